@@ -1,0 +1,147 @@
+// Interfaces through which the portable core reaches the operating system.
+//
+// The core (codecs, rotation, app and dialog logic, setup) never includes a
+// toolkit or system header. Each front end (Qt on Linux, Win32 on Windows)
+// and each test supplies its own implementations of these interfaces.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// ---------------------------------------------------------------- messages
+
+enum class MessageIcon { None, Information, Exclamation, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// Modal message boxes. `caption` is shown as given: callers pass either the
+// message caption "Velmora" or the application's name ("velmora",
+// "velsetup"). Texts use "\r\n" or "\n" for line breaks, as they stand.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual MessageAnswer Show(const std::string& text, const std::string& caption,
+                               MessageButtons buttons, MessageIcon icon) = 0;
+};
+
+// ------------------------------------------------------------ system errors
+
+// The calling thread's last system error and its text (errno + strerror on
+// POSIX, GetLastError + FormatMessage on Windows).
+class SystemErrors {
+public:
+    virtual ~SystemErrors() = default;
+    virtual int LastErrorCode() = 0;
+    // The system's text for `code`; empty when the system has none.
+    virtual std::string ErrorText(int code) = 0;
+};
+
+// ----------------------------------------------------------- settings store
+
+// A hierarchical key store with one text per key (the registry on Windows, a
+// REGEDIT4 file on Linux). Key paths are relative to HKEY_LOCAL_MACHINE and
+// use backslashes, e.g. "Software\\Zavorovaz\\Velmora\\3.0\\pick".
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The key's default value, whole; nullopt when the key or value is
+    // missing or the store cannot be read. Length limits are the caller's.
+    virtual std::optional<std::string> Read(const std::string& keyPath) = 0;
+    // Creates the key when needed and sets its default value. False when the
+    // store could not be written (callers of the core ignore it).
+    virtual bool Write(const std::string& keyPath, const std::string& text) = 0;
+};
+
+// ------------------------------------------------------ system directories
+
+class SystemPaths {
+public:
+    virtual ~SystemPaths() = default;
+    // Directory that holds the image list file, without a trailing separator
+    // (the Windows directory; $XDG_DATA_HOME/velmora on Linux, created when
+    // missing).
+    virtual std::string ListDirectory() = 0;
+    // Where an earlier version kept its list ("C:\Velmora\Velmora.LST";
+    // ~/Velmora/Velmora.LST on Linux).
+    virtual std::string OldListPath() = 0;
+    // Full path of the running program file.
+    virtual std::string ProgramFile() = 0;
+    // Full path of the start-with-the-desktop link for `velmora`
+    // (...\Start Menu\Programs\StartUp\velmora.lnk;
+    // $XDG_CONFIG_HOME/autostart/velmora.desktop on Linux).
+    virtual std::string StartupLinkPath() = 0;
+};
+
+// The separator between a directory and a file name on this platform.
+#ifdef _WIN32
+inline constexpr char kDirSeparator = '\\';
+#else
+inline constexpr char kDirSeparator = '/';
+#endif
+
+// ------------------------------------------------------------------- clock
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Current time in whole seconds (time(NULL)).
+    virtual std::time_t Now() = 0;
+    // Today's local date as MM/DD/YY (8 characters).
+    virtual std::string DateText() = 0;
+};
+
+// ------------------------------------------------------------------ timers
+
+// Window timers of the main window, by id (1: the change timer, 2: the hide
+// timer). Starting a running id restarts it with the new period. Expiry is
+// delivered by the front end to the owner's OnTimer(id).
+class Timers {
+public:
+    virtual ~Timers() = default;
+    virtual void Start(unsigned id, std::uint32_t milliseconds) = 0;
+    virtual void Kill(unsigned id) = 0;
+};
+
+// --------------------------------------------------------------- wallpaper
+
+class WallpaperSetter {
+public:
+    virtual ~WallpaperSetter() = default;
+    // Makes the bitmap at `path` the desktop background for the current
+    // session at once; an empty path removes the wallpaper. Reports nothing.
+    virtual void Set(const std::string& path) = 0;
+};
+
+// ------------------------------------------------------------------- shell
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens `file` with the desktop's default handler, `directory` as the
+    // working directory when not empty. False on failure, with the reason
+    // left as the last system error (see SystemErrors).
+    virtual bool OpenDocument(const std::string& file, const std::string& directory) = 0;
+    // Opens `file` in the default text editor. False on failure.
+    virtual bool EditText(const std::string& file) = 0;
+    // Starts `program` detached with `directory` as its working directory
+    // and no arguments. False on failure, reason as the last system error.
+    virtual bool StartProgram(const std::string& program, const std::string& directory) = 0;
+};
+
+// Saves a link at `linkPath` that starts `target` in `workingDirectory` and
+// carries `description` (a .lnk shell link on Windows, a desktop entry on
+// Linux). Returns a COM-style result: 0 on success, negative on failure.
+class ShellLinks {
+public:
+    virtual ~ShellLinks() = default;
+    virtual std::int32_t Create(const std::string& target, const std::string& linkPath,
+                                const std::string& workingDirectory,
+                                const std::string& description) = 0;
+};
+
+} // namespace velmora

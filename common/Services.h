@@ -1,0 +1,29 @@
+// The set of platform services the core works with, handed around as one
+// bundle so that each front end (and each test) wires them up once.
+#pragma once
+
+#include "common/Platform.h"
+
+#include <string>
+
+namespace velmora {
+
+struct Services {
+    MessageBoxes* messages = nullptr;
+    SystemErrors* errors = nullptr;
+    SettingsStore* store = nullptr;
+    SystemPaths* paths = nullptr;
+    Clock* clock = nullptr;
+    Timers* timers = nullptr;
+    WallpaperSetter* wallpaper = nullptr;
+    Shell* shell = nullptr;
+    ShellLinks* links = nullptr;
+    // The application's name: the caption of message boxes that name none
+    // ("velmora", "velsetup").
+    std::string appName;
+};
+
+// Caption of the message boxes that velmora's own handlers show.
+inline constexpr char kMessageCaption[] = "Velmora";
+
+} // namespace velmora

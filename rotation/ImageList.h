@@ -1,0 +1,44 @@
+// The image list file: one bitmap path per line, CR LF line ends.
+#pragma once
+
+#include "common/Services.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+inline constexpr char kListFileName[] = "Velmora.LST";
+// Lines are read in pieces of at most this many characters.
+inline constexpr int kListPieceChars = 259;
+
+// Process-wide values of the list: its path (set once by PrepareListFile)
+// and the entry count (set by every RunSchedule).
+struct ListState {
+    std::string listPath;
+    std::int32_t entryCount = 0;
+};
+
+// Sets the list path and takes over a list left at the old location.
+void PrepareListFile(ListState& list, Services& services);
+// Creates the list file empty when it does not exist (failure not reported).
+void CreateListFileIfMissing(const ListState& list);
+// Number of pieces in the file; 0 (after ReportLastError) when it cannot be opened.
+std::int32_t CountListEntries(const std::string& path, Services& services);
+// The n-th piece as read (with its line end when it had one); nullopt (after
+// ReportLastError) when the file cannot be opened.
+std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
+                                         Services& services);
+// Appends `picturePath` and a line end. 0 when added or when there is no
+// current picture (message 3), -1 when the file fails to open or to take it.
+int AppendListEntry(const ListState& list, const std::string& picturePath, Services& services);
+// The non-blank entries, each without its last character, in file order;
+// empty when the file cannot be opened.
+std::vector<std::string> LoadListFile(const ListState& list);
+// Replaces the file's content with `items`, one per line. 0 when written,
+// -1 when it could not be (the former content is then kept).
+int SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services);
+
+} // namespace velmora

@@ -1,0 +1,38 @@
+// The settings that outlive a run, and the operations that read and write
+// them in the settings store.
+#pragma once
+
+#include "common/Services.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// Stored numbers: part of the file format, never renumber.
+enum FreqCode : std::int32_t { FREQ_MINUTES = 0, FREQ_DAILY = 1, FREQ_EACH_RUN = 2 };
+enum PickCode : std::int32_t { PICK_RANDOM = 0, PICK_IN_ORDER = 1 };
+
+// Key under which every setting is a sub key of its own.
+inline constexpr char kSettingsKey[] = "Software\\Zavorovaz\\Velmora\\3.0";
+
+// The copy the main window holds for the whole run.
+struct SettingsCopy {
+    std::int32_t pick = PICK_IN_ORDER;
+    std::int32_t freq = FREQ_MINUTES;
+    float mins = 30.0f;
+    std::int32_t lastindex = 1;
+    std::string day;
+};
+
+// Reads every setting into `copy` with its default, then writes "ver".
+void doregstuff(SettingsCopy& copy, Services& services);
+// Writes pick, freq, mins, then lastindex and day.
+void SaveSettings(const SettingsCopy& copy, Services& services);
+void SaveLastIndex(const SettingsCopy& copy, Services& services);
+// Writes today's date (not the copy's day) as "day".
+void SaveDay(Services& services);
+// Writes one setting, e.g. WriteSetting(s, "autolaunch", "1").
+void WriteSetting(Services& services, const std::string& name, const std::string& text);
+
+} // namespace velmora
