@@ -1,0 +1,34 @@
+// A private directory for one test, removed with everything in it when the
+// object goes away (also when a test left parts of it read-only).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace velmora::fakes {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Full path of `relative` inside the directory, as text.
+    std::string File(const std::string& relative) const;
+    // Writes `bytes` to `relative` exactly (binary), creating parent folders.
+    void Write(const std::string& relative, const std::string& bytes) const;
+    // The bytes of `relative`; empty when it cannot be read.
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+    // Helpers for absolute paths anywhere.
+    static void WriteBytes(const std::string& path, const std::string& bytes);
+    static std::string ReadBytes(const std::string& path);
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace velmora::fakes
