@@ -1,0 +1,93 @@
+// Logic of velmora's main window (template 102): start-up, the commands on
+// the current picture, the tray icon and the window's visibility, help, the
+// start-with-the-desktop link, the modal dialogs and the orderly exit.
+//
+// The front end makes sure that only one instance runs before it constructs
+// this object: a second start asks the first to come forward and ends with
+// exit code 0 before anything is created or written.
+#pragma once
+
+#include "app/MainWindowView.h"
+#include "app/Resources.h"
+#include "codecs/RgbImage.h"
+#include "common/Services.h"
+#include "rotation/ImageList.h"
+#include "rotation/Schedule.h"
+#include "rotation/SettingsCopy.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// The application title, string 11: "Velmora 3.0  " with two trailing blanks.
+std::string ApplicationTitle();
+
+class CWallpaperDlg {
+public:
+    CWallpaperDlg(Services& services, MainWindowView& view);
+    CWallpaperDlg(const CWallpaperDlg&) = delete;
+    CWallpaperDlg& operator=(const CWallpaperDlg&) = delete;
+
+    // ------------------------------------------------------- life cycle
+    // The start-up steps in their fixed order; returns true.
+    bool OnInitDialog();
+    // Dispatches a command id (menu bar, context menu, hidden buttons, Enter,
+    // Esc). False for an id the main window does not handle.
+    bool OnCommand(unsigned id);
+    void OnOK();        // command 1, "&Hide", Enter: hides the window
+    void OnCancel();    // command 2, "E&xit", Esc, close box: asks, then ends the run
+    void CleanUpOnExit();
+
+    // ---------------------------------------------------- window events
+    void OnTimer(unsigned id);
+    int OnTrayNotify(unsigned iconId, unsigned mouseMessage);   // returns 1
+    void OnSize(unsigned kind, int width, int height);
+    void OnContextMenu(ScreenPoint point);
+    void OnPaint();
+    bool OnHelpInfo();  // F1: opens "vmindex.htm"; returns true (handled)
+    // Files dropped on the window: the first one only.
+    void OnDropFiles(const std::vector<std::string>& paths);
+
+    // --------------------------------------------------------- commands
+    void OnOpenImage();
+    void OnAddCurrentToList();
+    void OnSetCurrentAsWallpaper();
+    void OnImageList();
+    void OnOptions();
+    void OnAutoLaunch();
+    void OnHelpTopics();
+    void OnAbout();
+
+    // ------------------------------------------------ picture operations
+    void LoadPicture();
+    void LoadJpegImage(const std::string& path);
+    void LoadGifImage(const std::string& path);
+    void LoadBmpImage(const std::string& path);
+    void ConvertCurrentToBmp();
+    void WriteCurrentBmp(std::string path);
+    void DrawCurrentImage();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+
+    // ------------------------------------------------------------ state
+    const RgbImage& PreviewImage() const { return preview_; }
+    const std::string& CurrentPicturePath() const { return currentPath_; }
+    const SettingsCopy& Settings() const { return settings_; }
+    const ListState& List() const { return list_; }
+    Schedule& GetSchedule() { return schedule_; }
+
+private:
+    void ShowMessage(int stringId, const char* caption);
+    void ToBitmapOrder();
+
+    Services& services_;
+    MainWindowView& view_;
+    RgbImage preview_;
+    std::string currentPath_;
+    SettingsCopy settings_;
+    ListState list_;
+    Schedule schedule_;
+};
+
+} // namespace velmora

@@ -1,0 +1,15 @@
+// Opens one of the help pages that sit beside the program file.
+#pragma once
+
+#include "common/Services.h"
+
+#include <string>
+
+namespace velmora {
+
+// Opens the program directory followed by `page` with the desktop's default
+// handler, the program directory as working directory; a failure shows the
+// system's text for it (ReportLastError). Returns at once.
+void OpenHelpPage(Services& services, const std::string& page);
+
+} // namespace velmora

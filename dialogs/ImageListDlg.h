@@ -1,0 +1,41 @@
+// Logic of the Image List dialog (template 138): shows the image list file,
+// removes one entry at a time and opens an entry in the picture viewer.
+#pragma once
+
+#include "common/Services.h"
+#include "dialogs/DialogView.h"
+#include "rotation/ImageList.h"
+
+namespace velmora {
+
+class CImageListDlg {
+public:
+    CImageListDlg(Services& services, const ListState& list)
+        : services_(services), list_(list) {}
+
+    // The dialog opened: keeps `view` for the later handlers and fills the
+    // list box from the list file (blank lines left out). Returns true.
+    bool OnInitDialog(ImageListDialogView& view);
+
+    // Button 1017: after confirmation removes exactly the selected item and
+    // rewrites the list file from the list box.
+    void OnDeleteSelection();
+    // Button 1019 or a double click on an item: opens the selected picture
+    // with the desktop's default handler.
+    void OnViewFullImage();
+    // Button 1018 "Power Edit!": opens the list file in the text editor. The
+    // list box is not re-read afterwards.
+    void OnPowerEdit();
+    // Files dropped on the dialog: refused with a message; nothing is added.
+    void OnDropFiles();
+    bool OnHelpInfo() { return true; }   // F1: nothing, handled
+    void OnOK() {}                       // command 1: nothing
+    void OnCancel();                     // "Back to Main", Esc, close box
+
+private:
+    Services& services_;
+    const ListState& list_;
+    ImageListDialogView* view_ = nullptr;
+};
+
+} // namespace velmora

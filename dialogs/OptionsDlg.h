@@ -1,0 +1,47 @@
+// Logic of the Options dialog (template 141): how the rotation picks its
+// pictures and how often it changes the wallpaper.
+#pragma once
+
+#include "common/Services.h"
+#include "dialogs/DialogView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// Characters of the minutes box that OnOK reads (a 30-byte buffer).
+inline constexpr std::size_t kMinutesTextChars = 29;
+
+class COptionsDlg {
+public:
+    explicit COptionsDlg(Services& services) : services_(services) {}
+
+    // Filled by the caller before the run; OnOK overwrites them, Cancel
+    // leaves them as given.
+    std::int32_t m_pick = 0;
+    std::int32_t m_freq = 0;
+    float m_mins = 0.0f;
+
+    // The dialog opened: keeps `view` for the later handlers and shows the
+    // three values. Returns true (the system places the first focus).
+    bool OnInitDialog(OptionsDialogView& view);
+
+    void OnRadioMinutes();   // 1021 clicked: enables the minutes box and focuses it
+    void OnRadioDaily();     // 1022 clicked: disables the minutes box
+    void OnRadioEachRun();   // 1023 clicked: disables the minutes box
+    void OnChangeMinutes() {}
+    // OK / Enter: reads the controls into the members, shows the note and
+    // closes with kIdOk. Nothing is validated.
+    void OnOK();
+    void OnCancel();         // Cancel / Esc / close box: closes with kIdCancel
+    void OnOptionsHelp();    // button 1011: opens "options.htm"
+    bool OnHelpInfo();       // F1: as OnOptionsHelp; returns true (handled)
+
+private:
+    Services& services_;
+    OptionsDialogView* view_ = nullptr;
+};
+
+} // namespace velmora
