@@ -13,7 +13,7 @@ namespace velmora {
 class BmpCodec {
 public:
     std::string status = "OK";
-    std::int32_t bytesRead = 0;
+    std::int64_t bytesRead = 0;
 
     PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height);
     void Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,

@@ -23,9 +23,18 @@ struct RgbImage {
     void Clear() { pixels.reset(); width = 0; height = 0; }
 };
 
+// The largest picture the codecs will hold: 2^28 pixels (about 268
+// megapixels, 805 MB of pixel data). Files declaring more are refused rather
+// than trusted with a multi-gigabyte allocation.
+inline constexpr std::int64_t kMaxPixelCount = std::int64_t{1} << 28;
+
+// True when width x height is a size the codecs accept: neither negative,
+// and neither dimension nor the pixel count beyond kMaxPixelCount.
+bool PixelCountAllowed(std::int64_t width, std::int64_t height);
+
 // Allocates width * height * 3 bytes (computed without wrapping); null for
-// negative sizes, sizes beyond the pixel cap, or when memory is short. A
-// zero-sized picture gives a valid, empty block.
+// sizes PixelCountAllowed refuses or when memory is short. A zero-sized
+// picture gives a valid, empty block. The block is not cleared.
 PixelBlock AllocatePixels(std::int64_t width, std::int64_t height);
 
 // Length of one row of a 24-bit DIB: width * 3 rounded up to a multiple of 4.
