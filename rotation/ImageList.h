@@ -13,6 +13,18 @@ namespace velmora {
 inline constexpr char kListFileName[] = "Velmora.LST";
 // Lines are read in pieces of at most this many characters.
 inline constexpr int kListPieceChars = 259;
+// Longest path that fits a line with its line end.
+inline constexpr int kListMaxPathChars = kListPieceChars - 1;
+
+// Texts of the list's message boxes (caption kMessageCaption, OK button).
+inline constexpr char kNoImageLoadedText[] = "No image loaded currently. Open an image first.";
+inline constexpr char kOldListFoundText[] =
+    "Previous version of Velmora Image List found.\r\n"
+    "Click OK to convert the list so it can be used with this version.";
+inline constexpr char kListConvertedText[] = "Image List successfully converted.";
+inline constexpr char kImageAddedText[] = "Image successfully added to Image List.";
+// Message shown when the old list cannot be deleted, naming its path.
+std::string OldListNotDeletedText(const std::string& oldListPath);
 
 // Process-wide values of the list: its path (set once by PrepareListFile)
 // and the entry count (set by every RunSchedule).

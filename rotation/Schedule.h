@@ -35,13 +35,16 @@ public:
     // was applied.
     std::optional<std::string> OnChangeTimer();
 
-    // Period of the change timer in milliseconds, as last computed.
+    // Period of the change timer in milliseconds, as last computed (before it
+    // is bounded to the timer's range of 10 to 2147483647 ms).
     float TimerPeriod() const { return period_; }
 
     // Replaces the random draw (tests).
     void SetRandomSource(std::function<std::int32_t(std::int32_t)> draw) { draw_ = std::move(draw); }
 
 private:
+    // Advance step then apply step; nothing when the list is empty.
+    std::optional<std::string> ChangePicture();
     void Advance();
     std::optional<std::string> Apply();
 

@@ -1,0 +1,259 @@
+#include "rotation/ImageList.h"
+
+#include "common/AtomicFile.h"
+#include "common/SharedHelpers.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+// Reads a list file the way the C run-time's text mode and fgets into a
+// 260-byte buffer do: CR LF becomes LF, and each piece ends after its first
+// LF or after 259 characters, whichever comes first.
+class PieceReader {
+public:
+    explicit PieceReader(std::FILE* file) : file_(file) {}
+
+    // The next piece; false at the end of the file or on a read error.
+    bool Next(std::string& piece)
+    {
+        piece.clear();
+        while (piece.size() < static_cast<std::size_t>(kListPieceChars)) {
+            const int c = GetChar();
+            if (c == EOF)
+                break;
+            piece.push_back(static_cast<char>(c));
+            if (c == '\n')
+                break;
+        }
+        return !piece.empty();
+    }
+
+    bool Failed() const { return std::ferror(file_) != 0; }
+
+private:
+    int GetChar()
+    {
+        const int c = std::getc(file_);
+        if (c != '\r')
+            return c;
+        const int next = std::getc(file_);
+        if (next == '\n')
+            return '\n';
+        if (next != EOF)
+            std::ungetc(next, file_);
+        return '\r';
+    }
+
+    std::FILE* file_;
+};
+
+// A piece as the program's C texts see it: up to its first zero byte.
+std::string AsText(std::string piece)
+{
+    const std::size_t zero = piece.find('\0');
+    if (zero != std::string::npos)
+        piece.resize(zero);
+    return piece;
+}
+
+void ShowListMessage(Services& services, const std::string& text,
+                     MessageIcon icon = MessageIcon::None)
+{
+    services.messages->Show(text, kMessageCaption, MessageButtons::Ok, icon);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+} // namespace
+
+std::string OldListNotDeletedText(const std::string& oldListPath)
+{
+    return "Attempt to delete old list failed. This may be due to access problems.\r\n"
+           "Please delete the older version " +
+           oldListPath + " manually to prevent overwriting the new list.";
+}
+
+void PrepareListFile(ListState& list, Services& services)
+{
+    list.listPath = services.paths->ListDirectory() + kDirSeparator + kListFileName;
+
+    const std::string oldList = services.paths->OldListPath();
+    if (!FileExists(oldList) || SameFile(oldList, list.listPath))
+        return;
+
+    ShowListMessage(services, kOldListFoundText);
+
+    // The old list takes the place of the current one; the copy is written
+    // beside the list and renamed over it, so a failure keeps the current one.
+    std::string content;
+    if (!ReadWholeFile(oldList, content) || !ReplaceFileAtomically(list.listPath, content)) {
+        ReportLastError(services);
+        return;
+    }
+    ShowListMessage(services, kListConvertedText);
+
+    if (std::remove(oldList.c_str()) != 0)
+        ShowListMessage(services, OldListNotDeletedText(oldList));
+}
+
+void CreateListFileIfMissing(const ListState& list)
+{
+    if (FileExists(list.listPath))
+        return;
+    // Append mode creates the file but never empties one that exists and
+    // merely cannot be read.
+    if (std::FILE* file = std::fopen(list.listPath.c_str(), "ab"))
+        std::fclose(file);
+}
+
+std::int32_t CountListEntries(const std::string& path, Services& services)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ReportLastError(services);
+        return 0;
+    }
+    PieceReader reader(file);
+    std::string piece;
+    std::int32_t count = 0;
+    while (reader.Next(piece))
+        if (count < std::numeric_limits<std::int32_t>::max())
+            ++count;
+    if (reader.Failed()) {
+        ReportLastError(services);
+        count = 0;
+    }
+    std::fclose(file);
+    return count;
+}
+
+std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
+                                         Services& services)
+{
+    if (list.entryCount < n)
+        n = 1;  // past the known end: back to the first entry
+
+    std::FILE* file = std::fopen(list.listPath.c_str(), "rb");
+    if (!file) {
+        ReportLastError(services);
+        return std::nullopt;
+    }
+    // Keeps the last piece read: a position that is never reached (0, a
+    // negative one, or one past the file's actual end) gives the last entry.
+    PieceReader reader(file);
+    std::string entry;
+    std::string piece;
+    for (std::int32_t count = 0; count != n && reader.Next(piece);) {
+        entry = piece;
+        ++count;
+    }
+    if (reader.Failed()) {
+        ReportLastError(services);
+        std::fclose(file);
+        return std::nullopt;
+    }
+    std::fclose(file);
+    return AsText(entry);
+}
+
+int AppendListEntry(const ListState& list, const std::string& picturePath, Services& services)
+{
+    const std::string path = AsText(picturePath);
+    if (path.empty()) {
+        ShowListMessage(services, kNoImageLoadedText);
+        return 0;
+    }
+    if (path.find('\n') != std::string::npos) {
+        ShowListMessage(services,
+                        "The image path contains a line break, so it cannot be kept in the "
+                        "Image List:\r\n" + path,
+                        MessageIcon::Exclamation);
+        return -1;
+    }
+    if (path.size() > static_cast<std::size_t>(kListMaxPathChars)) {
+        ShowListMessage(services,
+                        "The image path is longer than 258 characters, so it cannot be kept in "
+                        "the Image List:\r\n" + path,
+                        MessageIcon::Exclamation);
+        return -1;
+    }
+
+    // The list is rewritten whole with the new line at its end and renamed
+    // into place, so a failed or interrupted write never leaves half a line.
+    std::string content;
+    std::error_code error;
+    if (!ReadWholeFile(list.listPath, content, &error)) {
+        if (error != std::errc::no_such_file_or_directory) {
+            ReportLastError(services);
+            return -1;
+        }
+        content.clear();  // a missing list is created
+    }
+    // A last line that lacks its line end (an edited file) gets one, so the
+    // new entry does not run into it.
+    if (!content.empty() && content.back() == '\r')
+        content += '\n';
+    else if (!content.empty() && content.back() != '\n')
+        content += kLineEnd;
+    content += path;
+    content += kLineEnd;
+
+    if (!ReplaceFileAtomically(list.listPath, content)) {
+        ReportLastError(services);
+        return -1;
+    }
+    ShowListMessage(services, kImageAddedText);
+    return 0;
+}
+
+std::vector<std::string> LoadListFile(const ListState& list)
+{
+    std::vector<std::string> items;
+    std::FILE* file = std::fopen(list.listPath.c_str(), "rb");
+    if (!file)
+        return items;
+    PieceReader reader(file);
+    std::string piece;
+    while (reader.Next(piece)) {
+        std::string item = AsText(piece);
+        if (!item.empty())
+            item.pop_back();  // the line end, or the last character of a final line without one
+        if (!item.empty())
+            items.push_back(std::move(item));
+    }
+    // A list read only in part must not be shown: saving it back would drop
+    // the rest.
+    if (reader.Failed())
+        items.clear();
+    std::fclose(file);
+    return items;
+}
+
+int SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services)
+{
+    (void)services;  // a failure is not reported; the caller gets -1
+    std::string content;
+    for (const std::string& item : items) {
+        // Each item passes through a 260-byte line buffer.
+        std::string text = AsText(item);
+        if (text.size() > static_cast<std::size_t>(kListPieceChars))
+            text.resize(kListPieceChars);
+        content += text;
+        content += kLineEnd;
+    }
+    return ReplaceFileAtomically(list.listPath, content) ? 0 : -1;
+}
+
+} // namespace velmora

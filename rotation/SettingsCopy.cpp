@@ -1,0 +1,86 @@
+#include "rotation/SettingsCopy.h"
+
+#include "common/NumberText.h"
+
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+// The store's read buffer holds 20 bytes with the terminating zero, so a
+// text of 20 characters or more does not fit and counts as missing.
+constexpr std::size_t kReadBufferBytes = 20;
+
+std::string KeyPath(const std::string& name)
+{
+    return std::string(kSettingsKey) + "\\" + name;
+}
+
+std::optional<std::string> ReadSetting(Services& services, const std::string& name)
+{
+    std::optional<std::string> text = services.store->Read(KeyPath(name));
+    if (!text || text->size() + 1 > kReadBufferBytes)
+        return std::nullopt;
+    // The stored value is a C text: it ends at its first zero byte.
+    const std::size_t zero = text->find('\0');
+    if (zero != std::string::npos)
+        text->resize(zero);
+    return text;
+}
+
+} // namespace
+
+void WriteSetting(Services& services, const std::string& name, const std::string& text)
+{
+    services.store->Write(KeyPath(name), text);  // a failed write is not noticed
+}
+
+void doregstuff(SettingsCopy& copy, Services& services)
+{
+    if (std::optional<std::string> freq = ReadSetting(services, "freq")) {
+        copy.freq = ParseIntText(*freq);
+        if (std::optional<std::string> mins = ReadSetting(services, "mins")) {
+            copy.mins = ParseSingleText(*mins);
+        } else {
+            services.messages->Show("missing mins error in doregstuff", services.appName,
+                                    MessageButtons::Ok, MessageIcon::None);
+            copy.mins = 0.5f;
+        }
+    } else {
+        copy.freq = FREQ_MINUTES;
+        copy.mins = 30.0f;
+    }
+
+    std::optional<std::string> pick = ReadSetting(services, "pick");
+    copy.pick = pick ? ParseIntText(*pick) : PICK_IN_ORDER;
+
+    std::optional<std::string> lastindex = ReadSetting(services, "lastindex");
+    copy.lastindex = lastindex ? ParseIntText(*lastindex) : 1;
+
+    std::optional<std::string> day = ReadSetting(services, "day");
+    copy.day = day ? *day : std::string();
+
+    WriteSetting(services, "ver", "3.0");
+}
+
+void SaveSettings(const SettingsCopy& copy, Services& services)
+{
+    WriteSetting(services, "pick", FormatIntText(copy.pick));
+    WriteSetting(services, "freq", FormatIntText(copy.freq));
+    WriteSetting(services, "mins", FormatFixed2Text(static_cast<double>(copy.mins)));
+    SaveLastIndex(copy, services);
+    SaveDay(services);
+}
+
+void SaveLastIndex(const SettingsCopy& copy, Services& services)
+{
+    WriteSetting(services, "lastindex", FormatIntText(copy.lastindex));
+}
+
+void SaveDay(Services& services)
+{
+    WriteSetting(services, "day", services.clock->DateText());
+}
+
+} // namespace velmora
