@@ -1,0 +1,366 @@
+#include "setup/SetupDialog.h"
+
+#include "tests/setup/FakeSetupView.h"
+#include "tests/support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::FakeServices;
+using fakes::FakeSetupView;
+using fakes::FakeSleeper;
+
+const std::string kComplete = "Setup Complete. Press Finish to exit.";
+
+std::string ContentOf(std::string_view name) { return "content of " + std::string(name) + "\n"; }
+
+class SetupDialogTest : public ::testing::Test {
+protected:
+    SetupDialogTest() : services("velsetup") {
+        sourceDir = services.dir.File("dist");
+        target = services.dir.File("home/.local/share/Velmora3");
+        fs::create_directories(fs::path(target).parent_path());
+        services.paths.programFile = sourceDir + "/velsetup";
+        for (const SetupFileEntry& entry : kSetupFiles)
+            services.dir.Write("dist/" + std::string(entry.fileName), ContentOf(entry.fileName));
+        fs::permissions(sourceDir + "/velmora", fs::perms::owner_all);
+        places.defaultTarget = target;
+        places.programsFolder = services.dir.File("applications") + "/";
+        places.startupFolder = services.dir.File("autostart") + "/";
+    }
+
+    SetupDialog& Dialog(std::span<const SetupShortcutEntry> shortcuts = kSetupShortcuts) {
+        dialog.emplace(services, view, sleeper, places, shortcuts);
+        dialog->OnInitDialog({});
+        return *dialog;
+    }
+
+    std::string Target(std::string_view name) const { return target + "/" + std::string(name); }
+
+    void ExpectFinished() {
+        const SetupDialog& d = *dialog;
+        EXPECT_EQ(d.State(), SetupState::Finished);
+        EXPECT_EQ(view.caption, kComplete);
+        EXPECT_EQ(view.Status(), kComplete);
+        EXPECT_EQ(view.cancelText, "Finish");
+        EXPECT_FALSE(view.installVisible);
+        EXPECT_EQ(view.beeps, 1);
+        ASSERT_FALSE(services.messages.shown.empty());
+        const fakes::ShownMessage& last = services.messages.shown.back();
+        EXPECT_EQ(last.text, kComplete);
+        EXPECT_EQ(last.caption, "Setup Complete");
+        EXPECT_EQ(last.icon, MessageIcon::Information);
+        EXPECT_EQ(last.buttons, MessageButtons::Ok);
+        // The status line passes through the end of the copy and the
+        // shortcut step just before the finished text.
+        ASSERT_GE(view.statuses.size(), 3u);
+        EXPECT_EQ(view.statuses[view.statuses.size() - 3], "Done installing files.");
+        EXPECT_EQ(view.statuses[view.statuses.size() - 2], "Creating shortcut(s)...");
+    }
+
+    FakeServices services;
+    FakeSetupView view;
+    FakeSleeper sleeper;
+    SetupPlaces places;
+    std::optional<SetupDialog> dialog;
+    std::string sourceDir;
+    std::string target;
+};
+
+TEST_F(SetupDialogTest, StartsWaitingWithDefaultTargetAndHiddenDriveList) {
+    dialog.emplace(services, view, sleeper, places);
+    SurveyedDrive root{"/", DriveKind::Fixed, 512};
+    SurveyedDrive stick{"/media/u/STICK", DriveKind::Removable, std::nullopt};
+    dialog->OnInitDialog({root, stick});
+
+    EXPECT_EQ(view.caption, "Setup Program");
+    EXPECT_EQ(view.productLine, "This will install 'Velmora 3.0' on your computer.");
+    EXPECT_EQ(view.targetText, target);
+    EXPECT_EQ(dialog->TargetDir(), target);
+    EXPECT_EQ(view.Status(), "Status: waiting for user");
+    EXPECT_EQ(view.cancelText, "Cancel");
+    EXPECT_EQ(view.rangeLow, 1);
+    EXPECT_EQ(view.rangeHigh, 14);
+    EXPECT_EQ(view.progress, 1);
+    EXPECT_FALSE(view.progressShown);
+    EXPECT_EQ(view.driveLines,
+              (std::vector<std::string>{"/ [Fixed] Free Space=512 bytes", "/media/u/STICK [Removable]"}));
+    EXPECT_FALSE(view.driveListShown);
+    dialog->OnCheckDrives();
+    dialog->OnCheckDrives();
+    EXPECT_TRUE(view.driveListShown);
+    EXPECT_EQ(view.driveLines.size(), 2u);
+    EXPECT_TRUE(services.messages.shown.empty());
+}
+
+TEST_F(SetupDialogTest, InstallCopiesEveryFileInTableOrderAndFinishes) {
+    SetupDialog& d = Dialog();
+    // At the pause of each row, exactly the rows before it are in place.
+    std::size_t pause = 0;
+    sleeper.during = [&] {
+        if (pause > 0) {
+            for (std::size_t row = 0; row < kSetupFiles.size(); ++row)
+                EXPECT_EQ(fs::exists(Target(kSetupFiles[row].fileName)), row + 1 < pause)
+                    << "pause " << pause << " row " << row + 1;
+            EXPECT_EQ(view.progress, static_cast<int>(pause));
+            EXPECT_EQ(view.Status(), "Copying " + std::string(kSetupFiles[pause - 1].fileName) +
+                                         "...\t[" + std::string(kSetupFiles[pause - 1].description) + "]");
+        } else {
+            EXPECT_TRUE(fs::is_directory(target));
+            EXPECT_TRUE(view.progressShown);
+        }
+        ++pause;
+    };
+    d.OnInstall();
+
+    EXPECT_EQ(sleeper.pauses, std::vector<std::uint32_t>(14, 200));
+    for (const SetupFileEntry& entry : kSetupFiles)
+        EXPECT_EQ(fakes::TempDir::ReadBytes(Target(entry.fileName)), ContentOf(entry.fileName))
+            << entry.fileName;
+    EXPECT_EQ(view.progress, 14);
+    EXPECT_EQ(view.statuses[1], "Copying velmora...\t[Velmora 3.0 executable]");
+    ExpectFinished();
+    ASSERT_EQ(services.messages.shown.size(), 2u);
+    EXPECT_EQ(services.messages.shown[0].text,
+              "Files will be installed in " + target + "\r\nDo you want to continue?");
+    EXPECT_EQ(services.messages.shown[0].caption, "Confirm");
+    EXPECT_EQ(services.messages.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(services.messages.shown[0].icon, MessageIcon::Question);
+    // The program stays runnable, and nothing but the product is left.
+    EXPECT_NE(fs::status(Target("velmora")).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 13);
+    EXPECT_TRUE(services.links.calls.empty());
+    EXPECT_TRUE(services.shell.opened.empty());
+}
+
+TEST_F(SetupDialogTest, InstallOverAnEarlierInstallationReplacesEveryFile) {
+    fs::create_directories(target);
+    for (const SetupFileEntry& entry : kSetupFiles) {
+        fakes::TempDir::WriteBytes(Target(entry.fileName), "old");
+        fs::permissions(Target(entry.fileName), fs::perms::owner_read);
+    }
+    Dialog().OnInstall();
+    for (const SetupFileEntry& entry : kSetupFiles)
+        EXPECT_EQ(fakes::TempDir::ReadBytes(Target(entry.fileName)), ContentOf(entry.fileName));
+    EXPECT_EQ(services.messages.shown.size(), 2u);  // confirmation and completion only
+}
+
+TEST_F(SetupDialogTest, NoAtTheConfirmationChangesNothing) {
+    SetupDialog& d = Dialog();
+    services.messages.answers = {MessageAnswer::No};
+    d.OnInstall();
+
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(view.progressShown);
+    EXPECT_EQ(view.progress, 1);
+    EXPECT_EQ(view.Status(), "Status: waiting for user");
+    EXPECT_EQ(view.cancelText, "Cancel");
+    EXPECT_TRUE(view.installVisible);
+    EXPECT_TRUE(sleeper.pauses.empty());
+    EXPECT_EQ(d.State(), SetupState::Waiting);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+
+    // Install asks again and can then go through.
+    d.OnInstall();
+    EXPECT_EQ(services.messages.shown[1].caption, "Confirm");
+    EXPECT_TRUE(fs::exists(Target("vazorez.gif")));
+    ExpectFinished();
+}
+
+struct MissingCase {
+    std::string name;
+    std::size_t missingRow;  // 1-based
+    MessageAnswer answer;
+    int finalPosition;
+    std::size_t filesCopied;
+};
+
+class SetupMissingFileTest : public SetupDialogTest,
+                             public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(SetupMissingFileTest, CopyErrorLetsTheUserGoOnOrStop) {
+    const MissingCase& c = GetParam();
+    const std::string missing(kSetupFiles[c.missingRow - 1].fileName);
+    fs::remove(sourceDir + "/" + missing);
+    SetupDialog& d = Dialog();
+    services.messages.answers = {MessageAnswer::Yes, c.answer};
+    d.OnInstall();
+
+    ASSERT_EQ(services.messages.shown.size(), 3u);
+    const fakes::ShownMessage& error = services.messages.shown[1];
+    EXPECT_EQ(error.text, "Error in copying " + missing + " to " + Target(missing) +
+                              ".\r\nPress OK to continue with installation. Cancel to abort.");
+    EXPECT_EQ(error.caption, "Error");
+    EXPECT_EQ(error.buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(error.icon, MessageIcon::None);
+
+    EXPECT_FALSE(fs::exists(Target(missing)));
+    std::size_t copied = 0;
+    for (std::size_t row = 0; row < kSetupFiles.size(); ++row) {
+        bool present = fs::exists(Target(kSetupFiles[row].fileName));
+        copied += present;
+        if (row + 1 < c.missingRow) {
+            EXPECT_TRUE(present) << row + 1;
+        }
+    }
+    EXPECT_EQ(copied, c.filesCopied);
+    EXPECT_EQ(view.progress, c.finalPosition);
+    ExpectFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SetupMissingFileTest,
+    ::testing::Values(MissingCase{"HelpPageOkGoesOn", 3, MessageAnswer::Ok, 14, 12},
+                      MissingCase{"HelpPageCancelStops", 3, MessageAnswer::Cancel, 3, 2},
+                      MissingCase{"ProgramCancelStops", 1, MessageAnswer::Cancel, 1, 0},
+                      MissingCase{"LastRowCancelStops", 13, MessageAnswer::Cancel, 13, 12},
+                      MissingCase{"LastRowOkGoesOn", 13, MessageAnswer::Ok, 14, 12}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SetupDialogTest, TargetThatCannotBeCreatedFailsEveryCopy) {
+    places.defaultTarget = target = services.dir.File("no/such/parent/Velmora3");
+    Dialog().OnInstall();
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(services.messages.shown.size(), 2u + kSetupFiles.size());
+    for (std::size_t row = 0; row < kSetupFiles.size(); ++row)
+        EXPECT_EQ(services.messages.shown[row + 1].caption, "Error");
+    EXPECT_EQ(view.progress, 14);
+    ExpectFinished();
+}
+
+TEST_F(SetupDialogTest, CommandsDuringTheInstallationAreIgnored) {
+    SetupDialog& d = Dialog();
+    sleeper.during = [&] {
+        EXPECT_TRUE(d.IsBusy());
+        d.OnInstall();
+        d.OnCancel();
+        d.OnChooseDirectory();
+    };
+    d.OnInstall();
+    EXPECT_FALSE(d.IsBusy());
+    EXPECT_EQ(services.messages.shown.size(), 2u);
+    EXPECT_EQ(view.closes, 0);
+    EXPECT_TRUE(view.pickerTitles.empty());
+    // After the end a second installation cannot start.
+    d.OnInstall();
+    EXPECT_EQ(services.messages.shown.size(), 2u);
+}
+
+struct PickCase {
+    std::string name;
+    std::optional<std::string> pick;
+    std::string expected;  // empty: target unchanged
+};
+
+class SetupPickTest : public SetupDialogTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(SetupPickTest, PickedFolderGetsTheProductFolderAppended) {
+    const PickCase& c = GetParam();
+    SetupDialog& d = Dialog();
+    view.picks = {c.pick};
+    d.OnChooseDirectory();
+    const std::string expected = c.expected.empty() ? target : c.expected;
+    EXPECT_EQ(d.TargetDir(), expected);
+    EXPECT_EQ(view.targetText, expected);
+    EXPECT_EQ(view.pickerTitles, std::vector<std::string>{"Choose a Folder or directory"});
+    EXPECT_TRUE(services.messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, SetupPickTest,
+    ::testing::Values(PickCase{"Root", "/", "/Velmora3"},
+                      PickCase{"Folder", "/home/u/Apps", "/home/u/Apps/Velmora3"},
+                      PickCase{"TrailingSeparator", "/mnt/data/", "/mnt/data/Velmora3"},
+                      PickCase{"BlanksKept", "/home/u/My Apps", "/home/u/My Apps/Velmora3"},
+                      PickCase{"SuffixOnEveryPick", "/opt/Velmora3", "/opt/Velmora3/Velmora3"},
+                      PickCase{"Cancelled", std::nullopt, ""},
+                      PickCase{"TooLong", "/" + std::string(5000, 'a'), ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SetupDialogTest, EveryPickReplacesTheTarget) {
+    SetupDialog& d = Dialog();
+    view.picks = {std::string("/a"), std::string("/b")};
+    d.OnChooseDirectory();
+    d.OnChooseDirectory();
+    EXPECT_EQ(d.TargetDir(), "/b/Velmora3");
+    services.messages.answers = {MessageAnswer::No};
+    d.OnInstall();
+    EXPECT_EQ(services.messages.shown[0].text,
+              "Files will be installed in /b/Velmora3\r\nDo you want to continue?");
+}
+
+TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
+    SetupDialog& d = Dialog();
+    d.OnInstall();
+    services.messages.answers = {MessageAnswer::Yes};
+    d.OnCancel();
+    const fakes::ShownMessage& question = services.messages.shown.back();
+    EXPECT_EQ(question.text, "Do you want to now run the application you just installed?");
+    EXPECT_EQ(question.caption, "Setup");
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_EQ(services.shell.started,
+              (std::vector<fakes::ShellCall>{{Target("velmora"), target}}));
+    EXPECT_EQ(view.closes, 1);
+}
+
+TEST_F(SetupDialogTest, CloseWithNoStartsNothing) {
+    SetupDialog& d = Dialog();
+    services.messages.answers = {MessageAnswer::No};
+    d.OnCancel();
+    EXPECT_TRUE(services.shell.started.empty());
+    EXPECT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(view.closes, 1);
+}
+
+TEST_F(SetupDialogTest, FailedStartShowsTheSystemTextThenCloses) {
+    SetupDialog& d = Dialog();
+    services.shell.succeed = false;
+    services.errors.texts[2] = "No such file or directory";
+    services.messages.answers = {MessageAnswer::Yes};
+    d.OnCancel();  // before anything was installed
+    ASSERT_EQ(services.messages.shown.size(), 2u);
+    EXPECT_EQ(services.messages.shown[1].text, "No such file or directory");
+    EXPECT_EQ(services.messages.shown[1].caption, "velsetup");
+    EXPECT_EQ(services.messages.shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(view.closes, 1);
+}
+
+TEST_F(SetupDialogTest, ShortcutRecordsMakeLinksAndMoveTheBar) {
+    static constexpr SetupShortcutEntry kShortcuts[] = {
+        {"velmora", "/Velmora.desktop", 0},
+        {"", "", 0},
+        {"velmora", "velmora.desktop", 1},
+    };
+    SetupDialog& d = Dialog(kShortcuts);
+    EXPECT_EQ(view.rangeHigh, 16);
+    d.OnInstall();
+
+    const std::string group = places.programsFolder + "Velmora3";
+    EXPECT_EQ(services.links.calls,
+              (std::vector<fakes::LinkCall>{
+                  {Target("velmora"), group + "/Velmora.desktop", target, "a shortcut"},
+                  {Target("velmora"), places.startupFolder + "velmora.desktop", target, "a shortcut"}}));
+    EXPECT_TRUE(fs::is_directory(group));
+    EXPECT_TRUE(fs::is_directory(places.startupFolder));
+    EXPECT_EQ(services.shell.opened, (std::vector<fakes::ShellCall>{{group, ""}}));
+    EXPECT_EQ(view.progress, 16);
+    EXPECT_FALSE(view.waitCursor);
+    ExpectFinished();
+}
+
+TEST(FillFormatTest, ReplacesPlaceholdersInOrder) {
+    EXPECT_EQ(FillFormat("Copying %s...\t[%s]", {"a", "b"}), "Copying a...\t[b]");
+    EXPECT_EQ(FillFormat("%s and %s", {"x"}), "x and %s");
+    EXPECT_EQ(FillFormat("100%", {"x"}), "100%");
+    EXPECT_EQ(FillFormat("%s", {"%s"}), "%s");
+}
+
+} // namespace
+} // namespace velmora
