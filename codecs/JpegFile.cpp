@@ -1,0 +1,166 @@
+#include "codecs/JpegFile.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace velmora {
+
+namespace {
+
+// The error manager (libjpeg's standard one with the exit replaced, plus the
+// recovery point and what the handlers need) and the decompression object.
+// Plain data only, kept outside the decoding function's frame, because the
+// exit leaves that function through longjmp.
+struct JpegErrorManager {
+    jpeg_error_mgr standard;
+    std::jmp_buf recovery;
+    MessageBoxes* messages;
+    std::uint8_t* pixels;  // the block being filled; freed after a fatal error
+    jpeg_decompress_struct info;
+};
+
+void ShowBox(MessageBoxes* messages, const char* text, const char* caption, MessageIcon icon) noexcept {
+    try {
+        messages->Show(text, caption, MessageButtons::Ok, icon);
+    } catch (...) {
+        // Nothing may unwind through libjpeg's C frames.
+    }
+}
+
+void ShowLibraryMessage(j_common_ptr info, const char* caption, MessageIcon icon) {
+    char text[JMSG_LENGTH_MAX];
+    info->err->format_message(info, text);
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    ShowBox(manager->messages, text, caption, icon);
+}
+
+// Fatal errors: show the library's message and unwind to the recovery point.
+[[noreturn]] void ExitOnError(j_common_ptr info) {
+    ShowLibraryMessage(info, "JPEG Fatal Error", MessageIcon::Error);
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->recovery, 1);
+}
+
+// Warnings: the standard manager calls this for the first warning of a read
+// only (later ones are counted); decoding goes on.
+void OutputWarning(j_common_ptr info) {
+    ShowLibraryMessage(info, "JPEG Error", MessageIcon::None);
+}
+
+// Four-component (CMYK or YCCK) output: converted to RGB. Files written with
+// an Adobe marker store the inks inverted, as Photoshop does.
+void StoreCmykRow(const JSAMPLE* source, std::size_t width, bool inverted, std::uint8_t* out) {
+    for (std::size_t i = 0; i < width; ++i, source += 4, out += 3) {
+        unsigned c = source[0], m = source[1], y = source[2], k = source[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[0] = static_cast<std::uint8_t>(c * k / 255);
+        out[1] = static_cast<std::uint8_t>(m * k / 255);
+        out[2] = static_cast<std::uint8_t>(y * k / 255);
+    }
+}
+
+enum class DecodeResult { Decoded, LibraryError, TooLarge, OutOfMemory };
+
+// The libjpeg part of a read. No object with a destructor lives in this
+// function: a fatal error leaves it through longjmp from inside the library.
+DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& width,
+                    std::int32_t& height) {
+    jpeg_decompress_struct& info = errors.info;
+    info.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = ExitOnError;
+    errors.standard.output_message = OutputWarning;
+    errors.pixels = nullptr;
+    if (setjmp(errors.recovery) != 0) {
+        jpeg_destroy_decompress(&info);
+        std::free(errors.pixels);
+        errors.pixels = nullptr;
+        return DecodeResult::LibraryError;
+    }
+
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+
+    const std::size_t outWidth = info.output_width;
+    const std::size_t outHeight = info.output_height;
+    if (!PixelCountAllowed(static_cast<std::int64_t>(outWidth), static_cast<std::int64_t>(outHeight))) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::TooLarge;
+    }
+    errors.pixels = static_cast<std::uint8_t*>(std::malloc(outWidth * outHeight * 3 + 1));
+    if (errors.pixels == nullptr) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::OutOfMemory;
+    }
+    width = static_cast<std::int32_t>(outWidth);
+    height = static_cast<std::int32_t>(outHeight);
+
+    const std::size_t rowLength = outWidth * 3;
+    const int components = info.out_color_components;
+    JSAMPARRAY sampleRow = (*info.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+        static_cast<JDIMENSION>(outWidth * static_cast<unsigned>(info.output_components)), 1);
+    const bool inverted = info.saw_Adobe_marker != 0;
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* row = errors.pixels + static_cast<std::size_t>(info.output_scanline) * rowLength;
+        if (components == 3) {
+            // RGB samples are already the block's layout: decode in place.
+            JSAMPROW target = row;
+            jpeg_read_scanlines(&info, &target, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, sampleRow, 1);
+        const std::int32_t rowIndex = static_cast<std::int32_t>(info.output_scanline) - 1;
+        if (components == 1) {
+            ExpandGrayRow(sampleRow[0], width, errors.pixels, rowIndex);
+        } else if (components == 4) {
+            StoreCmykRow(sampleRow[0], outWidth, inverted, row);
+        } else {
+            std::memset(row, 0, rowLength);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return DecodeResult::Decoded;
+}
+
+} // namespace
+
+PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int32_t& height,
+                          MessageBoxes& messages, const std::string& appName) {
+    width = 0;
+    height = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        messages.Show("JPEG :\nCan't open " + path + "\n", appName, MessageButtons::Ok, MessageIcon::None);
+        return nullptr;
+    }
+    JpegErrorManager errors{};
+    errors.messages = &messages;
+    const DecodeResult result = Decode(file, errors, width, height);
+    std::fclose(file);
+    if (result == DecodeResult::TooLarge) {
+        messages.Show("JpegFile :\nPicture too large", appName, MessageButtons::Ok, MessageIcon::Error);
+        return nullptr;
+    }
+    if (result == DecodeResult::OutOfMemory) {
+        messages.Show("JpegFile :\nOut of memory", appName, MessageButtons::Ok, MessageIcon::Error);
+        return nullptr;
+    }
+    if (result != DecodeResult::Decoded) return nullptr;
+    return PixelBlock(errors.pixels);
+}
+
+} // namespace velmora
