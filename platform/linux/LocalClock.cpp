@@ -1,0 +1,19 @@
+#include "platform/linux/LocalClock.h"
+
+#include <ctime>
+
+namespace velmora::posix {
+
+std::time_t LocalClock::Now() { return std::time(nullptr); }
+
+std::string LocalClock::DateText() { return FormatDateText(Now()); }
+
+std::string FormatDateText(std::time_t time) {
+    std::tm local {};
+    if (::localtime_r(&time, &local) == nullptr) return "00/00/00";
+    char text[16];
+    std::size_t length = std::strftime(text, sizeof text, "%m/%d/%y", &local);
+    return std::string(text, length);
+}
+
+} // namespace velmora::posix

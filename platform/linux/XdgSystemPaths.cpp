@@ -1,0 +1,37 @@
+#include "platform/linux/XdgSystemPaths.h"
+
+#include "platform/linux/FileSystem.h"
+#include "platform/linux/XdgDirectories.h"
+
+#include <cerrno>
+#include <climits>
+#include <unistd.h>
+#include <vector>
+
+namespace velmora::posix {
+
+std::string XdgSystemPaths::ListDirectory() {
+    std::string directory = DataHome() + "/velmora";
+    int savedErrno = errno;
+    MakeDirectories(directory);
+    errno = savedErrno;
+    return directory;
+}
+
+std::string XdgSystemPaths::OldListPath() { return HomeDirectory() + "/Velmora/Velmora.LST"; }
+
+std::string XdgSystemPaths::ProgramFile() {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return std::string();
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string XdgSystemPaths::StartupLinkPath() { return ConfigHome() + "/autostart/velmora.desktop"; }
+
+} // namespace velmora::posix

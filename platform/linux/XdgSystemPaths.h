@@ -1,0 +1,22 @@
+// Where velmora keeps its files for the current user on Linux.
+#pragma once
+
+#include "common/Platform.h"
+
+namespace velmora::posix {
+
+class XdgSystemPaths final : public SystemPaths {
+public:
+    // $XDG_DATA_HOME/velmora (default ~/.local/share/velmora), created when
+    // missing (a failure to create it is left for the list file's own open
+    // to report).
+    std::string ListDirectory() override;
+    // ~/Velmora/Velmora.LST.
+    std::string OldListPath() override;
+    // The running program, from /proc/self/exe; empty when unreadable.
+    std::string ProgramFile() override;
+    // $XDG_CONFIG_HOME/autostart/velmora.desktop.
+    std::string StartupLinkPath() override;
+};
+
+} // namespace velmora::posix

@@ -1,0 +1,49 @@
+// Helpers for the tests of the Linux platform layer: private directories,
+// private environment variables and file access.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+// A fresh directory under $TMPDIR (or /tmp), removed with its content.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Sets (or with nullopt unsets) an environment variable for the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::optional<std::string>& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+std::vector<std::string> ListDirectory(const std::string& path);
+
+// A 24-bit BMP file of `width` x `height` pixels, all of one colour.
+void WriteSolidBmp(const std::string& path, int width, int height, unsigned char red,
+                   unsigned char green, unsigned char blue);
+
+} // namespace velmora::test
