@@ -1,0 +1,400 @@
+#include "app/WallpaperDlg.h"
+
+#include "codecs/BmpCodec.h"
+#include "codecs/GifDecoder.h"
+#include "codecs/JpegFile.h"
+#include "common/NumberText.h"
+#include "common/SharedHelpers.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/HelpPage.h"
+#include "dialogs/ImageListDlg.h"
+#include "dialogs/OptionsDlg.h"
+
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+// The last four characters of `path` (all of it when shorter).
+std::string_view Extension(std::string_view path)
+{
+    return path.size() > 4 ? path.substr(path.size() - 4) : path;
+}
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    explicit WaitCursor(MainWindowView& view) : view_(view) { view_.BeginWaitCursor(); }
+    ~WaitCursor() { view_.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    MainWindowView& view_;
+};
+
+} // namespace
+
+std::string ApplicationTitle()
+{
+    return std::string(LoadResString(kStrAppTitle));
+}
+
+CWallpaperDlg::CWallpaperDlg(Services& services, MainWindowView& view)
+    : services_(services), view_(view), schedule_(settings_, list_, services)
+{
+}
+
+void CWallpaperDlg::ShowMessage(int stringId, const char* caption)
+{
+    services_.messages->Show(std::string(LoadResString(stringId)), caption, MessageButtons::Ok,
+                             MessageIcon::None);
+}
+
+// ---------------------------------------------------------------- life cycle
+
+bool CWallpaperDlg::OnInitDialog()
+{
+    view_.SetIcons();
+    view_.SetTitle(ApplicationTitle());
+    preview_.Clear();
+    view_.InitializeComponentModel();
+    PrepareListFile(list_, services_);
+    CreateListFileIfMissing(list_);
+    doregstuff(settings_, services_);
+    AddTrayIcon();
+    OnOK();
+    schedule_.RunSchedule();
+    services_.timers->Start(kHideTimerId, 500);
+    return true;
+}
+
+bool CWallpaperDlg::OnCommand(unsigned id)
+{
+    switch (id) {
+    case kCmdHide: OnOK(); return true;
+    case kCmdExit: OnCancel(); return true;
+    case kCmdOpenImage: OnOpenImage(); return true;
+    case kCmdAddToList: OnAddCurrentToList(); return true;
+    case kCmdSetWallpaper: OnSetCurrentAsWallpaper(); return true;
+    case kCmdImageList: OnImageList(); return true;
+    case kCmdOptions: OnOptions(); return true;
+    case kCmdHelpTopics: OnHelpTopics(); return true;
+    case kCmdAbout: OnAbout(); return true;
+    case kCmdAutoLaunch: OnAutoLaunch(); return true;
+    default: return false;
+    }
+}
+
+void CWallpaperDlg::OnOK()
+{
+    view_.Hide();
+}
+
+void CWallpaperDlg::OnCancel()
+{
+    const MessageAnswer answer = services_.messages->Show(
+        std::string(LoadResString(kStrExitQuestion)),
+        std::string(LoadResString(kStrConfirmation)), MessageButtons::YesNo,
+        MessageIcon::Question);
+    if (answer != MessageAnswer::Yes)
+        return;
+    SaveSettings(settings_, services_);
+    CleanUpOnExit();
+    view_.DestroyWindow();
+    view_.ExitProcess(0);
+}
+
+void CWallpaperDlg::CleanUpOnExit()
+{
+    view_.UninitializeComponentModel();
+    preview_.Clear();
+    RemoveTrayIcon();
+    services_.timers->Kill(kChangeTimerId);
+}
+
+// ------------------------------------------------------------- window events
+
+void CWallpaperDlg::OnTimer(unsigned id)
+{
+    if (id == kHideTimerId) {
+        view_.Hide();
+        services_.timers->Kill(kHideTimerId);
+        return;
+    }
+    if (const std::optional<std::string> applied = schedule_.OnChangeTimer())
+        view_.SetTitle(*applied);
+}
+
+int CWallpaperDlg::OnTrayNotify(unsigned iconId, unsigned mouseMessage)
+{
+    if (mouseMessage == kMouseLeftButtonDoubleClick && iconId == kTrayIconId)
+        view_.ShowNormal();
+    return 1;
+}
+
+void CWallpaperDlg::OnSize(unsigned kind, int, int)
+{
+    // A minimised window leaves the taskbar; the tray icon brings it back.
+    if (kind == kSizeMinimized)
+        view_.Hide();
+}
+
+void CWallpaperDlg::OnContextMenu(ScreenPoint point)
+{
+    // Only inside the client area: the keyboard's (-1, -1), the caption and
+    // the border open nothing.
+    if (view_.ClientRectOnScreen().Contains(point))
+        view_.TrackPopupMenu(kContextMenu, point);
+}
+
+void CWallpaperDlg::OnPaint()
+{
+    if (view_.IsMinimised()) {
+        const PixelSize client = view_.ClientSize();
+        const PixelSize icon = view_.IconSize();
+        view_.DrawIcon((client.width - icon.width + 1) / 2, (client.height - icon.height + 1) / 2);
+        return;
+    }
+    DrawCurrentImage();
+    view_.SetTitle(ApplicationTitle() + currentPath_);
+}
+
+bool CWallpaperDlg::OnHelpInfo()
+{
+    OpenHelpPage(services_, kMainHelpPage);
+    return true;
+}
+
+void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    currentPath_ = paths.front();
+    view_.HideControl(kCtlStartPicture);
+    {
+        WaitCursor wait(view_);
+        LoadPicture();
+    }
+    view_.Invalidate();
+    // Added whatever the load achieved: the list takes any dropped file.
+    AppendListEntry(list_, currentPath_, services_);
+}
+
+// ------------------------------------------------------------------ commands
+
+void CWallpaperDlg::OnOpenImage()
+{
+    const std::optional<std::string> chosen = view_.ChooseFileToOpen(kOpenDialogTitle, kOpenFilters);
+    if (!chosen)
+        return;
+    view_.HideControl(kCtlStartPicture);
+    {
+        WaitCursor wait(view_);
+        currentPath_ = *chosen;
+        LoadPicture();
+    }
+    view_.Invalidate();
+}
+
+void CWallpaperDlg::OnAddCurrentToList()
+{
+    AppendListEntry(list_, currentPath_, services_);
+}
+
+void CWallpaperDlg::OnSetCurrentAsWallpaper()
+{
+    if (currentPath_.empty()) {
+        ShowMessage(kStrNoImage, kMessageCaption);
+        return;
+    }
+    SetWallpaper(currentPath_, services_);
+    AppendListEntry(list_, currentPath_, services_);
+}
+
+void CWallpaperDlg::OnImageList()
+{
+    CImageListDlg dialog(services_, list_);
+    view_.RunImageListDialog(dialog);
+}
+
+void CWallpaperDlg::OnOptions()
+{
+    COptionsDlg dialog(services_);
+    dialog.m_pick = settings_.pick;
+    dialog.m_freq = settings_.freq;
+    dialog.m_mins = settings_.mins;
+    view_.RunOptionsDialog(dialog);
+    // Taken back whichever button closed it: after Cancel they are unchanged,
+    // and the schedule restarts all the same.
+    settings_.pick = dialog.m_pick;
+    settings_.freq = dialog.m_freq;
+    settings_.mins = dialog.m_mins;
+    SaveSettings(settings_, services_);
+    schedule_.RunSchedule();
+}
+
+void CWallpaperDlg::OnAutoLaunch()
+{
+    const std::string program = services_.paths->ProgramFile();
+    const std::string link = services_.paths->StartupLinkPath();
+    const std::string workingDirectory = GetProgramDirectory(services_);
+    if (FileExists(link)) {
+        services_.messages->Show(kAlreadyAutostartText, kMessageCaption, MessageButtons::Ok,
+                                 MessageIcon::Information);
+        return;
+    }
+    if (CreateShellLink(services_, program, link, workingDirectory, kLinkDescription) < 0) {
+        // No link, so nothing is recorded and no success is claimed.
+        ReportLastError(services_);
+        return;
+    }
+    WriteSetting(services_, "autolaunch", "1");
+    services_.messages->Show(kNowAutostartText, kMessageCaption, MessageButtons::Ok,
+                             MessageIcon::Information);
+}
+
+void CWallpaperDlg::OnHelpTopics()
+{
+    OpenHelpPage(services_, kMainHelpPage);
+}
+
+void CWallpaperDlg::OnAbout()
+{
+    CAboutDlg dialog(services_);
+    dialog.m_title = ApplicationTitle();
+    dialog.m_notice = std::string(LoadResString(kStrOwnershipNotice));
+    view_.RunAboutDialog(dialog);
+}
+
+// -------------------------------------------------------- picture operations
+
+void CWallpaperDlg::LoadPicture()
+{
+    // Taken once, before a conversion appends ".bmp", so a converted
+    // picture is not loaded a second time by the ".BMP" test.
+    const std::string ending(Extension(currentPath_));
+    if (EqualsIgnoringCase(ending, ".JPG")) {
+        LoadJpegImage(currentPath_);
+        ConvertCurrentToBmp();
+    }
+    if (EqualsIgnoringCase(ending, ".GIF")) {
+        LoadGifImage(currentPath_);
+        ConvertCurrentToBmp();
+    }
+    if (EqualsIgnoringCase(ending, ".BMP"))
+        LoadBmpImage(currentPath_);
+}
+
+void CWallpaperDlg::ToBitmapOrder()
+{
+    SwapRedBlue(preview_.pixels.get(), preview_.width, preview_.height);
+    FlipRows(preview_.pixels.get(), preview_.width * 3, preview_.height);
+}
+
+void CWallpaperDlg::LoadJpegImage(const std::string& path)
+{
+    preview_.Clear();
+    std::int32_t width = 0, height = 0;
+    PixelBlock pixels = JpegFile::Read(path, width, height, *services_.messages, services_.appName);
+    if (!pixels)
+        return;  // the reader has shown its own message
+    preview_.pixels = std::move(pixels);
+    preview_.width = width;
+    preview_.height = height;
+    ToBitmapOrder();
+}
+
+void CWallpaperDlg::LoadGifImage(const std::string& path)
+{
+    preview_.Clear();
+    GifDecoder decoder;
+    std::int32_t width = 0, height = 0;
+    PixelBlock pixels = decoder.GIFRead(path, width, height);
+    if (!pixels) {
+        services_.messages->Show(decoder.status, services_.appName, MessageButtons::Ok,
+                                 MessageIcon::None);
+        return;
+    }
+    preview_.pixels = std::move(pixels);
+    preview_.width = width;
+    preview_.height = height;
+    ToBitmapOrder();
+}
+
+void CWallpaperDlg::LoadBmpImage(const std::string& path)
+{
+    preview_.Clear();
+    BmpCodec codec;
+    std::int32_t width = 0, height = 0;
+    PixelBlock pixels = codec.Read(path, width, height);
+    if (!pixels || codec.status != "OK") {
+        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok,
+                                 MessageIcon::None);
+        return;
+    }
+    preview_.pixels = std::move(pixels);
+    preview_.width = width;
+    preview_.height = height;
+    ToBitmapOrder();
+}
+
+void CWallpaperDlg::ConvertCurrentToBmp()
+{
+    if (EqualsIgnoringCase(Extension(currentPath_), ".BMP"))
+        return;
+    WaitCursor wait(view_);
+    // The new path stays also when there is nothing to write or the write
+    // fails.
+    currentPath_ += ".bmp";
+    WriteCurrentBmp(currentPath_);
+}
+
+void CWallpaperDlg::WriteCurrentBmp(std::string path)
+{
+    if (!preview_.pixels) {
+        services_.messages->Show(kNoImageText, services_.appName, MessageButtons::Ok,
+                                 MessageIcon::None);
+        return;
+    }
+    BmpCodec codec;
+    codec.Write(path, preview_.pixels.get(), preview_.width, preview_.height);
+    if (codec.status != "OK") {
+        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok,
+                                 MessageIcon::Error);
+        return;
+    }
+    // Show what was written, read back from the file.
+    LoadBmpImage(path);
+    view_.Invalidate();
+}
+
+void CWallpaperDlg::DrawCurrentImage()
+{
+    if (!preview_.pixels)
+        return;
+    std::int32_t stride = 0;
+    const PixelBlock padded = PadRowsToDword(preview_.pixels.get(), preview_.width,
+                                             preview_.height, stride);
+    if (!padded)
+        return;
+    DibFrame frame;
+    frame.header.biWidth = preview_.width;
+    frame.header.biHeight = preview_.height;
+    frame.bits = padded.get();
+    frame.stride = stride;
+    view_.DrawPicture(frame);
+}
+
+void CWallpaperDlg::AddTrayIcon()
+{
+    view_.AddTrayIcon(kTrayTip);
+}
+
+void CWallpaperDlg::RemoveTrayIcon()
+{
+    view_.RemoveTrayIcon();
+}
+
+} // namespace velmora

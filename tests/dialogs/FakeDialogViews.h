@@ -1,0 +1,79 @@
+// Dialog views for tests: controls held in memory, built from the dialog's
+// template so that the radio buttons exclude one another as on screen.
+#pragma once
+
+#include "app/Resources.h"
+#include "dialogs/DialogView.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmora::fakes {
+
+template <class ViewInterface>
+class FakeDialogControls : public ViewInterface {
+public:
+    explicit FakeDialogControls(const DialogTemplate& dialog) {
+        for (const ControlTemplate& control : dialog.controls) {
+            text[control.id] = control.text;
+            enabled[control.id] = true;
+            if (control.kind == ControlKind::RadioButton) radios.insert(control.id);
+        }
+    }
+
+    void EndDialog(int result) override { endResult = result; }
+    void SetControlText(int id, const std::string& value) override { text[id] = value; }
+    std::string ControlText(int id) override { return text[id]; }
+    void SetChecked(int id, bool value) override {
+        if (value && radios.count(id))
+            for (int radio : radios) checked[radio] = false;
+        checked[id] = value;
+    }
+    bool IsChecked(int id) override { return checked[id]; }
+    void EnableControl(int id, bool value) override { enabled[id] = value; }
+    void FocusControl(int id) override { focus = id; }
+
+    // What the user does: a click on a radio button checks it (the handler
+    // is the test's to call).
+    void Click(int id) { SetChecked(id, radios.count(id) ? true : !checked[id]); }
+
+    std::map<int, std::string> text;
+    std::map<int, bool> checked;
+    std::map<int, bool> enabled;
+    std::set<int> radios;
+    std::optional<int> focus;
+    std::optional<int> endResult;
+};
+
+class FakeOptionsView : public FakeDialogControls<OptionsDialogView> {
+public:
+    FakeOptionsView() : FakeDialogControls(kOptionsDialog) {}
+};
+
+class FakeAboutView : public FakeDialogControls<AboutDialogView> {
+public:
+    FakeAboutView() : FakeDialogControls(kAboutDialog) {}
+};
+
+class FakeImageListView : public FakeDialogControls<ImageListDialogView> {
+public:
+    FakeImageListView() : FakeDialogControls(kImageListDialog) {}
+
+    void AddListItem(const std::string& value) override { items.push_back(value); }
+    void DeleteListItem(int index) override {
+        items.erase(items.begin() + index);
+        selected = -1;
+    }
+    int ListItemCount() override { return static_cast<int>(items.size()); }
+    std::string ListItemText(int index) override { return items.at(static_cast<std::size_t>(index)); }
+    int SelectedListItem() override { return selected; }
+
+    std::vector<std::string> items;
+    int selected = -1;
+};
+
+} // namespace velmora::fakes

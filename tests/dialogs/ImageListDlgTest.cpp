@@ -1,0 +1,157 @@
+#include "dialogs/ImageListDlg.h"
+
+#include "app/Resources.h"
+#include "tests/dialogs/FakeDialogViews.h"
+#include "tests/support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using fakes::FakeImageListView;
+using fakes::FakeServices;
+
+const std::string kSelectFirst = "Please click on an item (hilight) in the Image List first.";
+
+class ImageListDlgTest : public ::testing::Test {
+protected:
+    ImageListDlgTest() { list.listPath = fake.dir.File("windows/Velmora.LST"); }
+
+    void Open(const std::string& fileBytes) {
+        fake.dir.Write("windows/Velmora.LST", fileBytes);
+        EXPECT_TRUE(dialog.OnInitDialog(view));
+    }
+    std::string File() const { return fake.dir.Read("windows/Velmora.LST"); }
+
+    FakeServices fake;
+    ListState list;
+    CImageListDlg dialog{fake, list};
+    FakeImageListView view;
+};
+
+TEST_F(ImageListDlgTest, ShowsEntriesInFileOrderWithoutBlankLines) {
+    Open("/p/a.bmp\r\n\r\n/p/b.bmp\n\r\n/p/c.bmp");
+    EXPECT_EQ(view.items, (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/c.bm"}));
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+TEST_F(ImageListDlgTest, MissingListFileGivesEmptyListSilently) {
+    EXPECT_TRUE(dialog.OnInitDialog(view));
+    EXPECT_TRUE(view.items.empty());
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+TEST_F(ImageListDlgTest, DeleteRemovesExactlySelectedLineAndDropsBlankLines) {
+    Open("/p/same.bmp\r\n\r\n/p/same.bmp\r\n/p/other.bmp\r\n");
+    view.selected = 0;
+    fake.messages.answers = {MessageAnswer::Yes};
+    dialog.OnDeleteSelection();
+
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    const auto& question = fake.messages.shown[0];
+    EXPECT_EQ(question.text, "Are you sure you want to remove this image from the Image List?");
+    EXPECT_EQ(question.caption, "Confirmation");
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_EQ(view.items, (std::vector<std::string>{"/p/same.bmp", "/p/other.bmp"}));
+    EXPECT_EQ(File(), "/p/same.bmp\r\n/p/other.bmp\r\n");
+}
+
+TEST_F(ImageListDlgTest, DeleteOfSecondIdenticalLineKeepsTheFirst) {
+    Open("/p/x.bmp\r\n/p/same.bmp\r\n/p/y.bmp\r\n/p/same.bmp\r\n");
+    view.selected = 3;
+    dialog.OnDeleteSelection();  // the fake answers Yes
+    EXPECT_EQ(File(), "/p/x.bmp\r\n/p/same.bmp\r\n/p/y.bmp\r\n");
+}
+
+TEST_F(ImageListDlgTest, NothingSelectedShowsMessage8AndChangesNothing) {
+    const std::string before = "/p/a.bmp\r\n\r\n";
+    Open(before);
+    dialog.OnDeleteSelection();
+    dialog.OnViewFullImage();
+    ASSERT_EQ(fake.messages.shown.size(), 2u);
+    for (const auto& shown : fake.messages.shown) {
+        EXPECT_EQ(shown.text, kSelectFirst);
+        EXPECT_EQ(shown.caption, "Velmora");
+        EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+    }
+    EXPECT_EQ(File(), before);
+    EXPECT_TRUE(fake.shell.opened.empty());
+}
+
+TEST_F(ImageListDlgTest, AnsweringNoLeavesListAndFile) {
+    const std::string before = "/p/a.bmp\r\n\r\n/p/b.bmp\r\n";
+    Open(before);
+    view.selected = 1;
+    fake.messages.answers = {MessageAnswer::No};
+    dialog.OnDeleteSelection();
+    EXPECT_EQ(view.items.size(), 2u);
+    EXPECT_EQ(view.selected, 1);
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(ImageListDlgTest, DeletingLastItemLeavesEmptyFileAndNoSelection) {
+    Open("/p/only.bmp\r\n");
+    view.selected = 0;
+    dialog.OnDeleteSelection();
+    EXPECT_TRUE(fake.dir.Exists("windows/Velmora.LST"));
+    EXPECT_EQ(File(), "");
+    dialog.OnDeleteSelection();
+    ASSERT_EQ(fake.messages.shown.size(), 2u);
+    EXPECT_EQ(fake.messages.shown[1].text, kSelectFirst);
+}
+
+TEST_F(ImageListDlgTest, ViewFullImageOpensSelectedEntryAsData) {
+    Open("/p/a.bmp\r\n/p/b; rm -rf ~ $(x).bmp\r\n");
+    view.selected = 1;
+    dialog.OnViewFullImage();
+    EXPECT_EQ(fake.shell.opened,
+              (std::vector<fakes::ShellCall>{{"/p/b; rm -rf ~ $(x).bmp", ""}}));
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+TEST_F(ImageListDlgTest, ViewerThatCannotStartIsReported) {
+    Open("/p/a.bmp\r\n");
+    view.selected = 0;
+    fake.shell.succeed = false;
+    fake.errors.texts[2] = "No such file or directory";
+    dialog.OnViewFullImage();
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text, "No such file or directory");
+    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
+}
+
+TEST_F(ImageListDlgTest, PowerEditOpensListFileInTextEditor) {
+    Open("/p/a.bmp\r\n");
+    dialog.OnPowerEdit();
+    EXPECT_EQ(fake.shell.edited, std::vector<std::string>{list.listPath});
+    EXPECT_EQ(view.items, std::vector<std::string>{"/p/a.bmp"});
+}
+
+TEST_F(ImageListDlgTest, DropIsRefusedAndAddsNothing) {
+    const std::string before = "/p/a.bmp\r\n";
+    Open(before);
+    dialog.OnDropFiles();
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text,
+              "You must add images to Image List by choosing Open Image command in main window "
+              "or by dropping it there.");
+    EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
+    EXPECT_EQ(File(), before);
+    EXPECT_FALSE(view.endResult.has_value());
+}
+
+TEST_F(ImageListDlgTest, OkDoesNothingCancelCloses) {
+    Open("/p/a.bmp\r\n");
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.OnHelpInfo());
+    EXPECT_FALSE(view.endResult.has_value());
+    EXPECT_TRUE(fake.shell.opened.empty());
+    dialog.OnCancel();
+    EXPECT_EQ(view.endResult, kIdCancel);
+}
+
+} // namespace
+} // namespace velmora

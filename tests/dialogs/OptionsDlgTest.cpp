@@ -1,0 +1,206 @@
+#include "dialogs/OptionsDlg.h"
+
+#include "app/Resources.h"
+#include "rotation/SettingsCopy.h"
+#include "tests/dialogs/FakeDialogViews.h"
+#include "tests/support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace velmora {
+namespace {
+
+using fakes::FakeOptionsView;
+using fakes::FakeServices;
+
+class OptionsDlgTest : public ::testing::Test {
+protected:
+    // Opens the dialog with the given values.
+    void Open(std::int32_t pick, std::int32_t freq, float mins) {
+        dialog.m_pick = pick;
+        dialog.m_freq = freq;
+        dialog.m_mins = mins;
+        EXPECT_TRUE(dialog.OnInitDialog(view));
+    }
+
+    FakeServices fake;
+    COptionsDlg dialog{fake};
+    FakeOptionsView view;
+};
+
+struct OpeningCase {
+    std::int32_t freq;
+    float mins;
+    int checkedRadio;
+    bool minutesEnabled;
+    const char* minutesText;
+};
+
+class OptionsOpening : public OptionsDlgTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(OptionsOpening, ShowsFrequencyAndMinutes) {
+    const OpeningCase& c = GetParam();
+    Open(PICK_IN_ORDER, c.freq, c.mins);
+    for (int radio : {kCtlRadioMinutes, kCtlRadioDaily, kCtlRadioEachRun})
+        EXPECT_EQ(view.checked[radio], radio == c.checkedRadio) << radio;
+    EXPECT_EQ(view.enabled[kCtlMinutes], c.minutesEnabled);
+    EXPECT_EQ(view.text[kCtlMinutes], c.minutesText);
+    EXPECT_FALSE(view.endResult.has_value());
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsOpening,
+    ::testing::Values(OpeningCase{FREQ_MINUTES, 0.5f, kCtlRadioMinutes, true, "0.50"},
+                      OpeningCase{FREQ_MINUTES, 30.0f, kCtlRadioMinutes, true, "30.00"},
+                      OpeningCase{FREQ_MINUTES, 0.333f, kCtlRadioMinutes, true, "0.33"},
+                      OpeningCase{FREQ_DAILY, 12.0f, kCtlRadioDaily, false, ""},
+                      OpeningCase{FREQ_EACH_RUN, 12.0f, kCtlRadioEachRun, false, ""},
+                      OpeningCase{7, 12.0f, kCtlRadioEachRun, false, ""},
+                      OpeningCase{-1, 12.0f, kCtlRadioEachRun, false, ""}));
+
+TEST_F(OptionsDlgTest, RandomBoxIsTickedOnlyForRandomCode) {
+    for (auto [pick, ticked] : {std::pair{PICK_RANDOM, true}, std::pair{PICK_IN_ORDER, false},
+                                std::pair{static_cast<PickCode>(7), false}}) {
+        FakeOptionsView fresh;
+        dialog.m_pick = pick;
+        dialog.m_freq = FREQ_DAILY;
+        dialog.OnInitDialog(fresh);
+        EXPECT_EQ(fresh.checked[kCtlRandom], ticked) << pick;
+    }
+}
+
+TEST_F(OptionsDlgTest, RadioClicksFollowMinutesBoxState) {
+    Open(PICK_IN_ORDER, FREQ_MINUTES, 2.0f);
+    view.Click(kCtlRadioDaily);
+    dialog.OnRadioDaily();
+    EXPECT_FALSE(view.enabled[kCtlMinutes]);
+    EXPECT_EQ(view.text[kCtlMinutes], "2.00") << "disabling keeps the text";
+
+    view.Click(kCtlRadioMinutes);
+    dialog.OnRadioMinutes();
+    EXPECT_TRUE(view.enabled[kCtlMinutes]);
+    EXPECT_EQ(view.focus, kCtlMinutes);
+
+    view.Click(kCtlRadioEachRun);
+    dialog.OnRadioEachRun();
+    EXPECT_FALSE(view.enabled[kCtlMinutes]);
+    EXPECT_FALSE(view.checked[kCtlRadioMinutes]);
+}
+
+struct MinutesCase {
+    const char* text;
+    float minutes;
+};
+
+class OptionsMinutesText : public OptionsDlgTest,
+                           public ::testing::WithParamInterface<MinutesCase> {};
+
+TEST_P(OptionsMinutesText, OkReadsLeadingNumber) {
+    Open(PICK_IN_ORDER, FREQ_MINUTES, 5.0f);
+    view.text[kCtlMinutes] = GetParam().text;
+    dialog.OnOK();
+    EXPECT_FLOAT_EQ(dialog.m_mins, GetParam().minutes) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsMinutesText,
+    ::testing::Values(MinutesCase{"  12abc", 12.0f}, MinutesCase{"abc", 0.0f},
+                      MinutesCase{"-5", -5.0f}, MinutesCase{"1e2", 100.0f},
+                      MinutesCase{"0.333", 0.333f}, MinutesCase{"", 0.0f},
+                      MinutesCase{"+3", 3.0f}, MinutesCase{".5", 0.5f},
+                      MinutesCase{"1.5e", 1.5f}, MinutesCase{"2,5", 2.0f},
+                      MinutesCase{"\t7 minutes", 7.0f},
+                      // Only the first 29 characters are read.
+                      MinutesCase{"0000000000000000000000000001", 1.0f},
+                      MinutesCase{"00000000000000000000000000001", 1.0f},
+                      MinutesCase{"000000000000000000000000000001", 0.0f},
+                      MinutesCase{"1234567890123456789012345678999", 1.23456789e28f}));
+
+TEST_F(OptionsDlgTest, OkWithHugeMinutesGivesInfinityWithoutComplaint) {
+    Open(PICK_IN_ORDER, FREQ_MINUTES, 5.0f);
+    view.text[kCtlMinutes] = "1e300";
+    dialog.OnOK();
+    EXPECT_TRUE(std::isinf(dialog.m_mins));
+    EXPECT_EQ(fake.messages.shown.size(), 1u) << "only the note";
+}
+
+TEST_F(OptionsDlgTest, OkReadsControlsShowsNoteAndCloses) {
+    Open(PICK_IN_ORDER, FREQ_DAILY, 9.0f);
+    view.Click(kCtlRandom);
+    view.Click(kCtlRadioMinutes);
+    view.text[kCtlMinutes] = "0.75";
+    dialog.OnOK();
+
+    EXPECT_EQ(dialog.m_pick, PICK_RANDOM);
+    EXPECT_EQ(dialog.m_freq, FREQ_MINUTES);
+    EXPECT_FLOAT_EQ(dialog.m_mins, 0.75f);
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    const auto& note = fake.messages.shown[0];
+    EXPECT_EQ(note.text, "NOTE: Not all settings will take effect until next session.\r\n"
+                         "Alternatively, you can restart Velmora to use the latest settings "
+                         "immediately.");
+    EXPECT_EQ(note.caption, "Velmora");
+    EXPECT_EQ(note.icon, MessageIcon::Information);
+    EXPECT_EQ(note.buttons, MessageButtons::Ok);
+    EXPECT_EQ(view.endResult, kIdOk);
+}
+
+TEST_F(OptionsDlgTest, OkAfterOpeningDailyKeepsDailyAndZeroMinutes) {
+    Open(PICK_RANDOM, FREQ_DAILY, 45.0f);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_freq, FREQ_DAILY);
+    EXPECT_EQ(dialog.m_mins, 0.0f);
+    EXPECT_EQ(dialog.m_pick, PICK_RANDOM);
+}
+
+TEST_F(OptionsDlgTest, OkWithEachRunAndClearedBox) {
+    Open(PICK_RANDOM, FREQ_MINUTES, 1.0f);
+    view.Click(kCtlRandom);
+    view.Click(kCtlRadioEachRun);
+    dialog.OnRadioEachRun();
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_pick, PICK_IN_ORDER);
+    EXPECT_EQ(dialog.m_freq, FREQ_EACH_RUN);
+    EXPECT_FLOAT_EQ(dialog.m_mins, 1.0f) << "the disabled box still holds 1.00";
+}
+
+TEST_F(OptionsDlgTest, CancelLeavesMembersAsGiven) {
+    Open(7, 9, -2.5f);
+    view.Click(kCtlRandom);
+    view.Click(kCtlRadioMinutes);
+    view.text[kCtlMinutes] = "99";
+    dialog.OnCancel();
+    EXPECT_EQ(dialog.m_pick, 7);
+    EXPECT_EQ(dialog.m_freq, 9);
+    EXPECT_EQ(dialog.m_mins, -2.5f);
+    EXPECT_EQ(view.endResult, kIdCancel);
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+TEST_F(OptionsDlgTest, HelpButtonAndF1OpenOptionsPageAndKeepDialogOpen) {
+    Open(PICK_IN_ORDER, FREQ_MINUTES, 1.0f);
+    fake.paths.programFile = "/opt/my apps/velmora";
+    dialog.OnOptionsHelp();
+    EXPECT_TRUE(dialog.OnHelpInfo());
+    const fakes::ShellCall expected{"/opt/my apps/options.htm", "/opt/my apps/"};
+    EXPECT_EQ(fake.shell.opened, (std::vector<fakes::ShellCall>{expected, expected}));
+    EXPECT_FALSE(view.endResult.has_value());
+}
+
+TEST_F(OptionsDlgTest, HelpPageFailureShowsSystemText) {
+    Open(PICK_IN_ORDER, FREQ_MINUTES, 1.0f);
+    fake.shell.succeed = false;
+    fake.errors.texts[2] = "No such file or directory";
+    dialog.OnOptionsHelp();
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text, "No such file or directory");
+    EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
+    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+}
+
+} // namespace
+} // namespace velmora
