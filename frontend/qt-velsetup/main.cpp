@@ -1,0 +1,48 @@
+// velsetup: installs the product's files from the directory it runs from
+// into a directory the user chooses.
+#include "frontend/qt-common/QtMessageBoxes.h"
+#include "frontend/qt-velsetup/SetupWindow.h"
+#include "platform/linux/DesktopEntryLinks.h"
+#include "platform/linux/MountSurvey.h"
+#include "platform/linux/PosixErrors.h"
+#include "platform/linux/XdgShell.h"
+#include "platform/linux/XdgDirectories.h"
+#include "platform/linux/XdgSystemPaths.h"
+#include "setup/SetupDialog.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velsetup"));
+
+    velmora::SetupWindow window;
+    velmora::QtMessageBoxes messages([&window] { return &window; });
+    velmora::posix::PosixErrors errors;
+    velmora::posix::XdgSystemPaths paths;
+    velmora::posix::XdgShell shell;
+    velmora::posix::DesktopEntryLinks links;
+
+    velmora::Services services;
+    services.messages = &messages;
+    services.errors = &errors;
+    services.paths = &paths;
+    services.shell = &shell;
+    services.links = &links;
+    services.appName = "velsetup";
+
+    const std::string dataHome = velmora::posix::DataHome();
+    velmora::SetupPlaces places;
+    places.defaultTarget = dataHome + "/Velmora3";
+    places.programsFolder = dataHome + "/applications/";
+    places.startupFolder = velmora::posix::ConfigHome() + "/autostart/";
+
+    velmora::QtSleeper sleeper;
+    velmora::SetupDialog logic(services, window, sleeper, places);
+    window.Attach(&logic);
+
+    velmora::posix::SysfsMountLookups lookups;
+    logic.OnInitDialog(velmora::SurveyMounts(velmora::posix::ReadMountInfo(), lookups));
+    window.exec();
+    return 0;
+}
