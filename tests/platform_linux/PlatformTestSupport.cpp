@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::test {
 
@@ -114,6 +115,65 @@ void WriteSolidBmp(const std::string& path, int width, int height, unsigned char
         file.append(static_cast<std::size_t>(stride - width * 3), '\0');
     }
     WriteFile(path, file);
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+namespace {
+std::string PathWith(const std::string& first) {
+    const char* path = std::getenv("PATH");
+    return first + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+}
+} // namespace
+
+FakePrograms::FakePrograms() : path_("PATH", PathWith(dir_.Path())) {}
+
+void FakePrograms::AddRecorder(const std::string& name, int exitStatus, const std::string& output) {
+    const std::string script = dir_ / name;
+    const std::string log = dir_ / (name + ".log");
+    WriteFile(dir_ / (name + ".out"), output);
+    WriteFile(script, "#!/bin/sh\n"
+                      "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" + log + "'\n"
+                      "printf -- '--\\n' >> '" + log + "'\n"
+                      "cat '" + dir_ / (name + ".out") + "'\n"
+                      "exit " + std::to_string(exitStatus) + "\n");
+    ::chmod(script.c_str(), 0755);
+}
+
+void FakePrograms::AddSleeper(const std::string& name) {
+    const std::string script = dir_ / name;
+    WriteFile(script, "#!/bin/sh\nexec sleep 300\n");
+    ::chmod(script.c_str(), 0755);
+}
+
+std::vector<std::vector<std::string>> FakePrograms::Calls(const std::string& name) const {
+    const std::string log = ReadFile(dir_ / (name + ".log"));
+    std::vector<std::vector<std::string>> calls;
+    std::vector<std::string> current;
+    std::size_t at = 0;
+    while (at < log.size()) {
+        if (log.compare(at, 3, "--\n") == 0) {
+            calls.push_back(current);
+            current.clear();
+            at += 3;
+            continue;
+        }
+        std::size_t end = log.find('\0', at);
+        if (end == std::string::npos) break;
+        current.push_back(log.substr(at, end - at));
+        at = end + 1;
+    }
+    return calls;
+}
+
+bool WaitForFile(const std::string& path, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 100); ++i) {
+        if (PathExists(path)) return true;
+        ::usleep(10000);
+    }
+    return PathExists(path);
 }
 
 } // namespace velmora::test

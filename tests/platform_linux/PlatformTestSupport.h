@@ -47,3 +47,29 @@ void WriteSolidBmp(const std::string& path, int width, int height, unsigned char
                    unsigned char green, unsigned char blue);
 
 } // namespace velmora::test
+
+namespace velmora::test {
+
+// A directory of stand-in programs put in front of PATH for the scope. Each
+// program written with AddRecorder appends its arguments (each ended by a
+// NUL) and a line "--" to "<dir>/<name>.log", and can print and exit with a
+// given status.
+class FakePrograms {
+public:
+    FakePrograms();
+    const std::string& Directory() const { return dir_.Path(); }
+    void AddRecorder(const std::string& name, int exitStatus = 0, const std::string& output = "");
+    // A program that sleeps far longer than any test waits.
+    void AddSleeper(const std::string& name);
+    // The argument vectors of every call of `name`, in order.
+    std::vector<std::vector<std::string>> Calls(const std::string& name) const;
+
+private:
+    TempDirectory dir_;
+    ScopedEnv path_;
+};
+
+// Waits up to `seconds` for `path` to exist.
+bool WaitForFile(const std::string& path, double seconds);
+
+} // namespace velmora::test

@@ -1,0 +1,42 @@
+// Starting other programs from an argument vector, never through a shell.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::posix {
+
+using Argv = std::vector<std::string>;
+
+struct RunResult {
+    bool started = false;  // the program was found and executed
+    int error = 0;         // errno of the failed start
+    bool timedOut = false; // killed when the time ran out
+    int exitStatus = -1;   // exit code of a normal end; -1 when killed by a signal
+    std::string output;    // its standard output, when asked for
+
+    bool Succeeded() const { return started && !timedOut && exitStatus == 0; }
+};
+
+// Runs argv[0] (looked up in PATH when it has no slash) with the rest of
+// `argv` as its arguments, its standard input from /dev/null, and waits for
+// it to end. When it outlives `timeout` its whole process group is killed.
+// With `captureOutput` its standard output is collected (up to 1 MiB).
+RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout,
+                     bool captureOutput = false);
+
+// The full path of `program` in PATH (or `program` itself when it holds a
+// slash), when there is an executable file there.
+std::optional<std::string> FindProgram(const std::string& program);
+
+// Starts argv[0] (looked up in PATH when it has no slash; a relative path is
+// taken from the current directory) detached from this process: in a new
+// session, not a child of ours, so it outlives us and leaves no zombie.
+// `directory`, when not empty, becomes its working directory. True once
+// the program is executing; false with errno set when it could not be
+// started (not found, not executable, bad directory...).
+bool StartDetached(const Argv& argv, const std::string& directory);
+
+} // namespace velmora::posix

@@ -1,0 +1,77 @@
+// Which desktop the session runs, and the argument vectors that make a
+// picture its wallpaper. Everything here is pure: the commands are run by
+// DesktopWallpaper.
+#pragma once
+
+#include "platform/linux/ChildProcess.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora::posix {
+
+enum class DesktopKind {
+    Gnome,    // GNOME, Unity, Budgie (org.gnome.desktop.background)
+    Cinnamon, // org.cinnamon.desktop.background
+    Mate,     // org.mate.background
+    Xfce,     // xfconf-query, channel xfce4-desktop
+    Kde,      // Plasma
+    Lxde,     // pcmanfm
+    Lxqt,     // pcmanfm-qt
+    Sway,     // swaymsg
+    X11Root,  // any other X11 session: the root window, set by us
+    None,     // nothing known to talk to (an unknown Wayland session, no display)
+};
+
+// What the environment says about the session.
+struct SessionInfo {
+    std::string currentDesktop; // XDG_CURRENT_DESKTOP, e.g. "ubuntu:GNOME"
+    std::string sessionType;    // XDG_SESSION_TYPE: "x11", "wayland", "tty"...
+    bool hasDisplay = false;    // DISPLAY is set
+    bool hasSwaySocket = false; // SWAYSOCK is set
+
+    static SessionInfo FromEnvironment();
+};
+
+// The first entry of XDG_CURRENT_DESKTOP that names a known desktop decides;
+// without one, a sway socket means sway, an X display (outside a Wayland
+// session) means the root window, and anything else None.
+DesktopKind ChooseDesktop(const SessionInfo& session);
+
+// "file://" and the absolute path, every byte outside A-Z a-z 0-9 - . _ ~ /
+// percent-encoded.
+std::string FileUri(const std::string& absolutePath);
+
+// `text` as a GVariant string literal in single quotes ('...'), as gsettings
+// parses its value argument.
+std::string GVariantStringLiteral(const std::string& text);
+
+// `text` as a JavaScript string literal in double quotes.
+std::string JavaScriptStringLiteral(const std::string& text);
+
+// One step of a wallpaper change: its alternatives are tried in order until
+// one runs and succeeds; a step whose alternatives all fail is skipped.
+struct CommandStep {
+    std::vector<Argv> alternatives;
+};
+
+// The steps for every desktop but Xfce (whose commands depend on its
+// property list), X11Root and None (no commands). `absolutePath` is the
+// picture; empty removes the wallpaper where the desktop can do that.
+std::vector<CommandStep> WallpaperSteps(DesktopKind desktop, const std::string& absolutePath);
+
+// Plasma's script that gives every desktop the picture at `absolutePath`.
+std::string PlasmaScript(const std::string& absolutePath);
+
+// Lists the properties of Xfce's desktop channel.
+Argv XfceListCommand();
+// One command per "/backdrop/.../last-image" or ".../image-path" property
+// of `listing` (the output of XfceListCommand).
+std::vector<Argv> XfceSetCommands(const std::string& listing, const std::string& absolutePath);
+
+// True when sway's command parser (which splits on blanks and expands words
+// like a shell) could misread `absolutePath`; such a path is handed to
+// sway through a plainly named link instead.
+bool SwayNeedsPlainPath(const std::string& absolutePath);
+
+} // namespace velmora::posix

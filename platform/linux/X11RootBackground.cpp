@@ -1,0 +1,243 @@
+#include "platform/linux/X11RootBackground.h"
+
+#include "codecs/BmpCodec.h"
+#include "platform/linux/CoverScaling.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace velmora::posix {
+
+namespace {
+
+struct Area {
+    int x, y, width, height;
+};
+
+// Errors of our own requests (a stale pixmap id, a refused allocation) are
+// counted instead of ending the process, as Xlib's default handler would.
+int errorCount = 0;
+int CountError(Display*, XErrorEvent*) {
+    ++errorCount;
+    return 0;
+}
+
+class ErrorTrap {
+public:
+    ErrorTrap() : previous_(XSetErrorHandler(CountError)) { errorCount = 0; }
+    ~ErrorTrap() { XSetErrorHandler(previous_); }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    // True when a request sent so far failed.
+    bool Failed(Display* display) {
+        XSync(display, False);
+        return errorCount != 0;
+    }
+    // Waits for the requests sent so far and forgets their errors.
+    void Ignore(Display* display) {
+        XSync(display, False);
+        errorCount = 0;
+    }
+
+private:
+    XErrorHandler previous_;
+};
+
+// The monitors' areas on the root window: RandR monitors, else the active
+// CRTCs, else the whole screen.
+std::vector<Area> MonitorAreas(Display* display, Window root, int screenWidth, int screenHeight) {
+    std::vector<Area> areas;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (XRRQueryExtension(display, &eventBase, &errorBase) &&
+        XRRQueryVersion(display, &major, &minor)) {
+        if (major > 1 || (major == 1 && minor >= 5)) {
+            int count = 0;
+            if (XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count)) {
+                for (int i = 0; i < count; ++i) {
+                    areas.push_back({monitors[i].x, monitors[i].y, monitors[i].width,
+                                     monitors[i].height});
+                }
+                XRRFreeMonitors(monitors);
+            }
+        }
+        if (areas.empty() && (major > 1 || (major == 1 && minor >= 3))) {
+            if (XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root)) {
+                for (int i = 0; i < resources->ncrtc; ++i) {
+                    XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
+                    if (crtc == nullptr) continue;
+                    if (crtc->mode != None && crtc->width > 0 && crtc->height > 0) {
+                        areas.push_back({crtc->x, crtc->y, static_cast<int>(crtc->width),
+                                         static_cast<int>(crtc->height)});
+                    }
+                    XRRFreeCrtcInfo(crtc);
+                }
+                XRRFreeScreenResources(resources);
+            }
+        }
+    }
+    // Keep only what lies on the screen.
+    std::vector<Area> clipped;
+    for (Area a : areas) {
+        int right = std::min(a.x + a.width, screenWidth), bottom = std::min(a.y + a.height, screenHeight);
+        int left = std::max(a.x, 0), top = std::max(a.y, 0);
+        if (right > left && bottom > top) clipped.push_back(a);
+    }
+    if (clipped.empty()) clipped.push_back({0, 0, screenWidth, screenHeight});
+    return clipped;
+}
+
+// A channel value of 8 bits placed into a visual's colour mask.
+unsigned long IntoMask(unsigned value, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    unsigned long scaled = bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8)
+                                     : static_cast<unsigned long>(value) >> (8 - bits);
+    return (scaled << shift) & mask;
+}
+
+// Draws `rgb` (width x height) at (x, y) of `target`.
+void PutRgb(Display* display, Visual* visual, int depth, Drawable target, GC gc,
+            const std::vector<std::uint8_t>& rgb, int width, int height, int x, int y) {
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                 nullptr, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr) return;
+    std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * height);
+    image->data = data.data();
+    const unsigned long redMask = visual->red_mask, greenMask = visual->green_mask,
+                        blueMask = visual->blue_mask;
+    const bool fast = image->bits_per_pixel == 32;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = rgb.data() + static_cast<std::size_t>(row) * width * 3;
+        auto* line = reinterpret_cast<unsigned char*>(image->data) +
+                     static_cast<std::size_t>(row) * image->bytes_per_line;
+        for (int column = 0; column < width; ++column, source += 3) {
+            unsigned long pixel = IntoMask(source[0], redMask) | IntoMask(source[1], greenMask) |
+                                  IntoMask(source[2], blueMask);
+            if (fast) {
+                unsigned char* p = line + column * 4;
+                auto value = static_cast<std::uint32_t>(pixel);
+                if (image->byte_order == LSBFirst) {
+                    p[0] = value & 0xFF; p[1] = (value >> 8) & 0xFF;
+                    p[2] = (value >> 16) & 0xFF; p[3] = (value >> 24) & 0xFF;
+                } else {
+                    p[3] = value & 0xFF; p[2] = (value >> 8) & 0xFF;
+                    p[1] = (value >> 16) & 0xFF; p[0] = (value >> 24) & 0xFF;
+                }
+            } else {
+                XPutPixel(image, column, row, pixel);
+            }
+        }
+    }
+    XPutImage(display, target, gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    image->data = nullptr; // owned by `data`
+    XDestroyImage(image);
+}
+
+// Frees the pixmap of the previous setter when both properties name it: that
+// setter kept it alive with RetainPermanent, and killing its client id is
+// the only way to release it.
+void ReleasePreviousPixmap(Display* display, Window root, Atom rootPixmap, Atom esetrootPixmap) {
+    auto readPixmap = [&](Atom property) -> Pixmap {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Pixmap value = None;
+        if (XGetWindowProperty(display, root, property, 0, 1, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data) == Success &&
+            data != nullptr && type == XA_PIXMAP && format == 32 && count == 1) {
+            value = *reinterpret_cast<Pixmap*>(data);
+        }
+        if (data != nullptr) XFree(data);
+        return value;
+    };
+    Pixmap current = readPixmap(rootPixmap);
+    Pixmap esetroot = readPixmap(esetrootPixmap);
+    if (current != None && current == esetroot) XKillClient(display, current);
+}
+
+} // namespace
+
+bool SetRootBackground(const std::string& path, const std::string& displayName) {
+    std::int32_t width = 0, height = 0;
+    PixelBlock pixels;
+    if (!path.empty()) {
+        BmpCodec codec;
+        pixels = codec.Read(path, width, height);
+        if (!pixels || width <= 0 || height <= 0) return false;
+    }
+
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) return false;
+    bool ok = false;
+    {
+        ErrorTrap trap;
+        const int screen = DefaultScreen(display);
+        const Window root = RootWindow(display, screen);
+        const Atom rootPixmap = XInternAtom(display, "_XROOTPMAP_ID", False);
+        const Atom esetrootPixmap = XInternAtom(display, "ESETROOT_PMAP_ID", False);
+
+        if (path.empty()) {
+            ReleasePreviousPixmap(display, root, rootPixmap, esetrootPixmap);
+            trap.Ignore(display);
+            XDeleteProperty(display, root, rootPixmap);
+            XDeleteProperty(display, root, esetrootPixmap);
+            XSetWindowBackground(display, root, BlackPixel(display, screen));
+            XClearWindow(display, root);
+            ok = !trap.Failed(display);
+        } else {
+            const int screenWidth = DisplayWidth(display, screen);
+            const int screenHeight = DisplayHeight(display, screen);
+            const int depth = DefaultDepth(display, screen);
+            Visual* visual = DefaultVisual(display, screen);
+            Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(screenWidth),
+                                          static_cast<unsigned>(screenHeight),
+                                          static_cast<unsigned>(depth));
+            GC gc = XCreateGC(display, pixmap, 0, nullptr);
+            XSetForeground(display, gc, BlackPixel(display, screen));
+            XFillRectangle(display, pixmap, gc, 0, 0, static_cast<unsigned>(screenWidth),
+                           static_cast<unsigned>(screenHeight));
+            if (!trap.Failed(display)) {
+                for (const Area& area : MonitorAreas(display, root, screenWidth, screenHeight)) {
+                    std::vector<std::uint8_t> scaled =
+                        ScaleToCover(pixels.get(), width, height, area.width, area.height);
+                    if (!scaled.empty()) {
+                        PutRgb(display, visual, depth, pixmap, gc, scaled, area.width, area.height,
+                               area.x, area.y);
+                    }
+                }
+            }
+            XFreeGC(display, gc);
+            if (trap.Failed(display)) {
+                XFreePixmap(display, pixmap);
+                XSync(display, False);
+            } else {
+                ReleasePreviousPixmap(display, root, rootPixmap, esetrootPixmap);
+                trap.Ignore(display); // that client may be gone already
+                for (Atom property : {rootPixmap, esetrootPixmap}) {
+                    XChangeProperty(display, root, property, XA_PIXMAP, 32, PropModeReplace,
+                                    reinterpret_cast<unsigned char*>(&pixmap), 1);
+                }
+                XSetWindowBackgroundPixmap(display, root, pixmap);
+                XClearWindow(display, root);
+                // The pixmap must outlive this connection.
+                XSetCloseDownMode(display, RetainPermanent);
+                ok = !trap.Failed(display);
+            }
+        }
+    }
+    XCloseDisplay(display);
+    return ok;
+}
+
+} // namespace velmora::posix
