@@ -1,0 +1,48 @@
+#include "PlatformTestSupport.h"
+
+#include "platform/linux/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/stat.h>
+
+namespace velmora {
+namespace {
+
+// The GNOME setter against the real gsettings and dconf, in a private D-Bus
+// session with private XDG folders.
+class GnomeWallpaperTest : public ::testing::Test {
+protected:
+    test::TempDirectory dir;
+    test::ScopedEnv home{"HOME", dir / "home"};
+    test::ScopedEnv config{"XDG_CONFIG_HOME", dir / "config"};
+    test::ScopedEnv cache{"XDG_CACHE_HOME", dir / "cache"};
+    test::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir / "runtime"};
+    test::ScopedEnv backend{"GSETTINGS_BACKEND", "dconf"};
+    test::ScopedEnv bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+
+    void SetUp() override { ASSERT_EQ(::mkdir((dir / "runtime").c_str(), 0700), 0); }
+
+    std::string ReadBack(const std::string& path) {
+        auto result = posix::RunBounded({"dbus-run-session", "--", VELMORA_GNOME_PROBE, path},
+                                        std::chrono::seconds(60), true);
+        EXPECT_TRUE(result.Succeeded()) << "exit " << result.exitStatus << " error " << result.error;
+        return result.output;
+    }
+};
+
+TEST_F(GnomeWallpaperTest, BothKeysHoldThePercentEncodedUri) {
+    const std::string picture = dir / "My Pictures/it's caf\xC3\xA9 #1.bmp";
+    EXPECT_EQ(ReadBack(picture), "'file://" + dir.Path() +
+                                     "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n"
+                                     "'file://" + dir.Path() +
+                                     "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n");
+}
+
+TEST_F(GnomeWallpaperTest, EmptyPathClearsBothKeys) {
+    EXPECT_EQ(ReadBack(""), "''\n''\n");
+}
+
+} // namespace
+} // namespace velmora
