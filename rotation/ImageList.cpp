@@ -155,9 +155,13 @@ std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
     PieceReader reader(file);
     std::string entry;
     std::string piece;
-    for (std::int32_t count = 0; count != n && reader.Next(piece);) {
+    std::int32_t count = 0;
+    while (reader.Next(piece)) {
         entry = piece;
-        ++count;
+        if (count < std::numeric_limits<std::int32_t>::max())
+            ++count;
+        if (count == n)
+            break;
     }
     if (reader.Failed()) {
         ReportLastError(services);
