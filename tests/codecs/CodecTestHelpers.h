@@ -1,0 +1,31 @@
+// Small helpers shared by the codec test files.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+// The lowest file descriptor not in use: unchanged across a read means the
+// reader closed its file.
+inline int LowestFreeDescriptor() {
+    const int fd = ::open("/dev/null", O_RDONLY);
+    ::close(fd);
+    return fd;
+}
+
+inline std::vector<std::uint8_t> Pixels(const std::uint8_t* block, std::int32_t width, std::int32_t height) {
+    return {block, block + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3};
+}
+
+inline std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+} // namespace velmora::testing

@@ -1,0 +1,110 @@
+// Runs the built velmora-convert program.
+#include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace velmora {
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string errors;
+};
+
+RunResult RunConvert(const fakes::TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {VELMORA_CONVERT_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    const std::string errorsPath = dir.File("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    RunResult result;
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.errors = fakes::TempDir::ReadBytes(errorsPath);
+    return result;
+}
+
+class ConvertToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fixtures::Palette palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+        dir_.Write("good.gif", fixtures::MakeSimpleGif(2, 2, palette, {0, 1, 2, 3}));
+        dir_.Write("bad.gif", "GIF88a-------");
+        dir_.Write("text.jpg", "not a picture");
+        std::vector<std::uint8_t> samples(8 * 8 * 3, 90);
+        fixtures::WriteJpeg(dir_.File("photo.JPG"), samples, 8, 8, 3);
+    }
+    fakes::TempDir dir_;
+};
+
+TEST_F(ConvertToolTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"-o"},
+        {"-o", "out.bmp", "a.gif", "b.gif"},
+        {"-x", "a.gif"},
+    };
+    for (const auto& args : cases) {
+        RunResult result = RunConvert(dir_, args);
+        EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(result.errors.find("usage: velmora-convert [-o OUT.bmp] PICTURE..."), std::string::npos)
+            << result.errors;
+    }
+}
+
+TEST_F(ConvertToolTest, WritesBesideTheSourceAndReportsFailures) {
+    RunResult ok = RunConvert(dir_, {dir_.File("good.gif"), dir_.File("photo.JPG")});
+    EXPECT_EQ(ok.exitCode, 0) << ok.errors;
+    EXPECT_EQ(ok.errors, "");
+    EXPECT_EQ(dir_.Read("good.gif.bmp").size(), 54u + 2 * 8);
+    EXPECT_EQ(dir_.Read("photo.JPG.bmp").size(), 54u + 8 * 24);
+
+    RunResult mixed = RunConvert(dir_, {dir_.File("bad.gif"), dir_.File("text.jpg"), dir_.File("good.gif")});
+    EXPECT_EQ(mixed.exitCode, 1);
+    EXPECT_NE(mixed.errors.find("Error, Bad GIF Version number"), std::string::npos) << mixed.errors;
+    EXPECT_NE(mixed.errors.find("Not a JPEG file"), std::string::npos) << mixed.errors;
+    EXPECT_FALSE(dir_.Exists("bad.gif.bmp"));
+
+    RunResult unknown = RunConvert(dir_, {dir_.File("picture.png")});
+    EXPECT_EQ(unknown.exitCode, 1);
+}
+
+TEST_F(ConvertToolTest, OutputOptionAndBitmapSources) {
+    RunResult toOut = RunConvert(dir_, {"-o", dir_.File("out.bmp"), dir_.File("good.gif")});
+    EXPECT_EQ(toOut.exitCode, 0) << toOut.errors;
+    EXPECT_TRUE(dir_.Exists("out.bmp"));
+    EXPECT_FALSE(dir_.Exists("good.gif.bmp"));
+
+    // A bitmap is only read without -o, and copied through the codecs with it.
+    RunResult bitmap = RunConvert(dir_, {dir_.File("out.bmp")});
+    EXPECT_EQ(bitmap.exitCode, 0) << bitmap.errors;
+    EXPECT_FALSE(dir_.Exists("out.bmp.bmp"));
+    RunResult copied = RunConvert(dir_, {"-o", dir_.File("copy.bmp"), dir_.File("out.bmp")});
+    EXPECT_EQ(copied.exitCode, 0) << copied.errors;
+    EXPECT_EQ(dir_.Read("copy.bmp"), dir_.Read("out.bmp"));
+
+    RunResult unwritable = RunConvert(dir_, {"-o", dir_.File("missing/out.bmp"), dir_.File("good.gif")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.errors.find("Can't open file for writing"), std::string::npos) << unwritable.errors;
+}
+
+} // namespace
+} // namespace velmora
