@@ -1,0 +1,69 @@
+// Fuzz target: BmpCodec::Read on arbitrary bytes. A picture that reads is
+// also written back and read again, which must give the same pixels.
+#include "codecs/BmpCodec.h"
+#include "codecs/RgbImage.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <cstring>
+
+using namespace velmora;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size >= 26) {
+        // Declared width and height (biWidth, biHeight, little-endian).
+        auto field = [data](std::size_t at) {
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(data[at]) |
+                                             static_cast<std::uint32_t>(data[at + 1]) << 8 |
+                                             static_cast<std::uint32_t>(data[at + 2]) << 16 |
+                                             static_cast<std::uint32_t>(data[at + 3]) << 24);
+        };
+        const std::int64_t w = field(18);
+        const std::int64_t h = field(22);
+        if (fuzz::SlowToFuzz(w, h))
+            return 0;
+    }
+    static fuzz::MemoryFile input("bmp-input");
+    static fuzz::MemoryFile output("bmp-output");
+    input.Store(data, size);
+
+    const int freeBefore = fuzz::LowestFreeDescriptor();
+    BmpCodec codec;
+    std::int32_t width = -7;
+    std::int32_t height = -7;
+    PixelBlock block = codec.Read(input.Path(), width, height);
+    FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
+    FUZZ_CHECK((block != nullptr) == (codec.status == "OK"));
+    if (!block)
+        return 0;
+
+    FUZZ_CHECK(width >= 0 && height >= 0);
+    const std::size_t bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    fuzz::TouchAll(block.get(), bytes);
+
+    // The round trip costs far more than the read; keep it to small pictures
+    // and to one input in 16 (chosen by content, so a replay does the same).
+    std::uint8_t mix = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        mix = static_cast<std::uint8_t>(mix * 31 + data[i]);
+    if (bytes > (1u << 16) || width > 4096 || height > 4096 || (mix & 15) != 0)
+        return 0;
+    SwapRedBlue(block.get(), width, height);
+    FlipRows(block.get(), width * 3, height);
+    BmpCodec writer;
+    writer.Write(output.Path(), block.get(), width, height);
+    FUZZ_CHECK(writer.status == "OK");
+
+    BmpCodec reader;
+    std::int32_t widthAgain = -1;
+    std::int32_t heightAgain = -1;
+    PixelBlock again = reader.Read(output.Path(), widthAgain, heightAgain);
+    FUZZ_CHECK(again != nullptr && reader.status == "OK");
+    FUZZ_CHECK(widthAgain == width && heightAgain == height);
+    SwapRedBlue(again.get(), width, height);
+    FlipRows(again.get(), width * 3, height);
+    FUZZ_CHECK(bytes == 0 || std::memcmp(again.get(), block.get(), bytes) == 0);
+    FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
+    return 0;
+}

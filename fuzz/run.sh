@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for SECONDS.
+#
+#   fuzz/run.sh SECONDS [TARGET...]     (targets: bmp gif jpeg list settings)
+#
+# Each target starts from its seed corpus (fuzz/corpus/TARGET, read only) and
+# grows a working corpus in build-fuzz/corpus/TARGET. A crash, leak, timeout
+# or failed check leaves its input in fuzz/crashes/TARGET/ (keep it in the
+# repository: the regression tests replay it) and makes this script exit
+# non-zero once every target has run. Extra libFuzzer flags may be passed in
+# FUZZ_FLAGS (e.g. FUZZ_FLAGS="-runs=10000000").
+set -uo pipefail
+
+if [[ $# -lt 1 || ! "$1" =~ ^[0-9]+$ ]]; then
+    echo "usage: $0 SECONDS [TARGET...]" >&2
+    exit 2
+fi
+seconds="$1"
+shift
+fuzz_dir="$(cd "$(dirname "$0")" && pwd)"
+root="$(dirname "$fuzz_dir")"
+build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
+targets=("$@")
+[[ ${#targets[@]} -eq 0 ]] && targets=(bmp gif jpeg list settings)
+
+CC=clang CXX=clang++ cmake -S "$fuzz_dir" -B "$build" >/dev/null \
+    || { echo "fuzz: configure failed" >&2; exit 2; }
+for target in "${targets[@]}"; do
+    cmake --build "$build" -j2 --target "fuzz_$target" >/dev/null \
+        || { echo "fuzz: building fuzz_$target failed" >&2; exit 2; }
+done
+
+# Per-target limits: the largest input tried and the slowest single run
+# that still counts as fine.
+declare -A max_len=([bmp]=4096 [gif]=4096 [jpeg]=8192 [list]=2048 [settings]=4096)
+
+failed=()
+mkdir -p "$build/logs"
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    crashes="$fuzz_dir/crashes/$target"
+    log="$build/logs/$target.log"
+    mkdir -p "$corpus" "$crashes"
+    dict=()
+    [[ -f "$fuzz_dir/dict/$target.dict" ]] && dict=(-dict="$fuzz_dir/dict/$target.dict")
+    echo "fuzz: $target for ${seconds}s (log: $log)"
+    # shellcheck disable=SC2086
+    "$build/bin/fuzz_$target" "${dict[@]}" \
+        -max_total_time="$seconds" -print_final_stats=1 \
+        -max_len="${max_len[$target]:-4096}" -timeout=25 -rss_limit_mb=2560 -malloc_limit_mb=2048 \
+        -artifact_prefix="$crashes/" ${FUZZ_FLAGS:-} \
+        "$corpus" "$fuzz_dir/corpus/$target" >"$log" 2>&1
+    status=$?
+    runs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')"
+    if [[ $status -ne 0 ]]; then
+        echo "fuzz: $target FOUND A PROBLEM after ${runs:-?} runs (exit $status); see $log" >&2
+        grep -E '^(==[0-9]+==ERROR|SUMMARY|artifact_prefix|.*check failed)' "$log" | head -5 >&2
+        failed+=("$target")
+    else
+        echo "fuzz: $target clean after ${runs:-?} runs"
+    fi
+done
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "fuzz: findings in: ${failed[*]}" >&2
+    exit 1
+fi
+echo "fuzz: no findings"
