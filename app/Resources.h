@@ -7,6 +7,8 @@
 // logic (app/) both read it without a link dependency between them.
 #pragma once
 
+#include "rotation/ImageList.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -81,6 +83,7 @@ struct StringEntry {
     const char* text;
 };
 
+// Strings 3 to 7 belong to the image list file, which shows them itself.
 // The old list's location inside string 6 is the Windows one; front ends on
 // other systems show it with the path they really use (SystemPaths::OldListPath).
 inline constexpr StringEntry kStringTable[] = {
@@ -89,15 +92,13 @@ inline constexpr StringEntry kStringTable[] = {
      "This will remove the application from the taskbar and your desktop will not be dynamic. "
      "\r\nIf you just want to hide the program from the taskbar, hit the minimize button or "
      "choose Application->Hide from the menu.\r\n\r\nAre you sure you want to exit?"},
-    {kStrNoImage, "No image loaded currently. Open an image first."},
-    {kStrOldListFound,
-     "Previous version of Velmora Image List found.\r\nClick OK to convert the list so it can be "
-     "used with this version."},
-    {kStrOldListConverted, "Image List successfully converted."},
+    {kStrNoImage, kNoImageLoadedText},
+    {kStrOldListFound, kOldListFoundText},
+    {kStrOldListConverted, kListConvertedText},
     {kStrOldListNotDeleted,
      "Attempt to delete old list failed. This may be due to access problems.\r\nPlease delete "
      "the older version C:\\Velmora\\Velmora.lst manually to prevent overwriting the new list."},
-    {kStrImageAdded, "Image successfully added to Image List."},
+    {kStrImageAdded, kImageAddedText},
     {kStrSelectItemFirst, "Please click on an item (hilight) in the Image List first."},
     {kStrConfirmRemove, "Are you sure you want to remove this image from the Image List?"},
     {kStrErrorSeeBelow, "An error occurred. See below:"},
