@@ -3,9 +3,11 @@
 // template 102 and menu 135 (app/Resources.h), and forwards the user's and
 // the system's events to the CWallpaperDlg handlers:
 //
-//   window created           -> OnInitDialog(), then show the window (the
-//                               template is visible) unless it was hidden
-//                               again meanwhile by a handler that ran later
+//   window created           -> OnInitDialog(), then show the window, as
+//                               the system shows a visible template after
+//                               its initialisation (OnInitDialog's own
+//                               Hide comes before that); the hide timer
+//                               hides it 500 ms later
 //   a command (menu bar, context menu, hidden button, Enter = 1, Esc and
 //   the close box = 2)       -> OnCommand(id)
 //   timer expiry             -> OnTimer(id)   (Services::timers starts them)
