@@ -1,0 +1,125 @@
+// velmora's main window on Qt: template 102 with menu 135, the hidden
+// command buttons, the picture painted 1:1 from the client area's top-left
+// corner, the tray icon and the modal dialogs. It only shows things and
+// forwards events; CWallpaperDlg decides what they do.
+#pragma once
+
+#include "app/MainWindowView.h"
+#include "frontend/qt-velmora/TemplateControls.h"
+#include "frontend/qt-velmora/TrayIcon.h"
+
+#include <QIcon>
+#include <QMainWindow>
+
+#include <memory>
+
+class QMenu;
+class QMenuBar;
+class QPainter;
+
+namespace velmora {
+
+class CWallpaperDlg;
+
+// The client area: where the picture is painted and the controls live.
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    using PaintHandler = std::function<void(QPainter&)>;
+    explicit ClientArea(QWidget* parent) : QWidget(parent) {}
+    void SetPaintHandler(PaintHandler handler) { onPaint_ = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PaintHandler onPaint_;
+};
+
+class QtMainWindow : public QMainWindow, public MainWindowView {
+    Q_OBJECT
+public:
+    QtMainWindow();
+    ~QtMainWindow() override;
+
+    // The logic the window forwards to; set before Start.
+    void SetLogic(CWallpaperDlg* logic) { logic_ = logic; }
+    // Runs the logic's start-up, then shows the window.
+    void Start();
+    // A second start asked this instance to come forward: activates the
+    // window when it is shown; a hidden window stays hidden.
+    void ComeForward();
+
+    // The command a menu item or hidden button carries reaches the logic.
+    void Command(unsigned id);
+    // The process was asked to end (with ExitProcess).
+    bool ExitRequested() const { return exitRequested_; }
+    int ExitCode() const { return exitCode_; }
+
+    ClientArea* Client() const { return client_; }
+    TemplateControls& Controls() { return *controls_; }
+    TrayIcon& Tray() { return *tray_; }
+
+    // ---------------------------------------------------- MainWindowView
+    void ShowNormal() override;
+    void Hide() override;
+    bool IsMinimised() override;
+    void SetTitle(const std::string& title) override;
+    void SetIcons() override;
+    void HideControl(int controlId) override;
+    void Invalidate() override;
+    void DestroyWindow() override;
+    void ExitProcess(int exitCode) override;
+
+    PixelSize ClientSize() override;
+    PixelSize IconSize() override;
+    void DrawIcon(int x, int y) override;
+    void DrawPicture(const DibFrame& frame) override;
+
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    std::optional<std::string> ChooseFileToOpen(const std::string& title,
+                                                std::span<const FileFilter> filters) override;
+
+    int RunImageListDialog(CImageListDlg& dialog) override;
+    int RunOptionsDialog(COptionsDlg& dialog) override;
+    int RunAboutDialog(CAboutDlg& dialog) override;
+
+    void AddTrayIcon(const std::string& tip) override;
+    void RemoveTrayIcon() override;
+
+    ScreenRect ClientRectOnScreen() override;
+    void TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    void FillMenu(QMenu* menu, const MenuPopup& popup);
+    void PaintClient(QPainter& painter);
+    bool Forwarding() const { return logic_ && !exitRequested_; }
+
+    CWallpaperDlg* logic_ = nullptr;
+    ClientArea* client_ = nullptr;
+    std::unique_ptr<TemplateControls> controls_;
+    std::unique_ptr<TrayIcon> tray_;
+    QIcon icon_;
+    QPainter* painter_ = nullptr;  // set while the client area paints
+    bool exitRequested_ = false;
+    int exitCode_ = 0;
+};
+
+// Qt name filters for the open-file dialog: each shown text as given, its
+// patterns matching in any letter case.
+QStringList OpenDialogNameFilters(std::span<const FileFilter> filters);
+
+} // namespace velmora

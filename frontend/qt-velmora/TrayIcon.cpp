@@ -1,0 +1,64 @@
+#include "frontend/qt-velmora/TrayIcon.h"
+
+#include "app/MainWindowView.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QSystemTrayIcon>
+
+namespace velmora {
+
+namespace {
+// Win32 mouse messages for the other activations; the logic ignores them.
+constexpr unsigned kMouseLeftButtonUp = 0x0202;
+constexpr unsigned kMouseRightButtonUp = 0x0205;
+constexpr unsigned kMouseMiddleButtonUp = 0x0208;
+constexpr unsigned kMouseMove = 0x0200;
+} // namespace
+
+TrayIcon::TrayIcon(Handler handler, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)) {}
+
+TrayIcon::~TrayIcon() = default;
+
+bool TrayIcon::StatusNotifierHostPresent() {
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    if (!bus.interface()->isServiceRegistered(watcher).value()) return false;
+    QDBusInterface interface(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+    return interface.property("IsStatusNotifierHostRegistered").toBool();
+}
+
+unsigned TrayIcon::MouseMessageFor(int reason, bool activationIsDoubleClick) {
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick: return kMouseLeftButtonDoubleClick;
+    case QSystemTrayIcon::Trigger:
+        return activationIsDoubleClick ? kMouseLeftButtonDoubleClick : kMouseLeftButtonUp;
+    case QSystemTrayIcon::Context: return kMouseRightButtonUp;
+    case QSystemTrayIcon::MiddleClick: return kMouseMiddleButtonUp;
+    default: return kMouseMove;
+    }
+}
+
+void TrayIcon::Add(const QIcon& icon, const QString& tip) {
+    if (icon_) return;
+    activationIsDoubleClick_ = StatusNotifierHostPresent();
+    icon_ = std::make_unique<QSystemTrayIcon>(icon);
+    icon_->setToolTip(tip);
+    connect(icon_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (handler_)
+                    handler_(kTrayIconId, MouseMessageFor(reason, activationIsDoubleClick_));
+            });
+    icon_->show();
+}
+
+void TrayIcon::Remove() {
+    if (!icon_) return;
+    icon_->hide();
+    icon_.reset();
+}
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+// The notification-area icon: QSystemTrayIcon, which docks in XEmbed trays
+// and registers with StatusNotifierItem hosts. Its activity reaches the main
+// window's logic as the Win32 mouse messages the logic knows.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QIcon;
+class QSystemTrayIcon;
+
+namespace velmora {
+
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    // Called with the icon id (1) and the mouse message.
+    using Handler = std::function<void(unsigned iconId, unsigned mouseMessage)>;
+
+    explicit TrayIcon(Handler handler, QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // Adds the icon; a desktop without a tray host is not reported (the icon
+    // docks when a host appears later, where the platform allows it).
+    void Add(const QIcon& icon, const QString& tip);
+    void Remove();
+    bool IsAdded() const { return icon_ != nullptr; }
+    QSystemTrayIcon* Icon() const { return icon_.get(); }
+
+    // True when a StatusNotifierItem host serves this session: such hosts
+    // report a plain activation (a left click) and no double click, so the
+    // activation then stands for the double click.
+    static bool StatusNotifierHostPresent();
+
+    // The mouse message for one of QSystemTrayIcon's activation reasons.
+    static unsigned MouseMessageFor(int reason, bool activationIsDoubleClick);
+
+private:
+    Handler handler_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    bool activationIsDoubleClick_ = false;
+};
+
+} // namespace velmora
