@@ -96,7 +96,9 @@ RegistryFile RegistryFile::Parse(const std::string& text) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Every CR before the LF goes: a CR kept at the end of a line would
+        // be taken for part of a CR LF line end once the file is rewritten.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }
