@@ -133,6 +133,9 @@ inline constexpr char kOptionsNote[] =
 inline constexpr char kListDropRefusal[] =
     "You must add images to Image List by choosing Open Image command in main window or by "
     "dropping it there.";
+inline constexpr char kListChangedOutside[] =
+    "The Image List file was changed outside this window. The list has been read again: "
+    "please select the image once more.";
 inline constexpr char kMainHelpPage[] = "vmindex.htm";
 inline constexpr char kOptionsHelpPage[] = "options.htm";
 

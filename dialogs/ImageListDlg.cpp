@@ -11,9 +11,25 @@ namespace velmora {
 bool CImageListDlg::OnInitDialog(ImageListDialogView& view)
 {
     view_ = &view;
-    for (const std::string& entry : LoadListFile(list_))
-        view.AddListItem(entry);
+    Reload();
     return true;
+}
+
+void CImageListDlg::Reload()
+{
+    for (int i = view_->ListItemCount() - 1; i >= 0; --i)
+        view_->DeleteListItem(i);
+    for (const std::string& entry : LoadListFile(list_))
+        view_->AddListItem(entry);
+}
+
+std::vector<std::string> CImageListDlg::ListBoxItems()
+{
+    std::vector<std::string> items;
+    const int count = view_->ListItemCount();
+    for (int i = 0; i < count; ++i)
+        items.push_back(view_->ListItemText(i));
+    return items;
 }
 
 void CImageListDlg::OnDeleteSelection()
@@ -31,14 +47,21 @@ void CImageListDlg::OnDeleteSelection()
     if (answer != MessageAnswer::Yes)
         return;
 
+    // The file is rewritten from the list box. If it no longer holds what
+    // the list box shows (edited in the text editor meanwhile), rewriting
+    // would throw those edits away: show the file as it is now instead and
+    // let the user choose again.
+    std::vector<std::string> items = ListBoxItems();
+    if (LoadListFile(list_) != items) {
+        Reload();
+        services_.messages->Show(kListChangedOutside, kMessageCaption, MessageButtons::Ok,
+                                 MessageIcon::Information);
+        return;
+    }
     // Remove by position, so that of two identical lines only the selected
-    // one goes; the file is then rewritten from what the list box holds.
+    // one goes.
     view_->DeleteListItem(selected);
-    std::vector<std::string> items;
-    const int count = view_->ListItemCount();
-    items.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
-    for (int i = 0; i < count; ++i)
-        items.push_back(view_->ListItemText(i));
+    items.erase(items.begin() + selected);
     // A failed rewrite keeps the former file whole; the list box then
     // differs from it until the dialog is opened again.
     SaveListFile(list_, items, services_);

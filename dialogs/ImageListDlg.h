@@ -6,6 +6,9 @@
 #include "dialogs/DialogView.h"
 #include "rotation/ImageList.h"
 
+#include <string>
+#include <vector>
+
 namespace velmora {
 
 class CImageListDlg {
@@ -18,7 +21,9 @@ public:
     bool OnInitDialog(ImageListDialogView& view);
 
     // Button 1017: after confirmation removes exactly the selected item and
-    // rewrites the list file from the list box.
+    // rewrites the list file from the list box. When the file has changed
+    // since it was shown, nothing is removed: the list box is read again and
+    // the user is told so.
     void OnDeleteSelection();
     // Button 1019 or a double click on an item: opens the selected picture
     // with the desktop's default handler.
@@ -33,6 +38,9 @@ public:
     void OnCancel();                     // "Back to Main", Esc, close box
 
 private:
+    void Reload();
+    std::vector<std::string> ListBoxItems();
+
     Services& services_;
     const ListState& list_;
     ImageListDialogView* view_ = nullptr;

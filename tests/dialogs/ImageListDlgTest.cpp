@@ -102,6 +102,37 @@ TEST_F(ImageListDlgTest, DeletingLastItemLeavesEmptyFileAndNoSelection) {
     EXPECT_EQ(fake.messages.shown[1].text, kSelectFirst);
 }
 
+TEST_F(ImageListDlgTest, FileEditedMeanwhileIsNotOverwrittenByDelete) {
+    Open("/p/a.bmp\r\n/p/b.bmp\r\n");
+    dialog.OnPowerEdit();
+    const std::string edited = "/p/a.bmp\r\n/p/b.bmp\r\n/p/typed-in.bmp\r\n";
+    fake.dir.Write("windows/Velmora.LST", edited);
+    view.selected = 0;
+    fake.messages.answers = {MessageAnswer::Yes};
+    dialog.OnDeleteSelection();
+
+    EXPECT_EQ(File(), edited);
+    EXPECT_EQ(view.items,
+              (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/typed-in.bmp"}));
+    EXPECT_EQ(view.selected, -1);
+    ASSERT_EQ(fake.messages.shown.size(), 2u);
+    EXPECT_EQ(fake.messages.shown[1].text, kListChangedOutside);
+    EXPECT_EQ(fake.messages.shown[1].caption, "Velmora");
+
+    // Now that the list shows the file, a deletion goes through.
+    view.selected = 2;
+    dialog.OnDeleteSelection();
+    EXPECT_EQ(File(), "/p/a.bmp\r\n/p/b.bmp\r\n");
+}
+
+TEST_F(ImageListDlgTest, ListWithUnendedLastLineCanStillBeEdited) {
+    Open("/p/a.bmp\r\n/p/c.bmpX");
+    view.selected = 0;
+    dialog.OnDeleteSelection();
+    EXPECT_EQ(File(), "/p/c.bmp\r\n");
+    EXPECT_EQ(fake.messages.shown.size(), 1u) << "only the confirmation";
+}
+
 TEST_F(ImageListDlgTest, ViewFullImageOpensSelectedEntryAsData) {
     Open("/p/a.bmp\r\n/p/b; rm -rf ~ $(x).bmp\r\n");
     view.selected = 1;
