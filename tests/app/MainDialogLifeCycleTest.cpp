@@ -51,6 +51,19 @@ TEST_F(MainDialogTest, FirstStartRunsStepsInOrder) {
     EXPECT_FALSE(dialog.PreviewImage().pixels);
 }
 
+TEST_F(MainDialogTest, TrayAndHideComeAfterSettingsAndBeforeSchedule) {
+    std::map<std::string, std::vector<std::string>> storedAt;
+    view.onCall = [&](const std::string& call) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : fake.store.values) keys.push_back(key);
+        storedAt[call] = keys;
+    };
+    dialog.OnInitDialog();
+    EXPECT_EQ(storedAt["SetTitle:Velmora 3.0  "], std::vector<std::string>{});
+    EXPECT_EQ(storedAt["AddTrayIcon"], std::vector<std::string>{kKey + "ver"});
+    EXPECT_EQ(storedAt["Hide"], std::vector<std::string>{kKey + "ver"});
+}
+
 TEST_F(MainDialogTest, EachRunStartAppliesNextPicture) {
     fake.dir.Write("windows/Velmora.LST", "/p/one.bmp\r\n/p/two.bmp\r\n");
     fake.store.values[kKey + "freq"] = "2";
