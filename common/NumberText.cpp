@@ -126,7 +126,10 @@ double ParseFloatText(std::string_view text)
 float ParseSingleText(std::string_view text)
 {
     const double value = ParseFloatText(text);
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    // Halfway between the largest float and 2^128: from here on rounding
+    // gives infinity; below it, the largest float.
+    constexpr double kFloatOverflow = 0x1.ffffffp+127;
+    if (std::isfinite(value) && std::fabs(value) >= kFloatOverflow)
         return value < 0 ? -std::numeric_limits<float>::infinity()
                          : std::numeric_limits<float>::infinity();
     return static_cast<float>(value);

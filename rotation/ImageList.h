@@ -33,24 +33,34 @@ struct ListState {
     std::int32_t entryCount = 0;
 };
 
-// Sets the list path and takes over a list left at the old location.
+// Sets the list path and takes over a list left at the old location
+// (replacing the current list, then deleting the old file).
 void PrepareListFile(ListState& list, Services& services);
-// Creates the list file empty when it does not exist (failure not reported).
+// Creates the list file empty when it does not exist; never empties an
+// existing one (failure not reported).
 void CreateListFileIfMissing(const ListState& list);
-// Number of pieces in the file; 0 (after ReportLastError) when it cannot be opened.
+// Number of pieces in the file; 0 (after ReportLastError) when it cannot be
+// opened or read.
 std::int32_t CountListEntries(const std::string& path, Services& services);
-// The n-th piece as read (with its line end when it had one); nullopt (after
-// ReportLastError) when the file cannot be opened.
+// The n-th piece as read (with its line end when it had one); a position
+// above list.entryCount means 1, one never reached (0, negative, past the
+// file's end) gives the last piece, an empty file an empty text. nullopt
+// (after ReportLastError) when the file cannot be opened or read.
 std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
                                          Services& services);
-// Appends `picturePath` and a line end. 0 when added or when there is no
-// current picture (message 3), -1 when the file fails to open or to take it.
+// Adds `picturePath` as a new last line and confirms with a message. 0 when
+// added or when there is no current picture (kNoImageLoadedText shown); -1
+// when the path cannot be one line (longer than kListMaxPathChars, or holding
+// a line break: refused with a message) or the file cannot be read or
+// written (ReportLastError). The file is replaced whole, so a failure leaves
+// it as it was.
 int AppendListEntry(const ListState& list, const std::string& picturePath, Services& services);
 // The non-blank entries, each without its last character, in file order;
-// empty when the file cannot be opened.
+// empty when the file cannot be opened or read.
 std::vector<std::string> LoadListFile(const ListState& list);
-// Replaces the file's content with `items`, one per line. 0 when written,
-// -1 when it could not be (the former content is then kept).
+// Replaces the file's content with `items`, one per line (each cut to
+// kListPieceChars). 0 when written, -1 when it could not be (nothing is
+// shown; the former content is kept whole).
 int SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services);
 
 } // namespace velmora

@@ -2,6 +2,9 @@
 
 #include "common/NumberText.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace velmora {
@@ -27,6 +30,22 @@ std::optional<std::string> ReadSetting(Services& services, const std::string& na
     if (zero != std::string::npos)
         text->resize(zero);
     return text;
+}
+
+// "%.2f" of the minutes, unless that text would not fit the read buffer
+// (16 integer digits or more) or is infinite: then the shortest text that reads back as the
+// same number ("1e+20"), so that the next start does not find it missing.
+std::string MinutesText(float mins)
+{
+    std::string text = FormatFixed2Text(static_cast<double>(mins));
+    if (!std::isinf(mins) && text.size() + 1 <= kReadBufferBytes)
+        return text;
+    // "inf" would read back as 0: the largest number stands in for it.
+    const float bounded =
+        std::isinf(mins) ? std::copysign(std::numeric_limits<float>::max(), mins) : mins;
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, bounded);
+    return std::string(buffer, result.ptr);
 }
 
 } // namespace
@@ -68,7 +87,7 @@ void SaveSettings(const SettingsCopy& copy, Services& services)
 {
     WriteSetting(services, "pick", FormatIntText(copy.pick));
     WriteSetting(services, "freq", FormatIntText(copy.freq));
-    WriteSetting(services, "mins", FormatFixed2Text(static_cast<double>(copy.mins)));
+    WriteSetting(services, "mins", MinutesText(copy.mins));
     SaveLastIndex(copy, services);
     SaveDay(services);
 }

@@ -61,6 +61,8 @@ TEST(ParseSingleTextTest, NarrowsBeyondFloatRangeToInfinity)
     EXPECT_EQ(ParseSingleText("1e300"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(ParseSingleText("-1e300"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(ParseSingleText("0.333"), 0.333f);
+    EXPECT_EQ(ParseSingleText("3.4028235e+38"), std::numeric_limits<float>::max());
+    EXPECT_EQ(ParseSingleText("3.4028236e+38"), std::numeric_limits<float>::infinity());
 }
 
 TEST(FormatTextTest, FormatsLikePrintf)

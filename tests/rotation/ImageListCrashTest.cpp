@@ -10,6 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -64,6 +66,7 @@ TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList)
 
     int sawFirst = 0;
     int sawSecond = 0;
+    int killedMidWrite = 0;  // the file beside the list was left behind
     for (int round = 0; round < 60; ++round) {
         const int pid = fakes::StartChild([&] {
             for (;;) {
@@ -75,6 +78,11 @@ TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList)
         std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
         fakes::KillChild(pid);
 
+        const std::string replacement = list.listPath + ".tmp";
+        if (std::filesystem::exists(replacement)) {
+            ++killedMidWrite;
+            std::filesystem::remove(replacement);
+        }
         const std::string bytes = ListBytes();
         ASSERT_TRUE(bytes == firstBytes || bytes == secondBytes)
             << "round " << round << ": a list of " << bytes.size() << " bytes is neither version";
@@ -82,7 +90,9 @@ TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList)
         list.entryCount = 0;
         ASSERT_EQ(LoadListFile(list).size(), bytes == firstBytes ? first.size() : second.size());
     }
-    std::cout << "[          ] final list: first " << sawFirst << ", second " << sawSecond << "\n";
+    std::cout << "[          ] final list: first " << sawFirst << ", second " << sawSecond
+              << "; killed while writing: " << killedMidWrite << "\n";
+    EXPECT_GT(killedMidWrite, 0);
 }
 
 TEST_F(ListCrashTest, AKilledAppendNeverLeavesHalfALine)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -143,6 +145,24 @@ TEST(SaveSettingsTest, MinutesRoundTripThroughTheStoreWithTwoDecimals)
     copy.mins = -1.5f;
     SaveSettings(copy, fake);
     EXPECT_EQ(*fake.store.Get(Key("mins")), "-1.50");
+}
+
+TEST(SaveSettingsTest, MinutesTooLongForTwoDecimalsStillReadBack)
+{
+    FakeServices fake;
+    for (float mins : {1e16f, -1e20f, 3e38f, std::numeric_limits<float>::infinity()}) {
+        SettingsCopy copy{PICK_IN_ORDER, FREQ_MINUTES, mins, 1, ""};
+        SaveSettings(copy, fake);
+        const std::string text = *fake.store.Get(Key("mins"));
+        EXPECT_LT(text.size(), 20u) << text;
+        SettingsCopy next;
+        doregstuff(next, fake);
+        EXPECT_EQ(next.mins, std::isfinite(mins) ? mins : std::numeric_limits<float>::max()) << text;
+        EXPECT_TRUE(fake.messages.shown.empty()) << text;
+    }
+    SettingsCopy copy{PICK_IN_ORDER, FREQ_MINUTES, 1e15f, 1, ""};
+    SaveSettings(copy, fake);
+    EXPECT_EQ(*fake.store.Get(Key("mins")), "999999986991104.00");
 }
 
 TEST(SaveSettingsTest, AFailedWriteLeavesTheCopyAsItWas)
