@@ -76,9 +76,10 @@ std::optional<std::string> FindProgram(const std::string& program) {
     while (start <= directories.size()) {
         std::size_t end = directories.find(':', start);
         if (end == std::string::npos) end = directories.size();
-        std::string directory = directories.substr(start, end - start);
-        if (directory.empty()) directory = ".";
-        std::string candidate = directory + "/" + program;
+        // An empty entry means the current directory.
+        std::string candidate = end > start ? directories.substr(start, end - start) : ".";
+        candidate += '/';
+        candidate += program;
         if (IsExecutableFile(candidate)) return candidate;
         start = end + 1;
     }
