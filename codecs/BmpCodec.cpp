@@ -1,5 +1,6 @@
 #include "codecs/BmpCodec.h"
 
+#include "codecs/ChannelSwap.h"
 #include "codecs/InputFile.h"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ struct BmpHeader {
 // supply stay black.
 using Palette = std::array<std::uint8_t, 256 * 3>;
 
-void StoreBgrRowAsRgb(const std::uint8_t* source, std::size_t pixels, std::uint8_t* out) {
-    for (std::size_t i = 0; i < pixels; ++i, source += 3, out += 3) {
-        out[0] = source[2];
-        out[1] = source[1];
-        out[2] = source[0];
-    }
-}
-
 // Reads the pixels of one 24-bit row into `out`. Returns false when the file
 // ended inside the row; the pixels it did not supply are then black.
 bool Read24BitRow(InputFile& file, std::uint8_t* out, std::size_t pixels) {
@@ -52,7 +45,7 @@ bool Read24BitRow(InputFile& file, std::uint8_t* out, std::size_t pixels) {
         const std::size_t want = std::min(pixels, chunkPixels);
         const std::size_t available = file.Fill(want * 3);
         const std::size_t whole = available / 3;
-        StoreBgrRowAsRgb(file.Data(), whole, out);
+        CopySwappingRedBlue(file.Data(), out, whole);
         file.Consume(available);  // a partial last pixel is consumed but not stored
         out += whole * 3;
         pixels -= whole;
@@ -62,6 +55,36 @@ bool Read24BitRow(InputFile& file, std::uint8_t* out, std::size_t pixels) {
         }
     }
     return true;
+}
+
+// 24-bit rows of a multiple of 4 bytes have no padding, so a run of file
+// rows is read straight into the block rows it belongs to (where they lie
+// upside down), then turned over and converted while still in the cache.
+// Returns false when the file ended early; the pixels it did not supply are
+// black.
+bool ReadUnpaddedRows(InputFile& file, std::uint8_t* block, std::size_t rowLength, std::int32_t height) {
+    const std::size_t chunkRows = std::max<std::size_t>(1, (256 * 1024) / rowLength);
+    bool complete = true;
+    for (std::int32_t first = 0; first < height;) {
+        const std::size_t rows = std::min<std::size_t>(chunkRows, static_cast<std::size_t>(height - first));
+        std::uint8_t* region = block + (static_cast<std::size_t>(height - first) - rows) * rowLength;
+        const std::size_t want = rows * rowLength;
+        const std::size_t got = complete ? file.Read(region, want) : 0;
+        if (got < want) {
+            complete = false;
+            const std::size_t whole = got / 3 * 3;  // a partial pixel is not stored
+            std::memset(region + whole, 0, want - whole);
+        }
+        for (std::size_t i = 0, j = rows - 1; i < j; ++i, --j) {
+            ExchangeSwappingRedBlue(region + i * rowLength, region + j * rowLength, rowLength / 3);
+        }
+        if (rows % 2 == 1) {
+            std::uint8_t* middle = region + (rows / 2) * rowLength;
+            CopySwappingRedBlue(middle, middle, rowLength / 3);
+        }
+        first += static_cast<std::int32_t>(rows);
+    }
+    return complete;
 }
 
 void ExpandIndexedRow(const std::uint8_t* bytes, int bitCount, std::size_t pixels,
@@ -183,6 +206,11 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
     const std::size_t rowLength = rowPixels * 3;
     const std::size_t indexedRowBytes = indexed ? (rowPixels * bitCount + 7) / 8 : 0;
     std::vector<std::uint8_t> indexedRow(indexedRowBytes);
+    if (!indexed && rowLength % 4 == 0) {
+        ReadUnpaddedRows(file, block.get(), rowLength, height);
+        bytesRead += static_cast<std::int64_t>(rowLength) * height;
+        return block;
+    }
     bool ended = false;
     for (std::int32_t k = 0; k < height; ++k) {
         std::uint8_t* out = block.get() + static_cast<std::size_t>(height - 1 - k) * rowLength;
@@ -253,7 +281,7 @@ void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::i
                      static_cast<std::size_t>(rows);
         } else {
             // Pad a batch of rows in memory and write the batch at once.
-            const std::size_t batchRows = std::max<std::size_t>(1, (256 * 1024) / paddedLength);
+            const std::size_t batchRows = std::max<std::size_t>(1, (1024 * 1024) / paddedLength);
             std::vector<std::uint8_t> batch(batchRows * paddedLength, 0);
             for (std::int32_t first = 0; first < rows && !failed;) {
                 const std::size_t count =

@@ -22,6 +22,7 @@ constexpr int kStackSize = 8192;
 constexpr int kBitBufferSize = 280;
 // Codes may be at most 12 bits wide, so the minimum code size is at most 11.
 constexpr int kMaxMinimumCodeSize = 11;
+constexpr std::size_t kCachedPixels = 5;
 
 // What the decoder keeps between reads. The reader serves one read at a
 // time; the global colour table keeps what the last read put there, and
@@ -51,6 +52,12 @@ struct GifModuleState {
     bool freshStart = false;
     std::uint16_t prefix[kMaxCodes]{};
     std::uint8_t suffix[kMaxCodes]{};
+    std::uint16_t length[kMaxCodes]{};
+    // For codes with a known length: the first byte of the string and the
+    // colours of its first kCachedPixels pixels, so that short strings are
+    // written with one fixed-size copy.
+    std::uint8_t firstByte[kMaxCodes]{};
+    std::uint8_t cachedColours[kMaxCodes][16]{};
     std::uint8_t stack[kStackSize]{};
     int stackTop = 0;
 
@@ -63,9 +70,6 @@ struct GifModuleState {
 };
 
 GifModuleState g_gif;
-
-// Result of LzwNext when the decoded string waits on the stack.
-constexpr int kStringOnStack = 0x10000;
 
 bool ReadColorMap(InputFile& file, int count, ColorTable& table, int& stored) {
     stored = 0;
@@ -101,62 +105,52 @@ void DoExtension(InputFile& file, int /*label*/) {
     }
 }
 
-void InitGetCode() {
-    g_gif.curbit = 0;
-    g_gif.lastbit = 0;
-    g_gif.lastByte = 2;
-    g_gif.done = false;
-}
+// Where the bit reader stands: passed by value so that the decoding loop
+// keeps it in registers.
+struct BitPosition {
+    int curbit;
+    int lastbit;
+};
 
 // Loads the next sub-block behind the last two bytes of the previous one, so
-// that a code may straddle sub-blocks. The few bytes past the data received
-// are zeroed, so that a code cut off by the end of the data is completed with
-// zero bits rather than with whatever an earlier sub-block (or an earlier
-// read) left in the buffer.
-void LoadNextBlock(InputFile& file) {
+// that a code may straddle sub-blocks; goes on loading while `size` bits are
+// still not there (sub-blocks of one byte hold less than a 12-bit code). The
+// few bytes past the data received are zeroed, so that a code cut off by the
+// end of the data is completed with zero bits rather than with whatever an
+// earlier sub-block (or an earlier read) left in the buffer.
+BitPosition LoadBits(InputFile& file, BitPosition at, int size) {
     GifModuleState& s = g_gif;
-    s.bits[0] = s.bits[s.lastByte - 2];
-    s.bits[1] = s.bits[s.lastByte - 1];
-    int received = 0;
-    int count = GetDataBlock(file, s.bits + 2, received);
-    if (count <= 0) {
-        s.done = true;
-        count = 0;
-    }
-    std::memset(s.bits + 2 + received, 0, 4);
-    s.lastByte = 2 + count;
-    s.curbit = (s.curbit - s.lastbit) + 16;
-    s.lastbit = (2 + count) * 8;
+    do {
+        s.bits[0] = s.bits[s.lastByte - 2];
+        s.bits[1] = s.bits[s.lastByte - 1];
+        int received = 0;
+        int count = GetDataBlock(file, s.bits + 2, received);
+        if (count <= 0) {
+            s.done = true;
+            count = 0;
+        }
+        std::memset(s.bits + 2 + received, 0, 4);
+        s.lastByte = 2 + count;
+        at.curbit = (at.curbit - at.lastbit) + 16;
+        at.lastbit = (2 + count) * 8;
+    } while (!s.done && at.curbit + size > at.lastbit);
+    return at;
 }
 
-// The next code of `size` bits, least significant bit first; 0 once the data
-// has run out with no bits left over, -1 when a few were left over.
-inline int GetCode(InputFile& file, int size) {
-    GifModuleState& s = g_gif;
-    if (s.curbit + size >= s.lastbit) {
-        if (s.done) return s.curbit >= s.lastbit ? 0 : -1;
-        // Short sub-blocks may need more than one load to complete a code.
-        do {
-            LoadNextBlock(file);
-        } while (!s.done && s.curbit + size > s.lastbit);
-    }
-    const int byte = s.curbit >> 3;
-    const std::uint32_t window = static_cast<std::uint32_t>(s.bits[byte]) |
-                                 (static_cast<std::uint32_t>(s.bits[byte + 1]) << 8) |
-                                 (static_cast<std::uint32_t>(s.bits[byte + 2]) << 16);
-    const int code = static_cast<int>((window >> (s.curbit & 7)) & ((1u << size) - 1));
-    s.curbit += size;
-    return code;
-}
-
+// Table entries below the clear code are the literals; the others start
+// empty. `length` is the number of bytes a code's string has when its prefix
+// chain was built from entries already defined, and 0 when it was not (such
+// strings are decoded the slow way, exactly as the chain says).
 void ResetTables() {
     GifModuleState& s = g_gif;
     for (int i = 0; i < s.clearCode; ++i) {
         s.prefix[i] = 0;
         s.suffix[i] = static_cast<std::uint8_t>(i);
+        s.length[i] = 1;
     }
     std::fill(s.prefix + s.clearCode, s.prefix + kMaxCodes, std::uint16_t{0});
     std::fill(s.suffix + s.clearCode, s.suffix + kMaxCodes, std::uint8_t{0});
+    std::fill(s.length + s.clearCode, s.length + kMaxCodes, std::uint16_t{0});
     s.codeSize = s.setCodeSize + 1;
     s.maxCodeSize = 2 * s.clearCode;
     s.maxCode = s.clearCode + 2;
@@ -168,75 +162,19 @@ void InitLzw(int inputCodeSize) {
     s.setCodeSize = inputCodeSize;
     s.clearCode = 1 << inputCodeSize;
     s.endCode = s.clearCode + 1;
-    InitGetCode();
+    s.curbit = 0;
+    s.lastbit = 0;
+    s.lastByte = 2;
+    s.done = false;
     s.freshStart = true;
     ResetTables();
 }
 
-inline bool Push(int byte) {
-    GifModuleState& s = g_gif;
-    if (s.stackTop >= kStackSize) return false;
-    s.stack[s.stackTop++] = static_cast<std::uint8_t>(byte);
-    return true;
-}
-
-// Decodes the next code. Returns a negative value at the end of the data or
-// on a corrupt table; the code itself for the first code after a start or a
-// clear code; otherwise kStringOnStack with the code's string on the stack,
-// last byte at the bottom.
-inline int LzwNext(InputFile& file) {
-    GifModuleState& s = g_gif;
-    if (s.freshStart) {
-        s.freshStart = false;
-        int code;
-        do {
-            code = GetCode(file, s.codeSize);
-        } while (code == s.clearCode);
-        s.firstCode = code;
-        s.oldCode = code;
-        return code;
-    }
-    int code = GetCode(file, s.codeSize);
-    if (code < 0) return code;
-    if (code == s.clearCode) {
-        ResetTables();
-        code = GetCode(file, s.codeSize);
-        s.firstCode = code;
-        s.oldCode = code;
-        return code;
-    }
-    if (code == s.endCode) return -2;
-
-    const int incode = code;
-    if (code >= s.maxCode) {
-        // Not yet in the table: the previous string plus its own first byte.
-        if (!Push(s.firstCode)) return -1;
-        code = s.oldCode;
-    }
-    while (code >= s.clearCode) {
-        if (!Push(s.suffix[code])) return -1;
-        if (code == s.prefix[code]) return -1;
-        code = s.prefix[code];
-    }
-    s.firstCode = s.suffix[code];
-    if (!Push(s.firstCode)) return -1;
-
-    if (s.maxCode < kMaxCodes) {
-        s.prefix[s.maxCode] = static_cast<std::uint16_t>(s.oldCode);
-        s.suffix[s.maxCode] = static_cast<std::uint8_t>(s.firstCode);
-        ++s.maxCode;
-        if (s.maxCode >= s.maxCodeSize && s.maxCodeSize < kMaxCodes) {
-            s.maxCodeSize *= 2;
-            ++s.codeSize;
-        }
-    }
-    s.oldCode = incode;
-    return kStringOnStack;
-}
-
-// Colours of one table as 4-byte entries (red, green, blue, unused). Indexes
-// beyond the entries the file supplied get black.
-using ColorLookup = std::array<std::uint8_t, 256 * 4>;
+// Colours of one table as 4-byte entries (red, green, blue, unused), plus a
+// black entry at 256 for values that select no slot. Indexes beyond the
+// entries the file supplied get black too.
+using ColorLookup = std::array<std::uint8_t, 257 * 4>;
+constexpr std::size_t kNoSlot = 256;
 
 ColorLookup MakeLookup(const ColorTable& table, int entries) {
     ColorLookup lookup{};
@@ -248,78 +186,197 @@ ColorLookup MakeLookup(const ColorTable& table, int entries) {
     return lookup;
 }
 
-// Walks the pixels of the image in storage order, interlaced or not.
-class PixelCursor {
-public:
-    PixelCursor(std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced)
-        : block_(block), width_(width), height_(height), interlaced_(interlaced) {}
+inline void PutColour(std::uint8_t* out, const std::uint8_t* colours, std::size_t index) {
+    std::memcpy(out, colours + index * 4, 3);
+}
 
-    bool Finished() const { return finished_; }
-
-    // Stores the colours of the `count` indexes below `stackTop`, the top one
-    // first, until the string or the picture ends.
-    void PutFromStack(const std::uint8_t* stackTop, std::size_t count, const ColorLookup& lookup) {
-        while (count > 0 && !finished_) {
-            const std::size_t take = std::min(count, width_ - column_);
-            std::uint8_t* out = block_ + (row_ * width_ + column_) * 3;
-            for (std::size_t i = 0; i < take; ++i, out += 3) {
-                std::memcpy(out, &lookup[static_cast<std::size_t>(*--stackTop) * 4], 3);
-            }
-            count -= take;
-            Advance(take);
-        }
+// Decodes the image data into `block` (width x height, both above 0). The
+// codes come from the bit reader, the strings from the prefix and suffix
+// tables. A string that fits in the current row is written straight to its
+// pixels, last byte first; any other goes through the stack. Pixels the data
+// never reaches are painted black.
+void DecodeImage(InputFile& file, std::uint8_t* block, std::size_t width, std::size_t height,
+                 bool interlaced, const ColorLookup& lookup) {
+    GifModuleState& s = g_gif;
+    std::uint16_t* const prefix = s.prefix;
+    std::uint8_t* const suffix = s.suffix;
+    std::uint16_t* const length = s.length;
+    std::uint8_t* const stack = s.stack;
+    const std::uint8_t* const colours = lookup.data();
+    const int clearCode = s.clearCode;
+    const int endCode = s.endCode;
+    int codeSize = s.codeSize;
+    int maxCode = s.maxCode;
+    int maxCodeSize = s.maxCodeSize;
+    BitPosition at{s.curbit, s.lastbit};
+    std::uint8_t* const firstByte = s.firstByte;
+    auto* const cached = s.cachedColours;
+    for (int literal = 0; literal < clearCode; ++literal) {
+        firstByte[literal] = static_cast<std::uint8_t>(literal);
+        PutColour(cached[literal], colours, static_cast<std::size_t>(literal & 0xFF));
     }
+    const std::size_t rowBytes = width * 3;
 
-    void PutOne(int index, const ColorLookup& lookup) {
-        std::uint8_t* out = block_ + (row_ * width_ + column_) * 3;
-        if (index < 256) {
-            std::memcpy(out, &lookup[static_cast<std::size_t>(index) * 4], 3);
+    auto nextCode = [&]() -> int {
+        if (at.curbit + codeSize >= at.lastbit) {
+            if (s.done) return at.curbit >= at.lastbit ? 0 : -1;
+            at = LoadBits(file, at, codeSize);
+        }
+        const std::uint8_t* p = s.bits + (at.curbit >> 3);
+        const std::uint32_t window = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                     (static_cast<std::uint32_t>(p[2]) << 16);
+        const int code = static_cast<int>((window >> (at.curbit & 7)) & ((1u << codeSize) - 1));
+        at.curbit += codeSize;
+        return code;
+    };
+
+    // The pixel being written: rows in storage order, interlaced or not.
+    std::size_t column = 0;
+    std::size_t row = 0;
+    int pass = 0;
+    bool finished = false;
+    std::uint8_t* rowStart = block;
+    auto nextRow = [&]() {
+        static constexpr std::size_t kStep[4] = {8, 8, 4, 2};
+        static constexpr std::size_t kFirstRow[4] = {0, 4, 2, 1};
+        column = 0;
+        if (!interlaced) {
+            ++row;
         } else {
-            // Beyond the table's 256 slots (a first code that is no literal).
-            out[0] = out[1] = out[2] = 0;
-        }
-        Advance(1);
-    }
-
-    // Pixels the image data never reached are painted black.
-    void ClearRest() {
-        while (!finished_) {
-            std::memset(block_ + (row_ * width_ + column_) * 3, 0, (width_ - column_) * 3);
-            Advance(width_ - column_);
-        }
-    }
-
-private:
-    void Advance(std::size_t pixels) {
-        column_ += pixels;
-        if (column_ < width_) return;
-        column_ = 0;
-        if (!interlaced_) {
-            ++row_;
-        } else {
-            static constexpr std::size_t kStep[4] = {8, 8, 4, 2};
-            static constexpr std::size_t kFirstRow[4] = {0, 4, 2, 1};
-            row_ += kStep[pass_];
-            while (row_ >= height_) {
-                if (++pass_ > 3) {
-                    finished_ = true;
+            row += kStep[pass];
+            while (row >= height) {
+                if (++pass > 3) {
+                    finished = true;
                     return;
                 }
-                row_ = kFirstRow[pass_];
+                row = kFirstRow[pass];
             }
         }
-        if (row_ >= height_) finished_ = true;
+        if (row >= height) {
+            finished = true;
+            return;
+        }
+        rowStart = block + row * width * 3;
+    };
+    auto putValue = [&](std::size_t value) {
+        PutColour(rowStart + column * 3, colours, value < 256 ? value : kNoSlot);
+        if (++column == width) nextRow();
+    };
+
+    // The first code (after any clear codes) is a pixel value of its own.
+    int code;
+    do {
+        code = nextCode();
+    } while (code == clearCode);
+    int firstCode = code;
+    int oldCode = code;
+    if (code >= 0) putValue(static_cast<std::size_t>(code));
+
+    while (code >= 0 && !finished) {
+        code = nextCode();
+        if (code < 0) break;
+        if (code == clearCode) {
+            s.maxCode = maxCode;
+            ResetTables();
+            codeSize = s.codeSize;
+            maxCode = s.maxCode;
+            maxCodeSize = s.maxCodeSize;
+            code = nextCode();
+            firstCode = code;
+            oldCode = code;
+            if (code >= 0) putValue(static_cast<std::size_t>(code));
+            continue;
+        }
+        if (code == endCode) break;
+
+        const int incode = code;
+        int walk = code;
+        int extra = -1;  // for a code not yet in the table: the previous string's first byte
+        std::size_t stringLength = length[code];
+        if (code >= maxCode) {
+            walk = oldCode;
+            extra = firstCode & 0xFF;
+            stringLength = length[oldCode] != 0 ? length[oldCode] + 1u : 0u;
+        }
+        if (stringLength != 0 && stringLength <= kCachedPixels && column * 3 + 16 <= rowBytes) {
+            // Short string with room to spare in the row: one 16-byte copy of
+            // its colours (the bytes past its end are overwritten later).
+            std::uint8_t* out = rowStart + column * 3;
+            std::memcpy(out, cached[walk], 16);
+            if (extra >= 0) PutColour(out + (stringLength - 1) * 3, colours, static_cast<std::size_t>(extra));
+            firstCode = firstByte[walk];
+            column += stringLength;
+        } else if (stringLength != 0 && stringLength <= width - column) {
+            std::uint8_t* out = rowStart + (column + stringLength - 1) * 3;
+            if (extra >= 0) {
+                PutColour(out, colours, static_cast<std::size_t>(extra));
+                out -= 3;
+            }
+            while (walk >= clearCode) {
+                PutColour(out, colours, suffix[walk]);
+                out -= 3;
+                walk = prefix[walk];
+            }
+            firstCode = suffix[walk];
+            PutColour(out, colours, static_cast<std::size_t>(firstCode));
+            column += stringLength;
+            if (column == width) nextRow();
+        } else {
+            // The chain walk onto the stack; a corrupt table (an entry that
+            // is its own prefix, or a string longer than the stack) ends the
+            // decoding.
+            int top = 0;
+            if (extra >= 0) stack[top++] = static_cast<std::uint8_t>(extra);
+            bool corrupt = false;
+            while (walk >= clearCode) {
+                if (top >= kStackSize || walk == prefix[walk]) {
+                    corrupt = true;
+                    break;
+                }
+                stack[top++] = suffix[walk];
+                walk = prefix[walk];
+            }
+            if (corrupt || top >= kStackSize) break;
+            firstCode = suffix[walk];
+            stack[top++] = static_cast<std::uint8_t>(firstCode);
+            while (top > 0 && !finished) putValue(stack[--top]);
+        }
+
+        if (maxCode < kMaxCodes) {
+            prefix[maxCode] = static_cast<std::uint16_t>(oldCode);
+            suffix[maxCode] = static_cast<std::uint8_t>(firstCode);
+            const std::size_t oldLength = oldCode < maxCode ? length[oldCode] : 0;
+            length[maxCode] = static_cast<std::uint16_t>(oldLength != 0 ? oldLength + 1 : 0);
+            if (oldLength != 0) {
+                firstByte[maxCode] = firstByte[oldCode];
+                std::memcpy(cached[maxCode], cached[oldCode], 16);
+                if (oldLength < kCachedPixels) {
+                    PutColour(cached[maxCode] + oldLength * 3, colours, static_cast<std::size_t>(firstCode));
+                }
+            }
+            ++maxCode;
+            if (maxCode >= maxCodeSize && maxCodeSize < kMaxCodes) {
+                maxCodeSize *= 2;
+                ++codeSize;
+            }
+        }
+        oldCode = incode;
     }
 
-    std::uint8_t* block_;
-    std::size_t width_;
-    std::size_t height_;
-    bool interlaced_;
-    std::size_t column_ = 0;
-    std::size_t row_ = 0;
-    int pass_ = 0;
-    bool finished_ = false;
-};
+    s.curbit = at.curbit;
+    s.lastbit = at.lastbit;
+    s.codeSize = codeSize;
+    s.maxCode = maxCode;
+    s.maxCodeSize = maxCodeSize;
+    s.firstCode = firstCode;
+    s.oldCode = oldCode;
+    s.freshStart = false;
+
+    while (!finished) {
+        std::memset(rowStart + column * 3, 0, (width - column) * 3);
+        nextRow();
+    }
+}
 
 enum class ImageResult { Decoded, NoCodeSize, BadCodeSize };
 
@@ -329,22 +386,10 @@ ImageResult ReadImage(InputFile& file, std::uint8_t* block, int width, int heigh
     if (inputCodeSize < 0) return ImageResult::NoCodeSize;
     if (inputCodeSize > kMaxMinimumCodeSize) return ImageResult::BadCodeSize;
     InitLzw(inputCodeSize);
-    if (width == 0 || height == 0) return ImageResult::Decoded;
-
-    PixelCursor cursor(block, static_cast<std::size_t>(width), static_cast<std::size_t>(height),
-                       interlaced);
-    while (!cursor.Finished()) {
-        const int value = LzwNext(file);
-        if (value < 0) break;
-        if (value == kStringOnStack) {
-            cursor.PutFromStack(g_gif.stack + g_gif.stackTop, static_cast<std::size_t>(g_gif.stackTop),
-                                lookup);
-            g_gif.stackTop = 0;
-        } else {
-            cursor.PutOne(value, lookup);
-        }
+    if (width > 0 && height > 0) {
+        DecodeImage(file, block, static_cast<std::size_t>(width), static_cast<std::size_t>(height), interlaced,
+                    lookup);
     }
-    cursor.ClearRest();
     return ImageResult::Decoded;
 }
 

@@ -37,7 +37,7 @@ std::size_t InputFile::Read(void* destination, std::size_t count) {
         std::size_t available = end_ - position_;
         if (available == 0) {
             // Large reads go straight to the destination.
-            if (!ended_ && file_ != nullptr && count - done >= kBufferSize) {
+            if (!ended_ && file_ != nullptr && count - done >= kDirectReadSize) {
                 const std::size_t got = std::fread(out + done, 1, count - done, file_);
                 done += got;
                 if (done < count) ended_ = true;

@@ -42,6 +42,8 @@ public:
     std::uint64_t Skip(std::uint64_t count);
 
     static constexpr std::size_t kBufferSize = 128 * 1024;
+    // Reads at least this long skip the buffer when it is empty.
+    static constexpr std::size_t kDirectReadSize = 16 * 1024;
 
 private:
     std::size_t Refill(std::size_t count);

@@ -1,5 +1,7 @@
 #include "codecs/RgbImage.h"
 
+#include "codecs/ChannelSwap.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -28,12 +30,7 @@ bool SwapRedBlue(std::uint8_t* pixels, std::int32_t width, std::int32_t height) 
     if (pixels == nullptr) return false;
     if (width <= 0 || height <= 0) return true;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::uint8_t* p = pixels;
-    for (std::size_t i = 0; i < count; ++i, p += 3) {
-        const std::uint8_t first = p[0];
-        p[0] = p[2];
-        p[2] = first;
-    }
+    CopySwappingRedBlue(pixels, pixels, count);
     return true;
 }
 

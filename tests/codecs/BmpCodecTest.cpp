@@ -244,10 +244,11 @@ TEST(BmpWrite, WritesTheHeaderAndPaddedRows) {
 
 TEST(BmpWrite, ReadingBackAndConvertingGivesTheBlockAgain) {
     fakes::TempDir dir;
-    for (std::int32_t width = 1; width <= 5; ++width) {
-        const std::int32_t height = 3;
+    // Small widths with and without padding, and pictures of many rows.
+    for (auto [width, height] : {std::pair{1, 3}, std::pair{2, 3}, std::pair{3, 3}, std::pair{4, 3},
+                                 std::pair{5, 3}, std::pair{100, 1001}, std::pair{101, 700}, std::pair{4000, 3}}) {
         Bytes pixels(static_cast<std::size_t>(width * height * 3));
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + width);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
         BmpCodec writer;
         writer.Write(dir.File("round.bmp"), pixels.data(), width, height);
         ASSERT_EQ(writer.status, "OK");
@@ -257,7 +258,7 @@ TEST(BmpWrite, ReadingBackAndConvertingGivesTheBlockAgain) {
         ASSERT_EQ(reader.status, "OK");
         SwapRedBlue(block.get(), w, h);
         FlipRows(block.get(), w * 3, h);
-        EXPECT_EQ(Pixels(block.get(), w, h), pixels) << "width " << width;
+        EXPECT_EQ(Pixels(block.get(), w, h), pixels) << width << " x " << height;
     }
 }
 

@@ -24,6 +24,19 @@ TEST(RgbImage, SwapRedBlueExchangesFirstAndThirdByteAndUndoesItself) {
     EXPECT_EQ(Bytes(block.get(), 6), (std::vector<std::uint8_t>{10, 20, 30, 1, 2, 3}));
 }
 
+TEST(RgbImage, SwapRedBlueOnLongRows) {
+    // Long enough for the block-wise path, with a tail that is not.
+    for (std::int32_t width : {16, 37, 1000}) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * 2 * 3);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 7);
+        std::vector<std::uint8_t> expected = bytes;
+        for (std::size_t i = 0; i < expected.size(); i += 3) std::swap(expected[i], expected[i + 2]);
+        PixelBlock block = BlockOf(bytes);
+        ASSERT_TRUE(SwapRedBlue(block.get(), width, 2));
+        EXPECT_EQ(Bytes(block.get(), bytes.size()), expected) << width;
+    }
+}
+
 TEST(RgbImage, FlipRowsReversesRowOrder) {
     struct Case {
         int rows;

@@ -1,0 +1,214 @@
+// Each codec against the plainest way of doing the same work:
+//   GIF decode     vs giflib's DGifSlurp plus palette expansion
+//   BMP read       vs one fread of the file's bytes
+//   BMP write      vs one fwrite of the same number of bytes
+//   JPEG read      vs a bare libjpeg decoding loop
+// on 3000 x 2000 pictures generated once into a temporary folder.
+#include "codecs/BmpCodec.h"
+#include "codecs/GifDecoder.h"
+#include "codecs/JpegFile.h"
+#include "tests/codecs/fixtures/CodecFixtures.h"
+
+#include <benchmark/benchmark.h>
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace {
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 3000;
+constexpr int kHeight = 2000;
+
+class NoMessages : public MessageBoxes {
+public:
+    MessageAnswer Show(const std::string&, const std::string&, MessageButtons, MessageIcon) override {
+        return MessageAnswer::Ok;
+    }
+};
+
+// Files made once for the whole run.
+struct Samples {
+    fs::path folder;
+    std::string gif;
+    std::string jpeg;
+    std::string bmp;        // 3000 wide: rows need no padding
+    std::string paddedBmp;  // 3001 wide: every row padded
+    std::vector<std::uint8_t> picture;        // bitmap order, 3000 x 2000
+    std::vector<std::uint8_t> paddedPicture;  // bitmap order, 3001 x 2000
+
+    Samples() {
+        folder = fs::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        const std::vector<std::uint8_t> indexes = fixtures::PhotoLikeIndexes(kWidth, kHeight, 1);
+        const fixtures::Palette palette = fixtures::RampPalette(256);
+        gif = (folder / "photo.gif").string();
+        std::ofstream(gif, std::ios::binary)
+            << fixtures::MakeSimpleGif(kWidth, kHeight, palette, indexes);
+
+        picture.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+            for (int c = 0; c < 3; ++c) picture[i * 3 + c] = palette[indexes[i] * 3u + c];
+        }
+        jpeg = (folder / "photo.jpg").string();
+        fixtures::WriteJpeg(jpeg, picture, kWidth, kHeight, 3, 90);
+
+        bmp = (folder / "photo.bmp").string();
+        BmpCodec().Write(bmp, picture.data(), kWidth, kHeight);
+        paddedPicture.resize(static_cast<std::size_t>(kWidth + 1) * kHeight * 3, 77);
+        paddedBmp = (folder / "padded.bmp").string();
+        BmpCodec().Write(paddedBmp, paddedPicture.data(), kWidth + 1, kHeight);
+    }
+    ~Samples() {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+};
+
+Samples& TheSamples() {
+    static Samples samples;
+    return samples;
+}
+
+void GifDecode(benchmark::State& state) {
+    const std::string& path = TheSamples().gif;
+    for (auto _ : state) {
+        GifDecoder decoder;
+        std::int32_t width = 0, height = 0;
+        PixelBlock block = decoder.GIFRead(path, width, height);
+        benchmark::DoNotOptimize(block.get());
+    }
+}
+
+void GifDecodeGiflib(benchmark::State& state) {
+    const std::string& path = TheSamples().gif;
+    for (auto _ : state) {
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+        DGifSlurp(gif);
+        const SavedImage& image = gif->SavedImages[0];
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        const std::size_t count = static_cast<std::size_t>(image.ImageDesc.Width) * image.ImageDesc.Height;
+        std::unique_ptr<std::uint8_t[]> rgb(new std::uint8_t[count * 3]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const GifColorType colour = map->Colors[image.RasterBits[i]];
+            rgb[i * 3] = colour.Red;
+            rgb[i * 3 + 1] = colour.Green;
+            rgb[i * 3 + 2] = colour.Blue;
+        }
+        benchmark::DoNotOptimize(rgb.get());
+        DGifCloseFile(gif, &error);
+    }
+}
+
+void BmpRead(benchmark::State& state) {
+    const std::string& path = state.range(0) ? TheSamples().paddedBmp : TheSamples().bmp;
+    for (auto _ : state) {
+        BmpCodec codec;
+        std::int32_t width = 0, height = 0;
+        PixelBlock block = codec.Read(path, width, height);
+        benchmark::DoNotOptimize(block.get());
+    }
+}
+
+void BmpReadPlainBytes(benchmark::State& state) {
+    const std::string& path = state.range(0) ? TheSamples().paddedBmp : TheSamples().bmp;
+    const std::size_t size = fs::file_size(path);
+    for (auto _ : state) {
+        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(bytes.get(), 1, size, file));
+        std::fclose(file);
+        benchmark::DoNotOptimize(bytes.get());
+    }
+}
+
+void BmpWrite(benchmark::State& state) {
+    Samples& samples = TheSamples();
+    const bool padded = state.range(0) != 0;
+    const std::string path = (samples.folder / "written.bmp").string();
+    for (auto _ : state) {
+        BmpCodec codec;
+        codec.Write(path, padded ? samples.paddedPicture.data() : samples.picture.data(),
+                    padded ? kWidth + 1 : kWidth, kHeight);
+    }
+}
+
+void BmpWritePlainFwrite(benchmark::State& state) {
+    Samples& samples = TheSamples();
+    const std::size_t size = fs::file_size(state.range(0) ? samples.paddedBmp : samples.bmp);
+    const std::vector<std::uint8_t> bytes(size, 1);
+    const std::string path = (samples.folder / "plain.bin").string();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        benchmark::DoNotOptimize(std::fwrite(bytes.data(), 1, size, file));
+        std::fclose(file);
+    }
+}
+
+void JpegRead(benchmark::State& state) {
+    const std::string& path = TheSamples().jpeg;
+    NoMessages messages;
+    for (auto _ : state) {
+        std::int32_t width = 0, height = 0;
+        PixelBlock block = JpegFile::Read(path, width, height, messages, "bench");
+        benchmark::DoNotOptimize(block.get());
+    }
+}
+
+void JpegReadBareLibjpeg(benchmark::State& state) {
+    const std::string& path = TheSamples().jpeg;
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        jpeg_decompress_struct info;
+        jpeg_error_mgr errors;
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        const std::size_t rowLength = static_cast<std::size_t>(info.output_width) * info.output_components;
+        std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[rowLength * info.output_height]);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.get() + rowLength * info.output_scanline;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        benchmark::DoNotOptimize(pixels.get());
+    }
+}
+
+// The machine these run on is shared, so the fastest repetition is the
+// figure to compare (run with --benchmark_repetitions=N).
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+#define VELMORA_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
+
+VELMORA_BENCHMARK(GifDecode);
+VELMORA_BENCHMARK(GifDecodeGiflib);
+// Argument 0: 3000 pixels wide, no row padding; 1: 3001 wide, padded rows.
+VELMORA_BENCHMARK(BmpRead)->Arg(0)->Arg(1);
+VELMORA_BENCHMARK(BmpReadPlainBytes)->Arg(0)->Arg(1);
+VELMORA_BENCHMARK(BmpWrite)->Arg(0)->Arg(1);
+VELMORA_BENCHMARK(BmpWritePlainFwrite)->Arg(0)->Arg(1);
+VELMORA_BENCHMARK(JpegRead);
+VELMORA_BENCHMARK(JpegReadBareLibjpeg);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,19 @@
+// Exchanging the first and third byte of 3-byte pixels (RGB <-> BGR), the
+// inner loop of the BMP reader and of SwapRedBlue.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora {
+
+// Writes `pixels` pixels of `source` to `destination` with their first and
+// third bytes exchanged. `source` and `destination` may be the same block
+// (in-place) but must not otherwise overlap.
+void CopySwappingRedBlue(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels);
+
+// Exchanges `pixels` pixels between the distinct, non-overlapping blocks `a`
+// and `b`, exchanging the first and third byte of each on the way.
+void ExchangeSwappingRedBlue(std::uint8_t* a, std::uint8_t* b, std::size_t pixels);
+
+} // namespace velmora
