@@ -103,6 +103,11 @@ RegistryFile RegistryFile::Parse(const std::string& text) {
         start = end + 1;
     }
 
+    // Editors that mark UTF-8 put a byte order mark in front.
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    if (lines.front().compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+        lines.front().erase(0, kByteOrderMark.size());
+    }
     if (TrimRight(lines.front()) != kHeader) {
         file.damaged_ = true;
         return file;

@@ -27,7 +27,8 @@ public:
 
     // Parses a file's text. An empty text is an empty document. A text that
     // does not start with the REGEDIT4 line is damaged: it yields an empty
-    // document with Damaged() true.
+    // document with Damaged() true. A UTF-8 byte order mark before the
+    // header is skipped.
     static RegistryFile Parse(const std::string& text);
 
     bool Damaged() const { return damaged_; }

@@ -151,6 +151,13 @@ TEST_F(RegistryFileStoreTest, UnknownKeysAndValuesAreKeptAndCrLfIsRead) {
     EXPECT_EQ(store.Read("Software\\Other\\App"), "new");
 }
 
+TEST_F(RegistryFileStoreTest, ByteOrderMarkAndBlanksAfterTheHeaderAreAccepted) {
+    Seed(std::string("\xEF\xBB\xBFREGEDIT4  \r\n\r\n") + kPickHeader + "\r\n  @ = \"9\"  \r\n");
+    EXPECT_EQ(store.Read(kPick), "9");
+    ASSERT_TRUE(store.Write(kPick, "1"));
+    EXPECT_EQ(ReadFile(file), std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"1\"\n");
+}
+
 TEST_F(RegistryFileStoreTest, DuplicateKeysReadTheLastValueAndAreAllUpdated) {
     Seed(std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"1\"\n\n" + kPickHeader + "\n@=\"2\"\n");
     EXPECT_EQ(store.Read(kPick), "2");
