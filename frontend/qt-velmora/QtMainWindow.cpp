@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QShortcut>
 
 namespace velmora {
 
@@ -92,10 +91,6 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
         if (Forwarding()) logic_->OnTrayNotify(id, message);
     });
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] {
-        if (Forwarding()) logic_->OnHelpInfo();
-    });
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -181,7 +176,10 @@ void QtMainWindow::ExitProcess(int exitCode) {
     // returns the code.
     exitRequested_ = true;
     exitCode_ = exitCode;
-    QCoreApplication::exit(exitCode);
+    if (exitHandler_)
+        exitHandler_(exitCode);
+    else
+        QCoreApplication::exit(exitCode);
 }
 
 // ---------------------------------------------------------------- painting
@@ -310,6 +308,9 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
+    case Qt::Key_F1:
+        if (Forwarding()) logic_->OnHelpInfo();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Command(kCmdHide);   // the default button, "Done"
@@ -324,8 +325,13 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
 
 void QtMainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && Forwarding())
-        logic_->OnSize(kSizeMinimized, client_->width(), client_->height());
+    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+    // Reported once the state change is complete, as the system reports a
+    // size change after the fact.
+    QMetaObject::invokeMethod(this, [this] {
+        if (Forwarding() && isMinimized())
+            logic_->OnSize(kSizeMinimized, client_->width(), client_->height());
+    }, Qt::QueuedConnection);
 }
 
 void QtMainWindow::resizeEvent(QResizeEvent* event) {

@@ -52,6 +52,9 @@ public:
 
     // The command a menu item or hidden button carries reaches the logic.
     void Command(unsigned id);
+    // What ExitProcess does once the window has stopped forwarding: by
+    // default it ends the application's event loops with the code.
+    void SetExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
     // The process was asked to end (with ExitProcess).
     bool ExitRequested() const { return exitRequested_; }
     int ExitCode() const { return exitCode_; }
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     QIcon icon_;
     QPainter* painter_ = nullptr;  // set while the client area paints
+    std::function<void(int)> exitHandler_;
     bool exitRequested_ = false;
     int exitCode_ = 0;
 };

@@ -7,7 +7,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QUrl>
 
 namespace velmora {
@@ -35,8 +35,14 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* ow
                                                    [this](int id) { OnButton(id); });
 
     setAcceptDrops(dialogTemplate.acceptsFiles);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { OnHelpKey(); });
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        OnHelpKey();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TemplateDialog::~TemplateDialog() = default;

@@ -41,6 +41,7 @@ protected:
     // Files dropped on a dialog that accepts them (full local paths).
     virtual void OnFilesDropped(const std::vector<std::string>& paths) { (void)paths; }
 
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
