@@ -99,7 +99,7 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& wid
         jpeg_destroy_decompress(&info);
         return DecodeResult::TooLarge;
     }
-    errors.pixels = static_cast<std::uint8_t*>(std::malloc(outWidth * outHeight * 3 + 1));
+    errors.pixels = AllocatePixelBytes(outWidth * outHeight * 3);
     if (errors.pixels == nullptr) {
         jpeg_destroy_decompress(&info);
         return DecodeResult::OutOfMemory;

@@ -15,11 +15,25 @@ bool PixelCountAllowed(std::int64_t width, std::int64_t height) {
     return width <= kMaxPixelCount / height;
 }
 
+namespace {
+LargeBlockAdvice g_largeBlockAdvice = nullptr;
+}
+
+void SetLargeBlockAdvice(LargeBlockAdvice advice) { g_largeBlockAdvice = advice; }
+
+std::uint8_t* AllocatePixelBytes(std::size_t bytes) {
+    // malloc(0) may legitimately return null; an empty picture still gets a block.
+    auto* block = static_cast<std::uint8_t*>(std::malloc(bytes == 0 ? 1 : bytes));
+    if (block != nullptr && bytes >= kLargeBlockBytes && g_largeBlockAdvice != nullptr) {
+        g_largeBlockAdvice(block, bytes);
+    }
+    return block;
+}
+
 PixelBlock AllocatePixels(std::int64_t width, std::int64_t height) {
     if (!PixelCountAllowed(width, height)) return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
-    // malloc(0) may legitimately return null; an empty picture still gets a block.
-    return PixelBlock(static_cast<std::uint8_t*>(std::malloc(bytes == 0 ? 1 : bytes)));
+    return PixelBlock(
+        AllocatePixelBytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3));
 }
 
 std::int32_t DibStride(std::int32_t width) {

@@ -37,6 +37,18 @@ bool PixelCountAllowed(std::int64_t width, std::int64_t height);
 // picture gives a valid, empty block. The block is not cleared.
 PixelBlock AllocatePixels(std::int64_t width, std::int64_t height);
 
+// A program may have every pixel block of at least kLargeBlockBytes passed
+// to `advice` right after it is allocated and before anything is written to
+// it, to tell the system how the memory will be used (a Linux program can
+// ask for huge pages, which makes filling a large picture much cheaper).
+// Null, the default, does nothing. Set it once at start-up.
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+using LargeBlockAdvice = void (*)(void* block, std::size_t bytes);
+void SetLargeBlockAdvice(LargeBlockAdvice advice);
+// The raw allocation behind AllocatePixels, for a count already checked:
+// `bytes` bytes (at least one) from malloc, to be freed with free.
+std::uint8_t* AllocatePixelBytes(std::size_t bytes);
+
 // Length of one row of a 24-bit DIB: width * 3 rounded up to a multiple of 4.
 std::int32_t DibStride(std::int32_t width);
 

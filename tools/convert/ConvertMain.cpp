@@ -2,6 +2,8 @@
 //
 // Converts each picture to a 24-bit BMP file. Exit status: 0 when every
 // picture was written, 1 when any failed, 2 for a usage error.
+#include "codecs/RgbImage.h"
+#include "tools/convert/MemoryAdvice.h"
 #include "tools/convert/PictureConverter.h"
 
 #include <iostream>
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     if (pictures.empty()) return UsageError("no picture given");
     if (outputGiven && pictures.size() > 1) return UsageError("-o takes exactly one picture");
 
+    velmora::SetLargeBlockAdvice(velmora::AdviseHugePages);
     velmora::StreamMessageBoxes messages(std::cerr);
     bool allWritten = true;
     for (const std::string& picture : pictures) {
