@@ -1,0 +1,395 @@
+// The faults picture readers are known for, one group each: corrupt LZW
+// tables, empty and oversized pictures, sizes that wrap, headers that lie,
+// and a JPEG the library gives up on after the pixels were set aside.
+#include "codecs/BmpCodec.h"
+#include "codecs/GifDecoder.h"
+#include "codecs/JpegFile.h"
+#include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/robustness/RobustnessHelpers.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using fixtures::BmpSpec;
+using fixtures::Le32;
+using fixtures::MakeBmp;
+using robustness::HeapInUse;
+using robustness::OpenDescriptorCount;
+using Bytes = std::vector<std::uint8_t>;
+
+// Packs codes of one fixed width, least significant bit first.
+std::string PackFixedWidth(const std::vector<int>& codes, int width)
+{
+    std::string out;
+    std::uint32_t pending = 0;
+    int bits = 0;
+    for (int code : codes) {
+        pending |= static_cast<std::uint32_t>(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            out += static_cast<char>(pending & 0xFF);
+            pending >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        out += static_cast<char>(pending & 0xFF);
+    return out;
+}
+
+fixtures::Palette SixteenColours()
+{
+    fixtures::Palette palette;
+    for (int i = 0; i < 16; ++i)
+        palette.insert(palette.end(), {static_cast<std::uint8_t>(10 + i), 100, 200});
+    return palette;
+}
+
+class PictureReadTest : public ::testing::Test {
+protected:
+    std::string Store(const std::string& name, const std::string& bytes)
+    {
+        dir_.Write(name, bytes);
+        return dir_.File(name);
+    }
+    fakes::TempDir dir_;
+};
+
+// ---------------------------------------------------------------- GIF / LZW
+
+// Codes above the next free table slot let a stream link table entries into
+// loops: a string that never reaches a literal. The decoder must stop at its
+// stack's end (and at a self-referencing entry at once) rather than write
+// past it or spin, and return what it decoded before.
+TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode)
+{
+    // Minimum code size 3: clear 8, end 9, first free slot 10, 4-bit codes.
+    const struct {
+        const char* name;
+        std::vector<int> codes;
+        std::vector<int> decoded; // colour indexes before the decode stops
+    } cases[] = {
+        // 11 while slot 10 is next makes slot 11's prefix 11 itself.
+        {"entry that is its own prefix", {8, 0, 11, 2, 11, 9}, {0, 0, 0, 2}},
+        // Slots 12 and 13 end up as each other's prefix.
+        {"two entries prefixing each other", {8, 0, 12, 13, 12, 5, 12, 9},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
+    };
+    const fixtures::Palette palette = SixteenColours();
+    for (const auto& c : cases) {
+        fixtures::GifImageSpec image;
+        image.width = 4;
+        image.height = 4;
+        image.minCodeSize = 3;
+        image.data = fixtures::SubBlocks(PackFixedWidth(c.codes, 4));
+        fixtures::GifBuilder gif;
+        gif.Header().Screen(4, 4, palette).Image(image).Trailer();
+        const std::string path = Store("loop.gif", gif.Bytes());
+
+        GifDecoder decoder;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        PixelBlock block = decoder.GIFRead(path, width, height);
+        ASSERT_NE(block, nullptr) << c.name << ": " << decoder.status;
+        ASSERT_EQ(width, 4);
+        for (std::size_t i = 0; i < c.decoded.size(); ++i) {
+            const std::uint8_t* pixel = block.get() + i * 3;
+            const std::uint8_t* colour = palette.data() + c.decoded[i] * 3;
+            EXPECT_EQ(Bytes(pixel, pixel + 3), Bytes(colour, colour + 3))
+                << c.name << ", pixel " << i;
+        }
+    }
+}
+
+// A table that is full (4096 entries) and keeps receiving codes without a
+// clear code: nothing is added past slot 4095, codes stay 12 bits wide, and
+// what was decoded before stays right.
+TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing)
+{
+    // Minimum code size 8 (clear 256, end 257). Every code after the first
+    // adds a table entry, so 3838 literals fill the table; then 3000 more
+    // codes arrive, half of them the last slot.
+    constexpr int kLiterals = 3839;
+    std::vector<std::pair<int, int>> codes = {{256, 9}, {0, 9}};
+    int maxCode = 258;
+    int maxCodeSize = 512;
+    int width = 9;
+    auto add = [&](int code) {
+        codes.push_back({code, width});
+        if (maxCode < 4096) {
+            ++maxCode;
+            if (maxCode >= maxCodeSize && maxCodeSize < 4096) {
+                maxCodeSize *= 2;
+                ++width;
+            }
+        }
+    };
+    for (int k = 1; k < kLiterals; ++k)
+        add(k % 200);
+    ASSERT_EQ(maxCode, 4096);
+    ASSERT_EQ(width, 12);
+    for (int i = 0; i < 3000; ++i)
+        add(i % 2 ? 4095 : 7);
+    add(257);
+
+    std::string packed;
+    std::uint64_t pending = 0;
+    int bits = 0;
+    for (auto [code, size] : codes) {
+        pending |= static_cast<std::uint64_t>(code) << bits;
+        bits += size;
+        while (bits >= 8) {
+            packed += static_cast<char>(pending & 0xFF);
+            pending >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        packed += static_cast<char>(pending & 0xFF);
+
+    const fixtures::Palette palette = fixtures::RampPalette(256);
+    fixtures::GifImageSpec image;
+    image.width = 200;
+    image.height = 60;
+    image.minCodeSize = 8;
+    image.data = fixtures::SubBlocks(packed);
+    fixtures::GifBuilder gif;
+    gif.Header().Screen(200, 60, palette).Image(image).Trailer();
+    GifDecoder decoder;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    PixelBlock block = decoder.GIFRead(Store("full.gif", gif.Bytes()), w, h);
+    ASSERT_NE(block, nullptr) << decoder.status;
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 60);
+    for (int k = 0; k < kLiterals; ++k) {
+        const std::uint8_t* pixel = block.get() + k * 3;
+        const std::uint8_t* colour = palette.data() + (k % 200) * 3;
+        ASSERT_EQ(Bytes(pixel, pixel + 3), Bytes(colour, colour + 3)) << "pixel " << k;
+    }
+    // Slot 4095 holds the last two literals of the filling run.
+    const std::uint8_t* afterFill = block.get() + (kLiterals + 1) * 3;
+    const std::uint8_t* expected = palette.data() + ((kLiterals - 2) % 200) * 3;
+    EXPECT_EQ(Bytes(afterFill, afterFill + 3), Bytes(expected, expected + 3));
+}
+
+// ------------------------------------------------------------------ BMP
+
+// Width 0 with the largest height the readers take: an empty picture at
+// once (the rows hold no bytes), not a loop over 2^28 empty rows.
+TEST_F(PictureReadTest, ZeroWidthWithAHugeHeightIsAnEmptyPictureAtOnce)
+{
+    for (unsigned bits : {24u, 8u, 1u}) {
+        BmpSpec spec;
+        spec.width = 0;
+        spec.height = 1 << 28;
+        spec.bitCount = bits;
+        if (bits != 24)
+            spec.palette = std::string((std::size_t{1} << bits) * 4, '\x11');
+        BmpCodec codec;
+        std::int32_t width = -1;
+        std::int32_t height = -1;
+        PixelBlock block = codec.Read(Store("empty.bmp", MakeBmp(spec)), width, height);
+        ASSERT_NE(block, nullptr) << bits << " bits: " << codec.status;
+        EXPECT_EQ(codec.status, "OK");
+        EXPECT_EQ(width, 0);
+        EXPECT_EQ(height, 1 << 28);
+    }
+}
+
+// Sizes whose byte count wraps in 32 bits (to a few bytes, or to zero) are
+// refused before anything is allocated, however small the file.
+TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused)
+{
+    const std::pair<std::int32_t, std::int32_t> sizes[] = {
+        {0x55555556, 1},       // x 3 = 2^32 + 2
+        {65536, 65536},        // 2^32 pixels
+        {0x40000000, 4},       // 2^32 pixels again
+        {2147483647, 2147483647},
+        {1, 0x55555556},
+    };
+    for (auto [w, h] : sizes) {
+        BmpSpec spec;
+        spec.width = w;
+        spec.height = h;
+        spec.pixelData = "abcdefgh";
+        BmpCodec codec;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        const std::size_t heapBefore = HeapInUse();
+        PixelBlock block = codec.Read(Store("wrap.bmp", MakeBmp(spec)), width, height);
+        EXPECT_EQ(block, nullptr) << w << " x " << h;
+        EXPECT_EQ(codec.status, "Picture too large") << w << " x " << h;
+        EXPECT_LT(HeapInUse(), heapBefore + (1u << 20)) << w << " x " << h;
+    }
+}
+
+// bfOffBits beyond the end of the file: the pixel data is simply missing.
+// A 24-bit picture keeps its size with the pixels the file did not supply
+// (black); an indexed one is a read error. Nothing is read past the end.
+TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile)
+{
+    for (std::uint32_t offBits : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 200u}) {
+        BmpSpec colour; // rows of 12 bytes: no padding to read
+        colour.width = 4;
+        colour.height = 2;
+        colour.offBits = offBits;
+        colour.pixelData = std::string(24, '\x7F');
+        BmpCodec codec;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        PixelBlock block = codec.Read(Store("off.bmp", MakeBmp(colour)), width, height);
+        ASSERT_NE(block, nullptr) << offBits << ": " << codec.status;
+        EXPECT_EQ(width, 4);
+        EXPECT_EQ(height, 2);
+        EXPECT_EQ(Bytes(block.get(), block.get() + 24), Bytes(24, 0)) << offBits;
+
+        BmpSpec indexed = colour;
+        indexed.bitCount = 8;
+        indexed.colorsUsed = 2;
+        indexed.palette = std::string(8, '\x40');
+        indexed.pixelData = std::string(8, '\x01');
+        BmpCodec indexedCodec;
+        EXPECT_EQ(indexedCodec.Read(Store("off8.bmp", MakeBmp(indexed)), width, height), nullptr);
+        EXPECT_EQ(indexedCodec.status, "Read Error") << offBits;
+    }
+}
+
+// biClrUsed that does not match the bit count: more entries than 8 bits can
+// index, entries on a 24-bit file (ignored), a count no file can hold.
+TEST_F(PictureReadTest, BmpColourCountsThatLie)
+{
+    // 300 entries on an 8-bit picture: all are read, the first 256 are used.
+    BmpSpec many;
+    many.width = 2;
+    many.height = 1;
+    many.bitCount = 8;
+    many.colorsUsed = 300;
+    for (int i = 0; i < 300; ++i)
+        many.palette += {static_cast<char>(i), 0, 0, 0};
+    many.pixelData = std::string{'\x05', '\xFF', 0, 0};
+    BmpCodec codec;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    PixelBlock block = codec.Read(Store("many.bmp", MakeBmp(many)), width, height);
+    ASSERT_NE(block, nullptr) << codec.status;
+    EXPECT_EQ(Bytes(block.get(), block.get() + 6), (Bytes{0, 0, 5, 0, 0, 255}));
+
+    // A colour count on a 24-bit picture: no palette is read.
+    BmpSpec direct;
+    direct.width = 1;
+    direct.height = 1;
+    direct.colorsUsed = 20;
+    direct.pixelData = std::string{'\x01', '\x02', '\x03', 0};
+    BmpCodec directCodec;
+    block = directCodec.Read(Store("direct.bmp", MakeBmp(direct)), width, height);
+    ASSERT_NE(block, nullptr) << directCodec.status;
+    EXPECT_EQ(Bytes(block.get(), block.get() + 3), (Bytes{3, 2, 1}));
+
+    // 2^32 - 1 entries in a small file: refused without setting them aside.
+    BmpSpec absurd = many;
+    absurd.colorsUsed = 0xFFFFFFFFu;
+    BmpCodec absurdCodec;
+    const std::size_t heapBefore = HeapInUse();
+    EXPECT_EQ(absurdCodec.Read(Store("absurd.bmp", MakeBmp(absurd)), width, height), nullptr);
+    EXPECT_NE(absurdCodec.status, "OK");
+    EXPECT_LT(HeapInUse(), heapBefore + (1u << 20));
+}
+
+// ------------------------------------------------------------------ JPEG
+
+class JpegBugClassTest : public PictureReadTest {
+protected:
+    // A small colour JPEG whose frame header then gets `height` x `width`.
+    std::string JpegDeclaring(unsigned height, unsigned width)
+    {
+        Bytes samples(16 * 16 * 3);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<std::uint8_t>(i * 7);
+        const std::string source = dir_.File("source.jpg");
+        fixtures::WriteJpeg(source, samples, 16, 16, 3);
+        std::string bytes = fakes::TempDir::ReadBytes(source);
+        const std::size_t frame = bytes.find("\xFF\xC0");
+        EXPECT_NE(frame, std::string::npos);
+        bytes[frame + 5] = static_cast<char>(height >> 8);
+        bytes[frame + 6] = static_cast<char>(height & 0xFF);
+        bytes[frame + 7] = static_cast<char>(width >> 8);
+        bytes[frame + 8] = static_cast<char>(width & 0xFF);
+        return bytes;
+    }
+    fakes::FakeMessageBoxes messages_;
+};
+
+// Zero sizes and the largest sizes a JPEG can declare (whose byte count wraps
+// in 32 bits) are refused, by the library or before the pixel block is set
+// aside: no picture, one error box, the file closed, no memory taken.
+TEST_F(JpegBugClassTest, EmptyAndOversizedFramesAreRefused)
+{
+    const struct {
+        unsigned height;
+        unsigned width;
+    } cases[] = {{0, 16}, {16, 0}, {65500, 65500}, {65535, 65535}};
+    for (const auto& c : cases) {
+        const std::string path = Store("frame.jpg", JpegDeclaring(c.height, c.width));
+        messages_.shown.clear();
+        const int descriptors = OpenDescriptorCount();
+        const std::size_t heapBefore = HeapInUse();
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        PixelBlock block = JpegFile::Read(path, width, height, messages_, "velmora");
+        EXPECT_EQ(block, nullptr) << c.height << " x " << c.width;
+        EXPECT_EQ(OpenDescriptorCount(), descriptors) << "file left open";
+        EXPECT_LT(HeapInUse(), heapBefore + (1u << 20));
+        ASSERT_EQ(messages_.shown.size(), 1u) << c.height << " x " << c.width;
+        EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
+    }
+}
+
+// The library gives up only after the pixel block was allocated and filled
+// (a quantisation table with an impossible number after the scan): the block
+// is freed, the file closed, and one fatal-error box says why. Counted with
+// /proc/self/fd and the C heap, so the plain build checks it too.
+TEST_F(JpegBugClassTest, RefusedAfterThePixelsWereAllocatedLeavesNothingBehind)
+{
+    Bytes samples(256 * 256 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::uint8_t>(i % 251);
+    const std::string source = dir_.File("big.jpg");
+    fixtures::WriteJpeg(source, samples, 256, 256, 3);
+    std::string bytes = fakes::TempDir::ReadBytes(source);
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+    // DQT with table number 9: the library accepts 0 to 3 only.
+    const std::string badTable = std::string("\xFF\xDB\x00\x43\x09", 5) + std::string(64, '\x01');
+    bytes.insert(bytes.size() - 2, badTable);
+    const std::string path = Store("refused.jpg", bytes);
+
+    // One read first, so that lazily made library state is not counted.
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    EXPECT_EQ(JpegFile::Read(path, width, height, messages_, "velmora"), nullptr);
+    messages_.shown.clear();
+
+    const int descriptors = OpenDescriptorCount();
+    const std::size_t heapBefore = HeapInUse();
+    for (int round = 0; round < 20; ++round) {
+        EXPECT_EQ(JpegFile::Read(path, width, height, messages_, "velmora"), nullptr);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptors) << "file left open";
+    // 20 leaked blocks would be 20 x 196608 bytes.
+    EXPECT_LT(HeapInUse(), heapBefore + 65536);
+    ASSERT_EQ(messages_.shown.size(), 20u);
+    EXPECT_EQ(messages_.shown[0].caption, "JPEG Fatal Error");
+    EXPECT_EQ(messages_.shown[0].text, "Bogus DQT index 9");
+}
+
+} // namespace
+} // namespace velmora
