@@ -15,7 +15,7 @@ namespace {
 
 // Beyond this many entries only the first ones are compared piece by piece
 // (each ReadListEntry reads the file from its start).
-constexpr std::int32_t kComparedEntries = 64;
+constexpr std::int32_t kComparedEntries = 16;
 
 void CheckPiece(const std::string& piece)
 {

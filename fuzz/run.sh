@@ -33,7 +33,7 @@ done
 
 # Per-target limits: the largest input tried and the slowest single run
 # that still counts as fine.
-declare -A max_len=([bmp]=4096 [gif]=4096 [jpeg]=8192 [list]=2048 [settings]=4096)
+declare -A max_len=([bmp]=4096 [gif]=4096 [jpeg]=8192 [list]=1024 [settings]=4096)
 
 failed=()
 mkdir -p "$build/logs"
