@@ -1,0 +1,138 @@
+// velmora itself on a private X desktop: in the each-run mode start-up makes
+// the next picture of the list the root background, records it, hides the
+// window half a second later and docks in the tray; a second start ends at
+// once with exit code 0 and leaves the first one running.
+#include "tests/e2e/VirtualDesktop.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+namespace velmora::e2e {
+namespace {
+
+const QString kProgram = QStringLiteral(VELMORA_PROGRAM);
+const QString kTitle = QStringLiteral("^Velmora 3\\.0");
+
+// A 24-bit BMP of one colour.
+std::string SolidBmp(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const unsigned imageBytes = static_cast<unsigned>(stride * height);
+    std::string file;
+    auto put16 = [&](unsigned v) { file.push_back(char(v & 0xFF)); file.push_back(char((v >> 8) & 0xFF)); };
+    auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
+    file += "BM";
+    put32(54 + imageBytes); put32(0); put32(54);
+    put32(40); put32(unsigned(width)); put32(unsigned(height)); put16(1); put16(24);
+    put32(0); put32(imageBytes); put32(2835); put32(2835); put32(0); put32(0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            file.push_back(char(b));
+            file.push_back(char(g));
+            file.push_back(char(r));
+        }
+        file.append(std::size_t(stride - width * 3), '\0');
+    }
+    return file;
+}
+
+std::string Setting(const std::string& name, const std::string& value) {
+    return "[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0\\" + name + "]\n@=\"" + value + "\"\n\n";
+}
+
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m/%d/%y", &local);
+    return text;
+}
+
+void StopProgram(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+class VelmoraOnADesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QStringList missing = MissingPrograms({QStringLiteral("Xvfb"), QStringLiteral("trayer"),
+                                                     QStringLiteral("xdotool"), QStringLiteral("xprop"),
+                                                     QStringLiteral("xwininfo"), QStringLiteral("import")});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "missing programs: " << missing.join(QLatin1Char(' ')).toStdString();
+        QString error;
+        ASSERT_TRUE(desktop.Start(/*withTray*/ true, error)) << error.toStdString();
+    }
+    void TearDown() override { StopProgram(first); }
+
+    VirtualDesktop desktop;
+    QProcess first;
+};
+
+TEST_F(VelmoraOnADesktop, EachRunStartChangesTheBackgroundHidesDocksAndStaysSingle) {
+    // Two pictures in the list; the last one applied was the first, so this
+    // start applies the second (green).
+    const fakes::TempDir& dir = desktop.Dir();
+    dir.Write("pictures/red.bmp", SolidBmp(64, 48, 220, 20, 20));
+    dir.Write("pictures/green.bmp", SolidBmp(64, 48, 20, 200, 40));
+    dir.Write("data/velmora/Velmora.LST",
+              dir.File("pictures/red.bmp") + "\r\n" + dir.File("pictures/green.bmp") + "\r\n");
+    dir.Write("config/velmora/registry.reg",
+              "REGEDIT4\n\n" + Setting("ver", "3.0") + Setting("pick", "1") + Setting("freq", "2") +
+                  Setting("mins", "30.00") + Setting("lastindex", "1") + Setting("day", "01/01/20"));
+
+    first.setProcessEnvironment(desktop.Environment());
+    first.setStandardOutputFile(QProcess::nullDevice());
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(kProgram, {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+
+    // The window shows after start-up, then the hide timer hides it.
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(kTitle, true).isEmpty(); }, 15000))
+        << "the main window never showed";
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(kTitle, true).isEmpty(); }, 5000))
+        << "the main window was not hidden";
+    EXPECT_FALSE(desktop.WindowsNamed(kTitle, false).isEmpty()) << "the hidden window is gone";
+
+    // The second picture is the root background.
+    EXPECT_FALSE(desktop.RootProperty(QStringLiteral("_XROOTPMAP_ID")).isEmpty());
+    EXPECT_EQ(desktop.RootPixel(10, 10), QStringLiteral("#14C828"));
+
+    // lastindex and today's date are saved.
+    const std::string settings = dir.Read("config/velmora/registry.reg");
+    EXPECT_NE(settings.find("\\3.0\\lastindex]\n@=\"2\""), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\\3.0\\day]\n@=\"" + Today() + "\""), std::string::npos) << settings;
+
+    // The icon docks in the tray host.
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.DockedInTray(QStringLiteral("velmora")); }, 5000));
+
+    // A second start ends at once with 0, writing nothing; the first runs on.
+    const std::string listBefore = dir.Read("data/velmora/Velmora.LST");
+    QProcess second;
+    second.setProcessEnvironment(desktop.Environment());
+    second.setStandardOutputFile(QProcess::nullDevice());
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(kProgram, {});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    ASSERT_TRUE(second.waitForFinished(15000)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(dir.Read("config/velmora/registry.reg"), settings);
+    EXPECT_EQ(dir.Read("data/velmora/Velmora.LST"), listBefore);
+    // The hidden window was not shown by the second start.
+    EXPECT_TRUE(desktop.WindowsNamed(kTitle, true).isEmpty());
+}
+
+} // namespace
+} // namespace velmora::e2e
