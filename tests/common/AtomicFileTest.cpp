@@ -64,6 +64,17 @@ TEST(ReplaceFileAtomicallyTest, AFolderThatCannotTakeTheFileLeavesTheOldOneAndSa
     EXPECT_EQ(dir.Read("file"), "x");
 }
 
+TEST(ReplaceFileAtomicallyTest, AFolderInTheWayIsLeftAndTheReplacementRemoved)
+{
+    TempDir dir;
+    dir.Write("data/keep", "k");
+    std::error_code error;
+    EXPECT_FALSE(ReplaceFileAtomically(dir.File("data"), "new", &error));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(dir.Read("data/keep"), "k");
+    EXPECT_FALSE(dir.Exists("data.tmp"));
+}
+
 TEST(ReplaceFileAtomicallyTest, AReadOnlyFolderLeavesTheOldFile)
 {
     if (geteuid() == 0)
