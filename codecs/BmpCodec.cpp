@@ -2,16 +2,21 @@
 
 #include "codecs/ChannelSwap.h"
 #include "codecs/InputFile.h"
+#include "common/AtomicFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kHeaderBytes = 54;
 // Palettes longer than this are refused instead of trusted with a large
@@ -96,6 +101,49 @@ void ExpandIndexedRow(const std::uint8_t* bytes, int bitCount, std::size_t pixel
         const int index = (bytes[i / perByte] >> shift) & mask;
         std::memcpy(out, &palette[index * 3], 3);
     }
+}
+
+// Writes the 54-byte header and the rows, each padded to DibStride(width).
+// False when a write failed.
+bool WriteBitmap(std::FILE* file, const std::uint8_t* pixels, std::int32_t width, std::int32_t height) {
+    const std::int32_t stride = DibStride(width);
+    const std::int32_t rows = std::max(height, 0);
+    const std::uint32_t fileSize =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(rows) * stride + kHeaderBytes);
+    std::uint8_t header[kHeaderBytes] = {};
+    auto put = [&header](int offset, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) header[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put(2, fileSize, 4);
+    put(10, kHeaderBytes, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    if (std::fwrite(header, 1, kHeaderBytes, file) != kHeaderBytes) return false;
+
+    const std::size_t rowLength = width > 0 ? static_cast<std::size_t>(width) * 3 : 0;
+    const std::size_t paddedLength = static_cast<std::size_t>(std::max(stride, 0));
+    if (rows == 0 || rowLength == 0) return true;
+    if (paddedLength == rowLength) {
+        return std::fwrite(pixels, rowLength, static_cast<std::size_t>(rows), file) == static_cast<std::size_t>(rows);
+    }
+    // Pad a batch of rows in memory and write the batch at once.
+    const std::size_t batchRows = std::max<std::size_t>(1, (1024 * 1024) / paddedLength);
+    std::vector<std::uint8_t> batch(batchRows * paddedLength, 0);
+    for (std::int32_t first = 0; first < rows;) {
+        const std::size_t count = std::min<std::size_t>(batchRows, static_cast<std::size_t>(rows - first));
+        for (std::size_t r = 0; r < count; ++r) {
+            std::memcpy(batch.data() + r * paddedLength, pixels + (static_cast<std::size_t>(first) + r) * rowLength,
+                        rowLength);
+        }
+        if (std::fwrite(batch.data(), paddedLength, count, file) != count) return false;
+        first += static_cast<std::int32_t>(count);
+    }
+    return true;
 }
 
 } // namespace
@@ -248,56 +296,44 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
 void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,
                      std::int32_t height) {
     status = "OK";
-    const std::int32_t stride = DibStride(width);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // A regular file is written beside `path` and renamed over it once it is
+    // complete, so that a failed write (a full disk) leaves the former file
+    // (perhaps the wallpaper in use) whole and nothing half-written behind.
+    // It is not forced to the disk: it can always be made again from its
+    // source picture. Anything else that exists there (a device, a pipe) is
+    // written in place.
+    const std::string replacement = ReplacementFileName(path);
+    // The file finally replaced: `path`, or what a symbolic link there names.
+    const std::string target = replacement.substr(0, replacement.size() - std::string_view(".tmp").size());
+    std::error_code error;
+    const fs::file_status former = fs::status(target, error);
+    const bool inPlace = !error && fs::exists(former) && !fs::is_regular_file(former);
+
+    const std::string& written = inPlace ? path : replacement;
+    std::FILE* file = std::fopen(written.c_str(), "wb");
     if (file == nullptr) {
         status = "Can't open file for writing";
         return;
     }
-
-    const std::int32_t rows = std::max(height, 0);
-    const std::uint32_t fileSize =
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(rows) * stride + kHeaderBytes);
-    std::uint8_t header[kHeaderBytes] = {};
-    auto put = [&header](int offset, std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) header[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    header[0] = 'B';
-    header[1] = 'M';
-    put(2, fileSize, 4);
-    put(10, kHeaderBytes, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    bool failed = std::fwrite(header, 1, kHeaderBytes, file) != kHeaderBytes;
-
-    const std::size_t rowLength = width > 0 ? static_cast<std::size_t>(width) * 3 : 0;
-    const std::size_t paddedLength = static_cast<std::size_t>(std::max(stride, 0));
-    if (!failed && rows > 0 && rowLength > 0) {
-        if (paddedLength == rowLength) {
-            failed = std::fwrite(pixels, rowLength, static_cast<std::size_t>(rows), file) !=
-                     static_cast<std::size_t>(rows);
-        } else {
-            // Pad a batch of rows in memory and write the batch at once.
-            const std::size_t batchRows = std::max<std::size_t>(1, (1024 * 1024) / paddedLength);
-            std::vector<std::uint8_t> batch(batchRows * paddedLength, 0);
-            for (std::int32_t first = 0; first < rows && !failed;) {
-                const std::size_t count =
-                    std::min<std::size_t>(batchRows, static_cast<std::size_t>(rows - first));
-                for (std::size_t r = 0; r < count; ++r) {
-                    std::memcpy(batch.data() + r * paddedLength,
-                                pixels + (static_cast<std::size_t>(first) + r) * rowLength, rowLength);
-                }
-                failed = std::fwrite(batch.data(), paddedLength, count, file) != count;
-                first += static_cast<std::int32_t>(count);
-            }
-        }
+    bool complete = WriteBitmap(file, pixels, width, height);
+    // Buffered data may only fail to reach the file when it is closed.
+    if (std::fclose(file) != 0) complete = false;
+    if (inPlace) {
+        if (!complete) status = "fwrite error\nGiving up";
+        return;
     }
-    // Buffered data may only fail to reach the disk when the file is closed.
-    if (std::fclose(file) != 0) failed = true;
-    if (failed) status = "fwrite error\nGiving up";
+
+    if (complete) {
+        if (fs::exists(former)) {
+            fs::permissions(replacement, former.permissions(), fs::perm_options::replace, error);
+        }
+        fs::rename(replacement, target, error);
+        complete = !error;
+    }
+    if (!complete) {
+        fs::remove(replacement, error);
+        status = "fwrite error\nGiving up";
+    }
 }
 
 } // namespace velmora

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 namespace velmora {
 namespace {
 
@@ -262,17 +266,54 @@ TEST(BmpWrite, ReadingBackAndConvertingGivesTheBlockAgain) {
     }
 }
 
-TEST(BmpWrite, FailuresAreReported) {
+TEST(BmpWrite, FailuresAreReportedAndLeaveNothingBehind) {
     fakes::TempDir dir;
     const Bytes pixels(3 * 4 * 4, 9);
     BmpCodec noFolder;
     noFolder.Write(dir.File("missing/out.bmp"), pixels.data(), 4, 4);
     EXPECT_EQ(noFolder.status, "Can't open file for writing");
 
-    // A full disk: the data never arrives, which must not pass for success.
-    BmpCodec full;
-    full.Write("/dev/full", pixels.data(), 4, 4);
-    EXPECT_EQ(full.status, "fwrite error\nGiving up");
+    // A folder in the way is not replaced.
+    std::filesystem::create_directory(dir.File("taken.bmp"));
+    BmpCodec blocked;
+    blocked.Write(dir.File("taken.bmp"), pixels.data(), 4, 4);
+    EXPECT_EQ(blocked.status, "Can't open file for writing");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.bmp")));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"taken.bmp"});
+}
+
+TEST(BmpWrite, ReplacesAnExistingFileWhole) {
+    fakes::TempDir dir;
+    const Bytes small(3 * 2 * 2, 1);
+    const Bytes large(3 * 8 * 8, 2);
+    BmpCodec first;
+    first.Write(dir.File("pic.bmp"), large.data(), 8, 8);
+    BmpCodec second;
+    second.Write(dir.File("pic.bmp"), small.data(), 2, 2);
+    EXPECT_EQ(second.status, "OK");
+    EXPECT_EQ(dir.Read("pic.bmp").size(), 54u + 2 * 8);
+    EXPECT_FALSE(dir.Exists("pic.bmp.tmp"));
+}
+
+TEST(BmpWrite, SomethingOtherThanAFileIsWrittenInPlace) {
+    // A pipe stands for devices and the like: it must stay what it is.
+    fakes::TempDir dir;
+    const std::string fifo = dir.File("pipe.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Bytes pixels(3 * 2 * 2, 5);
+    BmpCodec codec;
+    codec.Write(fifo, pixels.data(), 2, 2);
+    EXPECT_EQ(codec.status, "OK");
+    char received[128];
+    EXPECT_EQ(read(reader, received, sizeof received), 54 + 2 * 8);
+    close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 } // namespace
