@@ -117,10 +117,18 @@ DriveKind ClassifyMount(const MountInfoLine& line, MountLookups& lookups) {
     return DriveKind::Unknown;
 }
 
+bool IsInKernelInterfaceTree(std::string_view mountPoint) {
+    for (std::string_view tree : {"/proc", "/sys"}) {
+        if (mountPoint == tree || (StartsWith(mountPoint, tree) && mountPoint[tree.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
 std::vector<SurveyedDrive> SurveyMounts(std::string_view mountInfoText, MountLookups& lookups) {
     std::vector<SurveyedDrive> drives;
     for (const MountInfoLine& line : ParseMountInfo(mountInfoText)) {
-        if (IsPseudoFileSystem(line.fsType)) continue;
+        if (IsPseudoFileSystem(line.fsType) || IsInKernelInterfaceTree(line.mountPoint)) continue;
         SurveyedDrive drive;
         drive.location = line.mountPoint;
         drive.kind = ClassifyMount(line, lookups);

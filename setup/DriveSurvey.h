@@ -48,12 +48,17 @@ std::vector<MountInfoLine> ParseMountInfo(std::string_view text);
 // they get no survey line.
 bool IsPseudoFileSystem(std::string_view fsType);
 
+// True for mount points inside /proc and /sys: whatever is mounted there
+// (a tmpfs holding cgroup mounts, for one) belongs to the kernel's
+// interfaces, not to the user's files.
+bool IsInKernelInterfaceTree(std::string_view mountPoint);
+
 // The kind of a mounted file system by its type and source; Removable and
 // Fixed are told apart through `lookups`.
 DriveKind ClassifyMount(const MountInfoLine& line, MountLookups& lookups);
 
 // Surveys the mounts listed in a mountinfo text, one entry per mount that is
-// not a pseudo file system, in mount order.
+// neither a pseudo file system nor inside the kernel's trees, in mount order.
 std::vector<SurveyedDrive> SurveyMounts(std::string_view mountInfoText, MountLookups& lookups);
 
 // The tag of a kind, with its leading blank; empty for Unknown.

@@ -16,7 +16,10 @@ constexpr char kMountInfo[] =
     "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw,errors=remount-ro\n"
     "22 21 0:20 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw\n"
     "23 21 0:21 / /sys rw,nosuid,nodev,noexec,relatime shared:2 - sysfs sysfs rw\n"
-    "24 23 0:26 / /sys/fs/cgroup rw,nosuid,nodev,noexec,relatime shared:4 - cgroup2 cgroup2 rw\n"
+    "24 23 0:26 / /sys/fs/cgroup rw,nosuid,nodev,noexec,relatime shared:4 - tmpfs tmpfs rw\n"
+    "39 24 0:27 / /sys/fs/cgroup/unified rw,nosuid shared:5 - cgroup2 cgroup2 rw\n"
+    "40 21 0:28 / /system rw,relatime - tmpfs tmpfs rw\n"
+    "41 21 0:29 / /procfiles rw,relatime - tmpfs tmpfs rw\n"
     "25 21 0:5 / /dev rw,nosuid,relatime shared:8 - devtmpfs udev rw,size=8G,mode=755\n"
     "26 25 0:22 / /dev/pts rw,nosuid,noexec,relatime shared:9 - devpts devpts rw,gid=5,mode=620\n"
     "27 21 0:24 / /run rw,nosuid,nodev,noexec,relatime shared:5 - tmpfs tmpfs rw,size=1G\n"
@@ -75,6 +78,8 @@ TEST(DriveSurveyTest, OneTaggedLinePerRealFileSystemInMountOrder) {
     EXPECT_EQ(Lines(SurveyMounts(kMountInfo, lookups)),
               (std::vector<std::string>{
                   "/ [Fixed] Free Space=512 bytes",
+                  "/system [RAM DISK]",
+                  "/procfiles [RAM DISK]",
                   "/run [RAM DISK] Free Space=1000 bytes",
                   "/tmp [RAM DISK] Free Space=0 bytes",
                   "/media/u/STICK [Removable] Free Space=7000000000 bytes",
