@@ -166,11 +166,12 @@ TEST_F(GifReadTest, DecodesAnImageThroughTheGlobalTable) {
 TEST_F(GifReadTest, CodesWidenFromThreeToFourBits) {
     // Minimum code size 2: clear 4, end 5, codes 3 bits wide until the table
     // reaches 8 entries. Codes 0, 1 and 6 (= 0 1) add entries 6 and 7, so
-    // code 7 (= 1 0) and the end code are 4 bits wide.
-    const std::string data = SubBlocks(PackBits({{4, 3}, {0, 3}, {1, 3}, {6, 3}, {7, 4}, {5, 4}}));
-    ReadResult result = ReadBytes(OneImageGif(3, 2, kFour, data));
+    // code 7 (= 1 0), code 8 (= 0 1 1, added by code 7) and the end code are
+    // 4 bits wide.
+    const std::string data = SubBlocks(PackBits({{4, 3}, {0, 3}, {1, 3}, {6, 3}, {7, 4}, {8, 4}, {5, 4}}));
+    ReadResult result = ReadBytes(OneImageGif(3, 3, kFour, data));
     ASSERT_NE(result.block, nullptr) << result.status;
-    EXPECT_EQ(Pixels(result.block.get(), 3, 2), Colours(kFour, Indexes{0, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(Pixels(result.block.get(), 3, 3), Colours(kFour, Indexes{0, 1, 0, 1, 1, 0, 0, 1, 1}));
 }
 
 TEST_F(GifReadTest, HandMadeCodeStreams) {

@@ -45,16 +45,27 @@ TEST(GiflibComparison, GeneratedPicturesDecodeAlike) {
         int colours;
         bool interlaced;
         bool localTable;
+        bool bands = false;  // wide flat bands: long strings that wrap rows
     };
     const Case cases[] = {
         {"photo-like, 256 colours", 301, 199, 256, false, false},
         {"interlaced, local table of 16", 64, 37, 16, true, true},
         {"two colours", 17, 9, 2, false, false},
         {"interlaced photo-like", 120, 90, 256, true, false},
+        {"flat bands", 517, 131, 64, false, false, true},
+        {"interlaced flat bands", 211, 77, 64, true, true, true},
     };
     for (const Case& c : cases) {
         Bytes indexes = fixtures::PhotoLikeIndexes(c.width, c.height, static_cast<unsigned>(c.width));
         for (auto& index : indexes) index = static_cast<std::uint8_t>(index % c.colours);
+        if (c.bands) {
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    indexes[static_cast<std::size_t>(y) * c.width + x] =
+                        static_cast<std::uint8_t>((x / 90 + y / 7) % c.colours);
+                }
+            }
+        }
         const std::string path = dir.File(std::string(c.name) + ".gif");
         fakes::TempDir::WriteBytes(path, fixtures::MakeSimpleGif(c.width, c.height, fixtures::RampPalette(c.colours),
                                                                  indexes, c.interlaced, c.localTable));
