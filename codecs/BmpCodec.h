@@ -13,9 +13,14 @@ namespace velmora {
 class BmpCodec {
 public:
     std::string status = "OK";
+    // Bytes of the file Read has consumed, counted from its start (64-bit so
+    // that no file size can make it wrap).
     std::int64_t bytesRead = 0;
 
+    // Null exactly when `status` is not "OK".
     PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height);
+    // Writes a 24-bit BMP file. A regular file at `path` is replaced only
+    // once the new one is complete: on failure the former file is unchanged.
     void Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,
                std::int32_t height);
 };
