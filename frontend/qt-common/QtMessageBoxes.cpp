@@ -73,6 +73,9 @@ MessageAnswer QtMessageBoxes::Show(const std::string& text, const std::string& c
     QMessageBox box(ToQtIcon(icon), QString::fromStdString(caption), MessageTextForDisplay(text),
                     ToQtButtons(buttons), parent);
     box.setTextFormat(Qt::PlainText);
+    // Modal to its window only, so that other windows of the program that
+    // keep working meanwhile (the tray icon) are not blocked.
+    if (parent && parent->isVisible()) box.setWindowModality(Qt::WindowModal);
     box.setDefaultButton(DefaultButton(buttons));
     box.setEscapeButton(EscapeButton(buttons));
     box.exec();
