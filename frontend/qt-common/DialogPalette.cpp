@@ -1,5 +1,6 @@
 #include "frontend/qt-common/DialogPalette.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -16,6 +17,19 @@ void ApplyDialogPalette(QWidget* dialog, const QColor& background, const QColor&
     palette.setColor(QPalette::Disabled, QPalette::Text, staticText);
     dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
+}
+
+void KeepSystemColours(QWidget* control) {
+    const QPalette system = QApplication::palette(control);
+    QPalette own;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            // Setting each colour marks it as the control's own.
+            own.setBrush(g, r, system.brush(g, r));
+        }
+    control->setPalette(own);
 }
 
 void ApplyWhiteDialogPalette(QWidget* dialog) {

@@ -21,4 +21,8 @@ void ApplyWhiteDialogPalette(QWidget* dialog);
 void ApplyNavyDialogPalette(QWidget* dialog);
 void ApplyDialogPalette(QWidget* dialog, const QColor& background, const QColor& staticText);
 
+// Gives `control` (a list box, say) the desktop's colours for good, so that
+// a dialog palette set on its parent does not reach it or its scroll bars.
+void KeepSystemColours(QWidget* control);
+
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "frontend/qt-velmora/TemplateControls.h"
 
+#include "frontend/qt-common/DialogPalette.h"
 #include "frontend/qt-common/NativeText.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 
@@ -85,6 +86,7 @@ QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* paren
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSortingEnabled(false);
         list->setUniformItemSizes(true);
+        KeepSystemColours(list);
         return list;
     }
     }

@@ -1,6 +1,7 @@
 #include "frontend/qt-common/DialogPalette.h"
 #include "frontend/qt-common/DialogUnits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -47,7 +48,12 @@ TEST(DialogPalette, StaticTextsAreColouredAndButtonsAndEditsKeepTheirs) {
     EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 255));
     EXPECT_TRUE(dialog.autoFillBackground());
 
+    // A control that keeps the desktop's colours is not reached.
+    auto* list = new QWidget(&dialog);
+    KeepSystemColours(list);
     ApplyNavyDialogPalette(&dialog);
+    EXPECT_EQ(list->palette().color(QPalette::WindowText),
+              QApplication::palette().color(QPalette::WindowText));
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(0, 0, 128));
     EXPECT_EQ(check->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
