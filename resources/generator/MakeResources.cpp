@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 
@@ -122,7 +123,7 @@ void DrawRotationBadge(QPainter& p, const QPointF& centre, double radius) {
     for (int half = 0; half < 2; ++half) {
         const double start = 30 + half * 180;
         p.drawArc(box, int(start * 16), int(120 * 16));
-        const double end = (start + 120) * M_PI / 180.0;
+        const double end = (start + 120) * 3.14159265358979323846 / 180.0;
         const QPointF tip(centre.x() + ring * std::cos(end), centre.y() - ring * std::sin(end));
         // Tangent direction (counter-clockwise) at the end of the arc.
         const QPointF along(-std::sin(end), -std::cos(end));
