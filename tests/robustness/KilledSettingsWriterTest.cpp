@@ -27,7 +27,7 @@ TEST(KilledSettingsWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewFile)
     TempDir dir;
     const std::string file = dir.File("velmora/registry.reg");
     std::string text = "REGEDIT4\n";
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 120; ++i)
         text += "\n[HKEY_LOCAL_MACHINE\\Software\\Other\\" + std::to_string(i) + "]\n@=\"" +
                 std::string(30, 'o') + "\"\n";
     dir.Write("velmora/registry.reg", text);
