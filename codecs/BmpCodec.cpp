@@ -50,7 +50,7 @@ bool Read24BitRow(InputFile& file, std::uint8_t* out, std::size_t pixels) {
         const std::size_t want = std::min(pixels, chunkPixels);
         const std::size_t available = file.Fill(want * 3);
         const std::size_t whole = available / 3;
-        CopySwappingRedBlue(file.Data(), out, whole);
+        CopySwappingRedBlueToMemory(file.Data(), out, whole);
         file.Consume(available);  // a partial last pixel is consumed but not stored
         out += whole * 3;
         pixels -= whole;
@@ -68,7 +68,7 @@ bool Read24BitRow(InputFile& file, std::uint8_t* out, std::size_t pixels) {
 // Returns false when the file ended early; the pixels it did not supply are
 // black.
 bool ReadUnpaddedRows(InputFile& file, std::uint8_t* block, std::size_t rowLength, std::int32_t height) {
-    const std::size_t chunkRows = std::max<std::size_t>(1, (256 * 1024) / rowLength);
+    const std::size_t chunkRows = std::max<std::size_t>(1, (512 * 1024) / rowLength);
     bool complete = true;
     for (std::int32_t first = 0; first < height;) {
         const std::size_t rows = std::min<std::size_t>(chunkRows, static_cast<std::size_t>(height - first));

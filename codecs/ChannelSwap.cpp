@@ -1,5 +1,7 @@
 #include "codecs/ChannelSwap.h"
 
+#include <cstdint>
+
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define VELMORA_SWAP_WITH_SSSE3 1
 #include <tmmintrin.h>
@@ -79,6 +81,29 @@ __attribute__((target("ssse3"))) void CopySwappingSsse3(const std::uint8_t* sour
     CopySwappingScalar(source + i * 3, destination + i * 3, pixels - i);
 }
 
+// As CopySwappingSsse3, but the destination is written with non-temporal
+// stores (it is not read again soon, and the stores then need not fetch the
+// lines they fill). Groups are aligned on the destination.
+__attribute__((target("ssse3"))) void CopySwappingStreamingSsse3(const std::uint8_t* source,
+                                                                 std::uint8_t* destination, std::size_t pixels) {
+    const SwapMasks masks = MakeSwapMasks();
+    // Pixels ahead of the first 16-byte-aligned group (3 is invertible
+    // modulo 16, so some start within 16 pixels is aligned).
+    std::size_t head = 0;
+    while (head < pixels && head < 16 && (reinterpret_cast<std::uintptr_t>(destination + head * 3) & 15) != 0) ++head;
+    CopySwappingScalar(source, destination, head);
+    std::size_t i = head;
+    for (; i + 16 <= pixels; i += 16) {
+        const SixteenPixels out = Swap16Pixels(masks, Load16Pixels(source + i * 3));
+        auto* target = reinterpret_cast<__m128i*>(destination + i * 3);
+        _mm_stream_si128(target, out.part0);
+        _mm_stream_si128(target + 1, out.part1);
+        _mm_stream_si128(target + 2, out.part2);
+    }
+    _mm_sfence();
+    CopySwappingScalar(source + i * 3, destination + i * 3, pixels - i);
+}
+
 __attribute__((target("ssse3"))) void ExchangeSwappingSsse3(std::uint8_t* a, std::uint8_t* b, std::size_t pixels) {
     const SwapMasks masks = MakeSwapMasks();
     std::size_t i = 0;
@@ -98,6 +123,16 @@ bool HasSsse3() {
 #endif
 
 } // namespace
+
+void CopySwappingRedBlueToMemory(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) {
+#ifdef VELMORA_SWAP_WITH_SSSE3
+    if (HasSsse3()) {
+        CopySwappingStreamingSsse3(source, destination, pixels);
+        return;
+    }
+#endif
+    CopySwappingScalar(source, destination, pixels);
+}
 
 void ExchangeSwappingRedBlue(std::uint8_t* a, std::uint8_t* b, std::size_t pixels) {
 #ifdef VELMORA_SWAP_WITH_SSSE3

@@ -12,6 +12,10 @@ namespace velmora {
 // (in-place) but must not otherwise overlap.
 void CopySwappingRedBlue(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels);
 
+// As CopySwappingRedBlue for a large destination that is not read again
+// soon (it bypasses the cache); `source` and `destination` must not overlap.
+void CopySwappingRedBlueToMemory(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels);
+
 // Exchanges `pixels` pixels between the distinct, non-overlapping blocks `a`
 // and `b`, exchanging the first and third byte of each on the way.
 void ExchangeSwappingRedBlue(std::uint8_t* a, std::uint8_t* b, std::size_t pixels);
