@@ -9,18 +9,9 @@ QtOptionsDialog::QtOptionsDialog(COptionsDlg& logic, QWidget* owner)
     : TemplateDialog(kOptionsDialog, owner), logic_(logic) {
     // A click (mouse or keyboard) on a radio button, not a change made by
     // the logic, reaches its handler.
-    const struct {
-        int id;
-        void (COptionsDlg::*handler)();
-    } radios[] = {
-        {kCtlRadioMinutes, &COptionsDlg::OnRadioMinutes},
-        {kCtlRadioDaily, &COptionsDlg::OnRadioDaily},
-        {kCtlRadioEachRun, &COptionsDlg::OnRadioEachRun},
-    };
-    for (const auto& radio : radios) {
-        auto* button = qobject_cast<QAbstractButton*>(Controls().Control(radio.id));
-        auto handler = radio.handler;
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { (logic_.*handler)(); });
+    for (int id : {kCtlRadioMinutes, kCtlRadioDaily, kCtlRadioEachRun}) {
+        auto* button = qobject_cast<QAbstractButton*>(Controls().Control(id));
+        connect(button, &QAbstractButton::clicked, this, [this, id] { OnRadioClicked(id); });
     }
     auto* minutes = qobject_cast<QLineEdit*>(Controls().Control(kCtlMinutes));
     connect(minutes, &QLineEdit::textChanged, this, [this] { logic_.OnChangeMinutes(); });
@@ -29,6 +20,15 @@ QtOptionsDialog::QtOptionsDialog(COptionsDlg& logic, QWidget* owner)
 int QtOptionsDialog::Run() {
     logic_.OnInitDialog(*this);
     return RunModal();
+}
+
+void QtOptionsDialog::OnRadioClicked(int id) {
+    switch (id) {
+    case kCtlRadioMinutes: logic_.OnRadioMinutes(); break;
+    case kCtlRadioDaily: logic_.OnRadioDaily(); break;
+    case kCtlRadioEachRun: logic_.OnRadioEachRun(); break;
+    default: break;
+    }
 }
 
 void QtOptionsDialog::OnButton(int id) {

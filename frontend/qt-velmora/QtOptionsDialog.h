@@ -29,6 +29,8 @@ protected:
     void OnHelpKey() override { logic_.OnHelpInfo(); }
 
 private:
+    void OnRadioClicked(int id);
+
     COptionsDlg& logic_;
 };
 

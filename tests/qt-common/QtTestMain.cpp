@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         qputenv("XDG_CONFIG_HOME", root + "/config");
         qputenv("XDG_DATA_HOME", root + "/data");
         qputenv("XDG_CACHE_HOME", root + "/cache");
+        // No session bus: nothing is asked of (or started for) the user's.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
