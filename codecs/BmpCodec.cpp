@@ -254,6 +254,7 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
     const std::size_t rowLength = rowPixels * 3;
     const std::size_t indexedRowBytes = indexed ? (rowPixels * bitCount + 7) / 8 : 0;
     std::vector<std::uint8_t> indexedRow(indexedRowBytes);
+    if (rowLength == 0) return block;  // no pixel in any row: nothing more to read
     if (!indexed && rowLength % 4 == 0) {
         ReadUnpaddedRows(file, block.get(), rowLength, height);
         bytesRead += static_cast<std::int64_t>(rowLength) * height;
