@@ -29,7 +29,9 @@ std::vector<std::string> SeedFiles(const std::string& kind)
     std::vector<std::string> files;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(VELMORA_SEED_CORPUS) + "/" + kind))
-        if (entry.is_regular_file())
+        // The valid pictures fuzz/make-seeds wrote, not the inputs merged in
+        // from fuzzing runs (those are named by their hash, without extension).
+        if (entry.is_regular_file() && entry.path().has_extension())
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
