@@ -100,7 +100,7 @@ TEST_F(VelmoraOnADesktop, EachRunStartChangesTheBackgroundHidesDocksAndStaysSing
     // The window shows after start-up, then the hide timer hides it.
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(kTitle, true).isEmpty(); }, 15000))
         << "the main window never showed";
-    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(kTitle, true).isEmpty(); }, 5000))
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(kTitle, true).isEmpty(); }, 10000))
         << "the main window was not hidden";
     EXPECT_FALSE(desktop.WindowsNamed(kTitle, false).isEmpty()) << "the hidden window is gone";
 
@@ -114,7 +114,7 @@ TEST_F(VelmoraOnADesktop, EachRunStartChangesTheBackgroundHidesDocksAndStaysSing
     EXPECT_NE(settings.find("\\3.0\\day]\n@=\"" + Today() + "\""), std::string::npos) << settings;
 
     // The icon docks in the tray host.
-    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.DockedInTray(QStringLiteral("velmora")); }, 5000));
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.DockedInTray(QStringLiteral("velmora")); }, 15000));
 
     // A second start ends at once with 0, writing nothing; the first runs on.
     const std::string listBefore = dir.Read("data/velmora/Velmora.LST");

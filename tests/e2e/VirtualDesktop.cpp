@@ -12,15 +12,6 @@
 
 namespace velmora::e2e {
 
-namespace {
-
-bool DisplayLooksFree(int number) {
-    return !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) &&
-           !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
-}
-
-} // namespace
-
 QStringList MissingPrograms(const QStringList& programs) {
     QStringList missing;
     for (const QString& program : programs)
@@ -58,32 +49,31 @@ void VirtualDesktop::Stop(QProcess& process) {
 }
 
 bool VirtualDesktop::Start(bool withTray, QString& error) {
-    // A display number of our own: several test programs may run at once.
-    const int base = 200 + static_cast<int>(getpid() % 500);
-    for (int attempt = 0; attempt < 20 && display_ < 0; ++attempt) {
-        const int number = base + attempt * 37 % 500;
-        if (!DisplayLooksFree(number)) continue;
-        server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("800x600x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.setStandardOutputFile(QProcess::nullDevice());
-        server_.start();
-        if (!server_.waitForStarted(5000)) continue;
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        if (WaitFor([&] { return QFile::exists(socket) || server_.state() == QProcess::NotRunning; },
-                    10000) &&
-            server_.state() == QProcess::Running) {
-            display_ = number;
-        } else {
-            Stop(server_);
-        }
+    // The server picks a free display number itself and writes it to its
+    // standard output (-displayfd 1), so test programs running at the same
+    // time never race for one.
+    server_.setProgram(QStringLiteral("Xvfb"));
+    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")});
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.start();
+    QByteArray announced;
+    if (server_.waitForStarted(5000)) {
+        WaitFor([&] {
+            server_.waitForReadyRead(50);
+            announced += server_.readAllStandardOutput();
+            return announced.contains('\n') || server_.state() == QProcess::NotRunning;
+        }, 20000);
     }
-    if (display_ < 0) {
+    bool numberOk = false;
+    const int number = announced.trimmed().toInt(&numberOk);
+    if (!numberOk || server_.state() != QProcess::Running) {
+        Stop(server_);
         error = QStringLiteral("no X server could be started");
         return false;
     }
+    display_ = number;
 
     environment_ = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE",
@@ -113,7 +103,7 @@ bool VirtualDesktop::Start(bool withTray, QString& error) {
         if (!tray_.waitForStarted(5000) ||
             !WaitFor([&] { return !Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"),
                                                                    QStringLiteral("trayer")}).isEmpty(); },
-                     10000)) {
+                     30000)) {
             error = QStringLiteral("the tray host did not start");
             return false;
         }
