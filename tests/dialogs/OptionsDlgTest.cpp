@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpeningCase{FREQ_DAILY, 12.0f, kCtlRadioDaily, false, ""},
                       OpeningCase{FREQ_EACH_RUN, 12.0f, kCtlRadioEachRun, false, ""},
                       OpeningCase{7, 12.0f, kCtlRadioEachRun, false, ""},
-                      OpeningCase{-1, 12.0f, kCtlRadioEachRun, false, ""}));
+                      OpeningCase{-1, 12.0f, kCtlRadioEachRun, false, ""}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::to_string(info.index); });
 
 TEST_F(OptionsDlgTest, RandomBoxIsTickedOnlyForRandomCode) {
     for (auto [pick, ticked] : {std::pair{PICK_RANDOM, true}, std::pair{PICK_IN_ORDER, false},
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MinutesCase{"0000000000000000000000000001", 1.0f},
                       MinutesCase{"00000000000000000000000000001", 1.0f},
                       MinutesCase{"000000000000000000000000000001", 0.0f},
-                      MinutesCase{"1234567890123456789012345678999", 1.23456789e28f}));
+                      MinutesCase{"1234567890123456789012345678999", 1.23456789e28f}),
+    [](const ::testing::TestParamInfo<MinutesCase>& info) { return std::to_string(info.index); });
 
 TEST_F(OptionsDlgTest, OkWithHugeMinutesGivesInfinityWithoutComplaint) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 5.0f);
