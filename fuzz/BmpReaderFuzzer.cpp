@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
     }
     static fuzz::MemoryFile input("bmp-input");
-    static fuzz::MemoryFile output("bmp-output");
+    // The writer replaces its target by renaming a file beside it: a real
+    // file in a real folder.
+    static fuzz::PrivateFile output("written.bmp");
     input.Store(data, size);
 
     const int freeBefore = fuzz::LowestFreeDescriptor();

@@ -60,6 +60,34 @@ private:
     std::string path_;
 };
 
+// A private folder under $TMPDIR (or /tmp) for files that must be real
+// files, such as the target of a writer that replaces files by renaming.
+// Removed, with the one file it holds, when the object goes away.
+class PrivateFile {
+public:
+    explicit PrivateFile(const char* name)
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmora-fuzz-XXXXXX";
+        FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
+        folder_ = pattern;
+        path_ = folder_ + "/" + name;
+    }
+    ~PrivateFile()
+    {
+        std::remove(path_.c_str());
+        rmdir(folder_.c_str());
+    }
+    PrivateFile(const PrivateFile&) = delete;
+    PrivateFile& operator=(const PrivateFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
 // The lowest free descriptor number. A reader that leaves a file open moves
 // it up; compare the value before and after a call.
 inline int LowestFreeDescriptor()
