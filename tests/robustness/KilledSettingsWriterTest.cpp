@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -34,7 +35,13 @@ TEST(KilledSettingsWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewFile)
     RegistryFileStore store(file);
     ASSERT_TRUE(store.Write(kPick, "older"));
     const std::string older = TempDir::ReadBytes(file);
+    const auto writeStarted = std::chrono::steady_clock::now();
     ASSERT_TRUE(store.Write(kPick, "newer"));
+    // Kills are spread over a few writes' time, however slow the disk's
+    // flushes are here, so that they land before, during and after renames.
+    const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - writeStarted);
+    const long long killWindow = std::max<long long>(4000, 4 * oneWrite.count());
     const std::string newer = TempDir::ReadBytes(file);
 
     std::mt19937 random(20261216);
@@ -58,7 +65,7 @@ TEST(KilledSettingsWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewFile)
         char go = 0;
         ASSERT_EQ(::read(ready[0], &go, 1), 1);
         ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % killWindow));
         fakes::KillChild(pid);
 
         const std::string now = TempDir::ReadBytes(file);
