@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-using fixtures::BmpSpec;
+using fixtures::BmpLayout;
 using fixtures::Le16;
 using fixtures::Le32;
 using fixtures::MakeBmp;
@@ -49,12 +49,12 @@ protected:
     fakes::TempDir dir_;
 };
 
-BmpSpec TwentyFourBit(std::int32_t width, std::int32_t height, const std::string& pixelData) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixelData = pixelData;
-    return spec;
+BmpLayout TwentyFourBit(std::int32_t width, std::int32_t height, const std::string& pixelData) {
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.pixelData = pixelData;
+    return layout;
 }
 
 std::string GrayPalette(int entries) {
@@ -66,34 +66,34 @@ std::string GrayPalette(int entries) {
 }
 
 TEST_F(BmpReadTest, FailuresGiveTheirStatusAndNoBlock) {
-    BmpSpec rle = TwentyFourBit(2, 2, std::string(16, '\0'));
+    BmpLayout rle = TwentyFourBit(2, 2, std::string(16, '\0'));
     rle.bitCount = 8;
     rle.compression = 1;
-    BmpSpec sixteenBit = TwentyFourBit(2, 2, std::string(16, '\0'));
+    BmpLayout sixteenBit = TwentyFourBit(2, 2, std::string(16, '\0'));
     sixteenBit.bitCount = 16;
-    BmpSpec shortPalette;
+    BmpLayout shortPalette;
     shortPalette.bitCount = 8;
     shortPalette.width = shortPalette.height = 1;
     shortPalette.palette = GrayPalette(255) + "ab";
-    BmpSpec hugePalette = shortPalette;
+    BmpLayout hugePalette = shortPalette;
     hugePalette.colorsUsed = 100000;
-    BmpSpec lowOffset = TwentyFourBit(1, 1, std::string(4, '\0'));
+    BmpLayout lowOffset = TwentyFourBit(1, 1, std::string(4, '\0'));
     lowOffset.offBits = 50;
-    BmpSpec offsetInsidePalette;
+    BmpLayout offsetInsidePalette;
     offsetInsidePalette.bitCount = 8;
     offsetInsidePalette.colorsUsed = 16;
     offsetInsidePalette.palette = GrayPalette(16);
     offsetInsidePalette.offBits = 54 + 60;
-    BmpSpec topDown = TwentyFourBit(1, -1, std::string(4, '\0'));
-    BmpSpec huge = TwentyFourBit(20000, 20000, "");
-    BmpSpec indexedCut;
+    BmpLayout topDown = TwentyFourBit(1, -1, std::string(4, '\0'));
+    BmpLayout huge = TwentyFourBit(20000, 20000, "");
+    BmpLayout indexedCut;
     indexedCut.bitCount = 8;
     indexedCut.width = 4;
     indexedCut.height = 2;
     indexedCut.palette = GrayPalette(256);
     indexedCut.pixelData = "abcd" "ab";
     // The second row's padding is missing.
-    BmpSpec paddingCut = TwentyFourBit(2, 2, std::string(6, 'x') + std::string(2, '\0') + std::string(6, 'y'));
+    BmpLayout paddingCut = TwentyFourBit(2, 2, std::string(6, 'x') + std::string(2, '\0') + std::string(6, 'y'));
 
     const std::string full = MakeBmp(TwentyFourBit(1, 1, std::string(4, '\0')));
     const struct {
@@ -151,10 +151,10 @@ TEST_F(BmpReadTest, TwentyFourBitRowsComeOutTopDownAsRgb) {
 }
 
 TEST_F(BmpReadTest, OffBitsGapIsSkipped) {
-    BmpSpec spec = TwentyFourBit(1, 1, std::string{10, 20, 30, 0});
-    spec.gap = "GAPGAP";
-    spec.offBits = 60;
-    ReadResult result = ReadBytes(MakeBmp(spec));
+    BmpLayout layout = TwentyFourBit(1, 1, std::string{10, 20, 30, 0});
+    layout.gap = "GAPGAP";
+    layout.offBits = 60;
+    ReadResult result = ReadBytes(MakeBmp(layout));
     ASSERT_EQ(result.status, "OK");
     EXPECT_EQ(Pixels(result.block.get(), 1, 1), (Bytes{30, 20, 10}));
 }
@@ -178,14 +178,14 @@ TEST_F(BmpReadTest, IndexedPicturesGoThroughThePalette) {
         {"8 bits, 16 entries", 8, 2, 16, 16, std::string{'\x03', '\x0F', 0, 0}, {3, 15}},
     };
     for (const Case& c : cases) {
-        BmpSpec spec;
-        spec.bitCount = c.bitCount;
-        spec.width = c.width;
-        spec.height = 1;
-        spec.colorsUsed = c.colorsUsed;
-        spec.palette = GrayPalette(c.paletteEntries);
-        spec.pixelData = c.rowBytes;
-        ReadResult result = ReadBytes(MakeBmp(spec));
+        BmpLayout layout;
+        layout.bitCount = c.bitCount;
+        layout.width = c.width;
+        layout.height = 1;
+        layout.colorsUsed = c.colorsUsed;
+        layout.palette = GrayPalette(c.paletteEntries);
+        layout.pixelData = c.rowBytes;
+        ReadResult result = ReadBytes(MakeBmp(layout));
         ASSERT_EQ(result.status, "OK") << c.name;
         Bytes expected;
         for (int index : c.indexes) {
@@ -198,14 +198,14 @@ TEST_F(BmpReadTest, IndexedPicturesGoThroughThePalette) {
 }
 
 TEST_F(BmpReadTest, PaletteIndexBeyondTheEntriesReadIsBlack) {
-    BmpSpec spec;
-    spec.bitCount = 8;
-    spec.width = 2;
-    spec.height = 1;
-    spec.colorsUsed = 4;
-    spec.palette = Repeat(std::string{'\x11', '\x22', '\x33', 0}, 4);
-    spec.pixelData = std::string{3, 4, 0, 0};
-    ReadResult result = ReadBytes(MakeBmp(spec));
+    BmpLayout layout;
+    layout.bitCount = 8;
+    layout.width = 2;
+    layout.height = 1;
+    layout.colorsUsed = 4;
+    layout.palette = Repeat(std::string{'\x11', '\x22', '\x33', 0}, 4);
+    layout.pixelData = std::string{3, 4, 0, 0};
+    ReadResult result = ReadBytes(MakeBmp(layout));
     ASSERT_EQ(result.status, "OK");
     EXPECT_EQ(Pixels(result.block.get(), 2, 1), (Bytes{0x33, 0x22, 0x11, 0, 0, 0}));
 }

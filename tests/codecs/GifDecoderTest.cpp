@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using fixtures::GifBuilder;
-using fixtures::GifImageSpec;
+using fixtures::GifImageLayout;
 using fixtures::Le16;
 using fixtures::LzwEncode;
 using fixtures::MakeSimpleGif;
@@ -92,7 +92,7 @@ std::string PackBits(const std::vector<std::pair<int, int>>& codes) {
 
 std::string OneImageGif(int width, int height, const Palette& global, const std::string& data,
                         int minCodeSize = 2) {
-    GifImageSpec image;
+    GifImageLayout image;
     image.width = width;
     image.height = height;
     image.minCodeSize = minCodeSize;
@@ -225,7 +225,7 @@ TEST_F(GifReadTest, InterlacedRowsLandInPassOrder) {
         const int width = 3;
         Indexes stored;
         for (int row : storedRows) stored.insert(stored.end(), width, static_cast<std::uint8_t>(row));
-        GifImageSpec image;
+        GifImageLayout image;
         image.width = width;
         image.height = height;
         image.interlaced = true;
@@ -253,7 +253,7 @@ TEST_F(GifReadTest, LocalTableIsUsedAndTheGlobalTableSurvivesBetweenReads) {
     EXPECT_EQ(Pixels(local.block.get(), 2, 2), Colours(kFour, indexes));
 
     // A file with no table at all paints with what the global table still holds.
-    GifImageSpec image;
+    GifImageLayout image;
     image.width = 2;
     image.height = 2;
     image.minCodeSize = 2;
@@ -278,12 +278,12 @@ TEST_F(GifReadTest, IndexesBeyondTheTableEntriesAreBlack) {
 
 TEST_F(GifReadTest, ExtensionsAreSkippedAndOnlyTheFirstImageCounts) {
     const Indexes first = {0, 1, 2, 3};
-    GifImageSpec image;
+    GifImageLayout image;
     image.width = 2;
     image.height = 2;
     image.minCodeSize = 2;
     image.data = SubBlocks(PackCodes(LzwEncode(first, 2), 2));
-    GifImageSpec second = image;
+    GifImageLayout second = image;
     second.data = SubBlocks(PackCodes(LzwEncode({3, 3, 3, 3}, 2), 2));
     GifBuilder gif;
     gif.Header()
@@ -307,7 +307,7 @@ TEST_F(GifReadTest, AspectByteWarnsButKeepsThePicture) {
     for (const auto& [aspect, status] : {std::pair<int, std::string>{0, "No Error"},
                                          {49, "No Error"},
                                          {17, "Non-square pixels in GIF image.\nIgnoring that fact..."}}) {
-        GifImageSpec image;
+        GifImageLayout image;
         image.width = image.height = 1;
         image.minCodeSize = 2;
         image.data = SubBlocks(PackCodes(LzwEncode({2}, 2), 2));
@@ -401,7 +401,7 @@ TEST_F(GifReadTest, CorruptImageDataNeverEscapesTheBlock) {
     for (int round = 0; round < 300; ++round) {
         std::string noise(1 + random() % 600, '\0');
         for (char& byte : noise) byte = static_cast<char>(random());
-        GifImageSpec image;
+        GifImageLayout image;
         image.width = 1 + static_cast<int>(random() % 40);
         image.height = 1 + static_cast<int>(random() % 40);
         image.interlaced = (round % 2) == 1;

@@ -19,7 +19,7 @@
 namespace velmora {
 namespace {
 
-using fixtures::BmpSpec;
+using fixtures::BmpLayout;
 using fixtures::Le32;
 using fixtures::MakeBmp;
 using robustness::HeapInUse;
@@ -86,7 +86,7 @@ TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode)
     };
     const fixtures::Palette palette = SixteenColours();
     for (const auto& c : cases) {
-        fixtures::GifImageSpec image;
+        fixtures::GifImageLayout image;
         image.width = 4;
         image.height = 4;
         image.minCodeSize = 3;
@@ -157,7 +157,7 @@ TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing)
         packed += static_cast<char>(pending & 0xFF);
 
     const fixtures::Palette palette = fixtures::RampPalette(256);
-    fixtures::GifImageSpec image;
+    fixtures::GifImageLayout image;
     image.width = 200;
     image.height = 60;
     image.minCodeSize = 8;
@@ -189,16 +189,16 @@ TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing)
 TEST_F(PictureReadTest, ZeroWidthWithAHugeHeightIsAnEmptyPictureAtOnce)
 {
     for (unsigned bits : {24u, 8u, 1u}) {
-        BmpSpec spec;
-        spec.width = 0;
-        spec.height = 1 << 28;
-        spec.bitCount = bits;
+        BmpLayout layout;
+        layout.width = 0;
+        layout.height = 1 << 28;
+        layout.bitCount = bits;
         if (bits != 24)
-            spec.palette = std::string((std::size_t{1} << bits) * 4, '\x11');
+            layout.palette = std::string((std::size_t{1} << bits) * 4, '\x11');
         BmpCodec codec;
         std::int32_t width = -1;
         std::int32_t height = -1;
-        PixelBlock block = codec.Read(Store("empty.bmp", MakeBmp(spec)), width, height);
+        PixelBlock block = codec.Read(Store("empty.bmp", MakeBmp(layout)), width, height);
         ASSERT_NE(block, nullptr) << bits << " bits: " << codec.status;
         EXPECT_EQ(codec.status, "OK");
         EXPECT_EQ(width, 0);
@@ -218,15 +218,15 @@ TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused)
         {1, 0x55555556},
     };
     for (auto [w, h] : sizes) {
-        BmpSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.pixelData = "abcdefgh";
+        BmpLayout layout;
+        layout.width = w;
+        layout.height = h;
+        layout.pixelData = "abcdefgh";
         BmpCodec codec;
         std::int32_t width = 0;
         std::int32_t height = 0;
         const std::size_t heapBefore = HeapInUse();
-        PixelBlock block = codec.Read(Store("wrap.bmp", MakeBmp(spec)), width, height);
+        PixelBlock block = codec.Read(Store("wrap.bmp", MakeBmp(layout)), width, height);
         EXPECT_EQ(block, nullptr) << w << " x " << h;
         EXPECT_EQ(codec.status, "Picture too large") << w << " x " << h;
         EXPECT_LT(HeapInUse(), heapBefore + (1u << 20)) << w << " x " << h;
@@ -239,7 +239,7 @@ TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused)
 TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile)
 {
     for (std::uint32_t offBits : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 200u}) {
-        BmpSpec colour; // rows of 12 bytes: no padding to read
+        BmpLayout colour; // rows of 12 bytes: no padding to read
         colour.width = 4;
         colour.height = 2;
         colour.offBits = offBits;
@@ -253,7 +253,7 @@ TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile)
         EXPECT_EQ(height, 2);
         EXPECT_EQ(Bytes(block.get(), block.get() + 24), Bytes(24, 0)) << offBits;
 
-        BmpSpec indexed = colour;
+        BmpLayout indexed = colour;
         indexed.bitCount = 8;
         indexed.colorsUsed = 2;
         indexed.palette = std::string(8, '\x40');
@@ -269,7 +269,7 @@ TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile)
 TEST_F(PictureReadTest, BmpColourCountsThatLie)
 {
     // 300 entries on an 8-bit picture: all are read, the first 256 are used.
-    BmpSpec many;
+    BmpLayout many;
     many.width = 2;
     many.height = 1;
     many.bitCount = 8;
@@ -285,7 +285,7 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie)
     EXPECT_EQ(Bytes(block.get(), block.get() + 6), (Bytes{0, 0, 5, 0, 0, 255}));
 
     // A colour count on a 24-bit picture: no palette is read.
-    BmpSpec direct;
+    BmpLayout direct;
     direct.width = 1;
     direct.height = 1;
     direct.colorsUsed = 20;
@@ -296,7 +296,7 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie)
     EXPECT_EQ(Bytes(block.get(), block.get() + 3), (Bytes{3, 2, 1}));
 
     // 2^32 - 1 entries in a small file: refused without setting them aside.
-    BmpSpec absurd = many;
+    BmpLayout absurd = many;
     absurd.colorsUsed = 0xFFFFFFFFu;
     BmpCodec absurdCodec;
     const std::size_t heapBefore = HeapInUse();
