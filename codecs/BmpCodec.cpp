@@ -246,9 +246,10 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
         status = "Memory alloc Failed";
         return nullptr;
     }
-    // Rows of zero pixels hold no bytes and no padding: nothing to read, and a
-    // huge declared height must not keep the loop below busy for nothing.
-    if (width == 0) return block;
+    // An empty picture has nothing more to read: rows of zero pixels hold no
+    // bytes and no padding, and with no rows a huge declared width must not
+    // make the row buffer below allocate for nothing.
+    if (width == 0 || height == 0) return block;
 
     const std::size_t rowPixels = static_cast<std::size_t>(width);
     const std::size_t rowLength = rowPixels * 3;
