@@ -13,6 +13,7 @@ namespace {
 
 using fixtures::GifBuilder;
 using fixtures::GifImageLayout;
+using fixtures::PackBits;
 using fixtures::Le16;
 using fixtures::LzwEncode;
 using fixtures::MakeSimpleGif;
@@ -69,25 +70,6 @@ Bytes Colours(const Palette& palette, const std::vector<int>& indexes) {
 
 Bytes Colours(const Palette& palette, const Indexes& indexes) {
     return Colours(palette, std::vector<int>(indexes.begin(), indexes.end()));
-}
-
-// Packs (code, width) pairs least significant bit first, independently of
-// the fixture encoder, to pin down the decoder's code widths.
-std::string PackBits(const std::vector<std::pair<int, int>>& codes) {
-    std::string out;
-    std::uint32_t pending = 0;
-    int bits = 0;
-    for (auto [code, width] : codes) {
-        pending |= static_cast<std::uint32_t>(code) << bits;
-        bits += width;
-        while (bits >= 8) {
-            out += static_cast<char>(pending & 0xFF);
-            pending >>= 8;
-            bits -= 8;
-        }
-    }
-    if (bits > 0) out += static_cast<char>(pending & 0xFF);
-    return out;
 }
 
 std::string OneImageGif(int width, int height, const Palette& global, const std::string& data,

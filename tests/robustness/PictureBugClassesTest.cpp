@@ -141,20 +141,7 @@ TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing)
         add(i % 2 ? 4095 : 7);
     add(257);
 
-    std::string packed;
-    std::uint64_t pending = 0;
-    int bits = 0;
-    for (auto [code, size] : codes) {
-        pending |= static_cast<std::uint64_t>(code) << bits;
-        bits += size;
-        while (bits >= 8) {
-            packed += static_cast<char>(pending & 0xFF);
-            pending >>= 8;
-            bits -= 8;
-        }
-    }
-    if (bits > 0)
-        packed += static_cast<char>(pending & 0xFF);
+    const std::string packed = fixtures::PackBits(codes);
 
     const fixtures::Palette palette = fixtures::RampPalette(256);
     fixtures::GifImageLayout image;
