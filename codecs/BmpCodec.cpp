@@ -131,8 +131,10 @@ bool WriteBitmap(std::FILE* file, const std::uint8_t* pixels, std::int32_t width
     if (paddedLength == rowLength) {
         return std::fwrite(pixels, rowLength, static_cast<std::size_t>(rows), file) == static_cast<std::size_t>(rows);
     }
-    // Pad a batch of rows in memory and write the batch at once.
-    const std::size_t batchRows = std::max<std::size_t>(1, (1024 * 1024) / paddedLength);
+    // Pad a batch of rows (up to about 1 MiB, never more rows than the
+    // picture has) in memory and write the batch at once.
+    const std::size_t batchRows =
+        std::min<std::size_t>(static_cast<std::size_t>(rows), std::max<std::size_t>(1, (1024 * 1024) / paddedLength));
     std::vector<std::uint8_t> batch(batchRows * paddedLength, 0);
     for (std::int32_t first = 0; first < rows;) {
         const std::size_t count = std::min<std::size_t>(batchRows, static_cast<std::size_t>(rows - first));

@@ -41,7 +41,9 @@ public:
     // Reads and drops up to `count` bytes; returns how many were there.
     std::uint64_t Skip(std::uint64_t count);
 
-    static constexpr std::size_t kBufferSize = 128 * 1024;
+    // 64 KiB: large enough that a refill costs little next to the bytes it
+    // brings, small enough to stay out of the allocators' mmap path.
+    static constexpr std::size_t kBufferSize = 64 * 1024;
     // Reads at least this long skip the buffer when it is empty.
     static constexpr std::size_t kDirectReadSize = 16 * 1024;
 

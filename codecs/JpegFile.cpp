@@ -1,4 +1,5 @@
 #include "codecs/JpegFile.h"
+#include "codecs/JpegFileSource.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -89,16 +90,19 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& wid
     }
 
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
+    UseJpegFileSource(&info, file);
     jpeg_read_header(&info, TRUE);
-    jpeg_start_decompress(&info);
-
+    // The size is checked before decoding starts: for a progressive or
+    // multi-scan file, jpeg_start_decompress already sets aside (and fills)
+    // coefficient buffers for the whole declared picture.
+    jpeg_calc_output_dimensions(&info);
     const std::size_t outWidth = info.output_width;
     const std::size_t outHeight = info.output_height;
     if (!PixelCountAllowed(static_cast<std::int64_t>(outWidth), static_cast<std::int64_t>(outHeight))) {
         jpeg_destroy_decompress(&info);
         return DecodeResult::TooLarge;
     }
+    jpeg_start_decompress(&info);
     errors.pixels = AllocatePixelBytes(outWidth * outHeight * 3);
     if (errors.pixels == nullptr) {
         jpeg_destroy_decompress(&info);

@@ -2,25 +2,51 @@
 #include "codecs/JpegFile.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
 using namespace velmora;
 
 namespace {
 
-// The size in the first frame header (SOFn) of the data, if there is one.
+struct ProbeErrors {
+    jpeg_error_mgr standard;
+    std::jmp_buf recovery;
+};
+
+[[noreturn]] void LeaveProbe(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ProbeErrors*>(info->err)->recovery, 1);
+}
+
+void IgnoreMessage(j_common_ptr) {}
+
+// The size the reader will decode to, as libjpeg itself reads the header
+// (a scan of the bytes for a frame marker is fooled by marker-like bytes in
+// tables and application data). Inputs whose header does not read are not
+// slow: libjpeg gives up on them before any pixel is made.
 bool DeclaresSlowSize(const std::uint8_t* data, std::size_t size)
 {
-    for (std::size_t i = 0; i + 8 < size; ++i) {
-        if (data[i] != 0xFF)
-            continue;
-        const std::uint8_t marker = data[i + 1];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC) {
-            const std::int64_t height = data[i + 5] << 8 | data[i + 6];
-            const std::int64_t width = data[i + 7] << 8 | data[i + 8];
-            return fuzz::SlowToFuzz(width, height);
-        }
+    ProbeErrors errors;
+    jpeg_decompress_struct info;
+    info.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = LeaveProbe;
+    errors.standard.output_message = IgnoreMessage;
+    if (setjmp(errors.recovery) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
     }
-    return false;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    bool slow = false;
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
+        jpeg_calc_output_dimensions(&info);
+        slow = fuzz::SlowToFuzz(info.output_width, info.output_height);
+    }
+    jpeg_destroy_decompress(&info);
+    return slow;
 }
 
 } // namespace

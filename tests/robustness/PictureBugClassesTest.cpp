@@ -297,15 +297,15 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie)
 class JpegBugClassTest : public PictureReadTest {
 protected:
     // A small colour JPEG whose frame header then gets `height` x `width`.
-    std::string JpegDeclaring(unsigned height, unsigned width)
+    std::string JpegDeclaring(unsigned height, unsigned width, bool progressive = false)
     {
         Bytes samples(16 * 16 * 3);
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<std::uint8_t>(i * 7);
         const std::string source = dir_.File("source.jpg");
-        fixtures::WriteJpeg(source, samples, 16, 16, 3);
+        fixtures::WriteJpeg(source, samples, 16, 16, 3, 90, progressive);
         std::string bytes = fakes::TempDir::ReadBytes(source);
-        const std::size_t frame = bytes.find("\xFF\xC0");
+        const std::size_t frame = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
         EXPECT_NE(frame, std::string::npos);
         bytes[frame + 5] = static_cast<char>(height >> 8);
         bytes[frame + 6] = static_cast<char>(height & 0xFF);
@@ -339,6 +339,28 @@ TEST_F(JpegBugClassTest, EmptyAndOversizedFramesAreRefused)
         ASSERT_EQ(messages_.shown.size(), 1u) << c.height << " x " << c.width;
         EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
     }
+}
+
+// A progressive file makes the library set aside (and fill) coefficient
+// buffers for the whole declared picture as soon as decoding starts: for
+// 65535 x 65535 that is gigabytes, from a file of a few hundred bytes. The
+// size must be refused before that. Read in a child process whose memory is
+// capped (in the plain build; the sanitizer's heap does not fit under such a
+// cap), and whose peak resident size is compared with its size before.
+TEST_F(JpegBugClassTest, OversizedProgressiveFrameIsRefusedBeforeDecodingStarts)
+{
+    const std::string path = Store("progressive.jpg", JpegDeclaring(65500, 65500, true));
+    const robustness::ChildReport report = robustness::RunInChild([&path] {
+        fakes::FakeMessageBoxes messages;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        PixelBlock block = JpegFile::Read(path, width, height, messages, "velmora");
+        if (block != nullptr)
+            return std::string("read a picture");
+        return messages.shown.size() == 1 ? messages.shown[0].text : std::string("no single message");
+    });
+    EXPECT_EQ(report.text, "JpegFile :\nPicture too large");
+    EXPECT_LT(report.peakGrowthKb, 64 * 1024) << "kilobytes taken while reading";
 }
 
 // The library gives up only after the pixel block was allocated and filled
