@@ -1,6 +1,7 @@
 #include "platform/linux/RegistryFile.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace velmora::posix {
 
@@ -10,7 +11,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
@@ -18,7 +19,9 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string TrimRight(const std::string& text) {
+// Views into the line: the lookups below run over every line of the file
+// for each key and should not copy them.
+std::string_view TrimRight(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) --end;
     return text.substr(0, end);
@@ -30,9 +33,9 @@ std::size_t SkipBlanks(const std::string& line, std::size_t at) {
 }
 
 // The key name of a "[...]" line, or nullopt for any other line.
-std::optional<std::string> SectionName(const std::string& line) {
+std::optional<std::string_view> SectionName(const std::string& line) {
     std::size_t start = SkipBlanks(line, 0);
-    std::string trimmed = TrimRight(line);
+    std::string_view trimmed = TrimRight(line);
     if (start >= trimmed.size() || trimmed[start] != '[' || trimmed.back() != ']') return std::nullopt;
     if (trimmed.size() - start < 2) return std::nullopt;
     return trimmed.substr(start + 1, trimmed.size() - start - 2);
