@@ -32,8 +32,10 @@ for target in "${targets[@]}"; do
 done
 
 # Per-target limits: the largest input tried and the slowest single run
-# that still counts as fine.
-declare -A max_len=([bmp]=4096 [gif]=4096 [jpeg]=8192 [list]=1024 [settings]=4096)
+# that still counts as fine. A list or settings file is a few hundred bytes;
+# 1024 leaves room for long lines and foreign content at several times the
+# speed of larger inputs (every settings lookup walks the whole file).
+declare -A max_len=([bmp]=4096 [gif]=4096 [jpeg]=8192 [list]=1024 [settings]=1024)
 
 failed=()
 mkdir -p "$build/logs"

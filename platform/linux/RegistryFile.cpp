@@ -35,8 +35,9 @@ std::size_t SkipBlanks(const std::string& line, std::size_t at) {
 // The key name of a "[...]" line, or nullopt for any other line.
 std::optional<std::string_view> SectionName(const std::string& line) {
     std::size_t start = SkipBlanks(line, 0);
+    if (start >= line.size() || line[start] != '[') return std::nullopt;
     std::string_view trimmed = TrimRight(line);
-    if (start >= trimmed.size() || trimmed[start] != '[' || trimmed.back() != ']') return std::nullopt;
+    if (start >= trimmed.size() || trimmed.back() != ']') return std::nullopt;
     if (trimmed.size() - start < 2) return std::nullopt;
     return trimmed.substr(start + 1, trimmed.size() - start - 2);
 }
