@@ -26,24 +26,13 @@ using robustness::HeapInUse;
 using robustness::OpenDescriptorCount;
 using Bytes = std::vector<std::uint8_t>;
 
-// Packs codes of one fixed width, least significant bit first.
+// Codes of one fixed width, packed least significant bit first.
 std::string PackFixedWidth(const std::vector<int>& codes, int width)
 {
-    std::string out;
-    std::uint32_t pending = 0;
-    int bits = 0;
-    for (int code : codes) {
-        pending |= static_cast<std::uint32_t>(code) << bits;
-        bits += width;
-        while (bits >= 8) {
-            out += static_cast<char>(pending & 0xFF);
-            pending >>= 8;
-            bits -= 8;
-        }
-    }
-    if (bits > 0)
-        out += static_cast<char>(pending & 0xFF);
-    return out;
+    std::vector<std::pair<int, int>> sized;
+    for (int code : codes)
+        sized.emplace_back(code, width);
+    return fixtures::PackBits(sized);
 }
 
 fixtures::Palette SixteenColours()
@@ -350,7 +339,7 @@ TEST_F(JpegBugClassTest, EmptyAndOversizedFramesAreRefused)
 TEST_F(JpegBugClassTest, OversizedProgressiveFrameIsRefusedBeforeDecodingStarts)
 {
     const std::string path = Store("progressive.jpg", JpegDeclaring(65500, 65500, true));
-    const robustness::ChildReport report = robustness::RunInChild([&path] {
+    const robustness::ChildReport report = robustness::MeasureInChild([&path] {
         fakes::FakeMessageBoxes messages;
         std::int32_t width = 0;
         std::int32_t height = 0;

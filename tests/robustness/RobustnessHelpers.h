@@ -2,10 +2,11 @@
 // process, to show that a reader leaves neither a file nor memory behind.
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <dirent.h>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -48,33 +49,23 @@ struct ChildReport {
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitizedHeap = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitizedHeap = true;
-#else
-inline constexpr bool kSanitizedHeap = false;
-#endif
+inline constexpr bool kSanitizedHeap = __has_feature(address_sanitizer);
 #else
 inline constexpr bool kSanitizedHeap = false;
 #endif
 
-// Runs `work` (returning a short text) in a forked child. In the plain build
-// the child's address space is capped at what it has plus kHeadroom, so that
-// a fault that asks for gigabytes fails there instead of taking the
-// machine's memory.
+// Runs `work` (returning a short text) in a child process and reports what
+// it said back through a pipe. In the plain build the child's address space
+// is capped at what it has plus kHeadroom, so that a fault that asks for
+// gigabytes fails there instead of taking the machine's memory.
 template <typename Work>
-ChildReport RunInChild(Work work)
+ChildReport MeasureInChild(Work work)
 {
     constexpr rlim_t kHeadroom = rlim_t{512} << 20;
     int channel[2];
     if (::pipe(channel) != 0)
         return {"pipe failed", -1};
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(channel[0]);
-        ::close(channel[1]);
-        return {"fork failed", -1};
-    }
-    if (child == 0) {
+    const int exitCode = fakes::RunInChild([&]() {
         ::close(channel[0]);
         if (!kSanitizedHeap) {
             long pages = 0;
@@ -92,19 +83,17 @@ ChildReport RunInChild(Work work)
         const std::string text = work();
         struct rusage after = {};
         ::getrusage(RUSAGE_SELF, &after);
+        // A short report: it fits the pipe, so the child never waits on it.
         const std::string message = std::to_string(after.ru_maxrss - before.ru_maxrss) + "\n" + text;
-        const ssize_t written = ::write(channel[1], message.data(), message.size());
-        ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
-    }
+        return ::write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size()) ? 0 : 1;
+    });
     ::close(channel[1]);
     std::string received;
     char buffer[512];
     for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
         received.append(buffer, static_cast<std::size_t>(n));
     ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (exitCode != 0)
         return {"child failed: " + received, -1};
     const std::size_t lineEnd = received.find('\n');
     if (lineEnd == std::string::npos)
