@@ -42,9 +42,7 @@ struct ScreenPoint {
 // Left and top edges belong to the rectangle, right and bottom do not.
 struct ScreenRect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    bool Contains(ScreenPoint p) const {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-    }
+    bool Contains(ScreenPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 };
 
 struct PixelSize {
@@ -56,7 +54,7 @@ struct PixelSize {
 struct DibHeader {
     std::uint32_t biSize = 40;
     std::int32_t biWidth = 0;
-    std::int32_t biHeight = 0;      // positive: rows stored bottom-up
+    std::int32_t biHeight = 0; // positive: rows stored bottom-up
     std::uint16_t biPlanes = 1;
     std::uint16_t biBitCount = 24;
     std::uint32_t biCompression = 0;

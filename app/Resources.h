@@ -24,8 +24,8 @@ inline constexpr int kIdCancel = 2;
 
 // ------------------------------------------------------------ resource ids
 
-inline constexpr int kIconApp = 128;   // application icon
-inline constexpr int kBitmapStartPicture = 130;    // shown in control 1006 until a picture opens
+inline constexpr int kIconApp = 128;            // application icon
+inline constexpr int kBitmapStartPicture = 130; // shown in control 1006 until a picture opens
 inline constexpr int kMenuMain = 135;
 inline constexpr int kBitmapListBanner = 139;      // "Current Image List", 230 x 30
 inline constexpr int kBitmapAboutBackground = 143; // brick wall, 303 x 203
@@ -39,8 +39,8 @@ inline constexpr int kDialogAbout = 142;
 
 // Commands of the main window: one id for the menu item and for the hidden
 // push button that carries the same command.
-inline constexpr unsigned kCmdHide = 1;             // Enter, "&Hide", button "Done"
-inline constexpr unsigned kCmdExit = 2;             // Esc, close box, "E&xit", button "Exit"
+inline constexpr unsigned kCmdHide = 1; // Enter, "&Hide", button "Done"
+inline constexpr unsigned kCmdExit = 2; // Esc, close box, "E&xit", button "Exit"
 inline constexpr unsigned kCmdOpenImage = 1000;
 inline constexpr unsigned kCmdAddToList = 1007;
 inline constexpr unsigned kCmdSetWallpaper = 1008;
@@ -51,14 +51,14 @@ inline constexpr unsigned kCmdAbout = 1012;
 inline constexpr unsigned kCmdAutoLaunch = 32789;
 
 inline constexpr int kIdStatic = -1;
-inline constexpr int kCtlStartPicture = 1006;     // main window
-inline constexpr int kCtlRandom = 1005;            // Options
+inline constexpr int kCtlStartPicture = 1006; // main window
+inline constexpr int kCtlRandom = 1005;       // Options
 inline constexpr int kCtlRadioMinutes = 1021;
 inline constexpr int kCtlRadioDaily = 1022;
 inline constexpr int kCtlRadioEachRun = 1023;
 inline constexpr int kCtlMinutes = 1026;
 inline constexpr int kCtlOptionsHelp = 1011;
-inline constexpr int kCtlImageList = 1016;        // Image List
+inline constexpr int kCtlImageList = 1016; // Image List
 inline constexpr int kCtlDeleteSelection = 1017;
 inline constexpr int kCtlPowerEdit = 1018;
 inline constexpr int kCtlViewFullImage = 1019;
@@ -155,14 +155,14 @@ inline constexpr FileFilter kOpenFilters[] = {
 // -------------------------------------------------------------------- menu
 
 struct MenuItem {
-    unsigned id;        // 0 for a separator
-    const char* text;   // '&' marks the accelerator; nullptr for a separator
+    unsigned id;      // 0 for a separator
+    const char* text; // '&' marks the accelerator; nullptr for a separator
     bool IsSeparator() const { return text == nullptr; }
 };
 
 struct MenuPopup {
     const char* text;
-    bool rightAligned;  // the pop-up stands at the right end of the menu bar
+    bool rightAligned; // the pop-up stands at the right end of the menu bar
     std::span<const MenuItem> items;
 };
 
@@ -173,10 +173,8 @@ inline constexpr MenuItem kFileMenuItems[] = {
     {kCmdImageList, "&View/Edit Image List..."},
 };
 inline constexpr MenuItem kApplicationMenuItems[] = {
-    {kCmdOptions, "&Options..."},
-    {kCmdAutoLaunch, "Automatically run Velmora when Windows starts"},
-    {kCmdHide, "&Hide"},
-    {0, nullptr},
+    {kCmdOptions, "&Options..."}, {kCmdAutoLaunch, "Automatically run Velmora when Windows starts"},
+    {kCmdHide, "&Hide"},          {0, nullptr},
     {kCmdExit, "E&xit"},
 };
 inline constexpr MenuItem kHelpMenuItems[] = {
@@ -197,14 +195,14 @@ inline constexpr const MenuPopup& kContextMenu = kMainMenu[0];
 // -------------------------------------------------------- dialog templates
 
 enum class ControlKind {
-    Picture,        // a bitmap resource (`bitmapId`), centred in the control
+    Picture, // a bitmap resource (`bitmapId`), centred in the control
     PushButton,
-    DefPushButton,  // the default button (Enter)
-    CheckBox,       // automatic check box
-    RadioButton,    // automatic radio button; the radios of a dialog exclude one another
+    DefPushButton, // the default button (Enter)
+    CheckBox,      // automatic check box
+    RadioButton,   // automatic radio button; the radios of a dialog exclude one another
     GroupBox,
-    EditBox,        // one line, border, scrolls horizontally
-    ListBox,        // border, vertical scroll bar always shown, unsorted, notifies
+    EditBox, // one line, border, scrolls horizontally
+    ListBox, // border, vertical scroll bar always shown, unsorted, notifies
 };
 
 // Positions and sizes are in dialog units of the template's font.
@@ -215,22 +213,22 @@ struct ControlTemplate {
     int x, y, cx, cy;
     bool visible;
     bool tabStop;
-    int bitmapId = 0;       // Picture only
-    bool sunken = false;    // Picture only: sunken frame
+    int bitmapId = 0;    // Picture only
+    bool sunken = false; // Picture only: sunken frame
 };
 
 struct DialogTemplate {
     int id;
     const char* caption;
-    int cx, cy;                 // dialog units
+    int cx, cy; // dialog units
     const char* fontName;
     int fontPoints;
-    bool resizable;             // sizing border (otherwise a modal frame)
+    bool resizable; // sizing border (otherwise a modal frame)
     bool minimizeBox;
     bool maximizeBox;
     bool acceptsFiles;
-    int menuId;                 // 0: no menu
-    int initialFocus;           // control id with the focus when it opens; 0: the first tab stop
+    int menuId;       // 0: no menu
+    int initialFocus; // control id with the focus when it opens; 0: the first tab stop
     // Listed in tab order (the order of the template); only controls with
     // `tabStop` take part in tabbing.
     std::span<const ControlTemplate> controls;
@@ -242,65 +240,75 @@ inline constexpr char kDialogFont[] = "MS Sans Serif";
 // The hidden buttons of the main window are never shown; their places only
 // keep them inside the window.
 inline constexpr ControlTemplate kMainControls[] = {
-    {kCtlStartPicture, ControlKind::Picture, "", 78, 68, 171, 163, true, false,
-     kBitmapStartPicture, true},
+    {kCtlStartPicture, ControlKind::Picture, "", 78, 68, 171, 163, true, false, kBitmapStartPicture, true},
     {kIdOk, ControlKind::DefPushButton, "Done", 7, 7, 50, 14, false, true},
     {kIdCancel, ControlKind::PushButton, "Exit", 7, 24, 50, 14, false, true},
-    {static_cast<int>(kCmdOpenImage), ControlKind::PushButton, "Open an image", 7, 41, 50, 14,
+    {static_cast<int>(kCmdOpenImage), ControlKind::PushButton, "Open an image", 7, 41, 50, 14, false, true},
+    {static_cast<int>(kCmdAddToList), ControlKind::PushButton, "Add current image to List", 7, 58, 50, 14,
      false, true},
-    {static_cast<int>(kCmdAddToList), ControlKind::PushButton, "Add current image to List", 7,
-     58, 50, 14, false, true},
-    {static_cast<int>(kCmdSetWallpaper), ControlKind::PushButton, "Set current as wallpaper", 7,
-     75, 50, 14, false, true},
-    {static_cast<int>(kCmdImageList), ControlKind::PushButton, "View/Edit Image List", 7, 92, 50,
-     14, false, true},
-    {static_cast<int>(kCmdOptions), ControlKind::PushButton, "Options", 7, 109, 50, 14, false,
+    {static_cast<int>(kCmdSetWallpaper), ControlKind::PushButton, "Set current as wallpaper", 7, 75, 50, 14,
+     false, true},
+    {static_cast<int>(kCmdImageList), ControlKind::PushButton, "View/Edit Image List", 7, 92, 50, 14, false,
      true},
-    {static_cast<int>(kCmdHelpTopics), ControlKind::PushButton, "Help", 7, 126, 50, 14, false,
-     true},
+    {static_cast<int>(kCmdOptions), ControlKind::PushButton, "Options", 7, 109, 50, 14, false, true},
+    {static_cast<int>(kCmdHelpTopics), ControlKind::PushButton, "Help", 7, 126, 50, 14, false, true},
     {static_cast<int>(kCmdAbout), ControlKind::PushButton, "About", 7, 143, 50, 14, false, true},
 };
 
-inline constexpr DialogTemplate kMainDialog = {
-    kDialogMain, "Velmora 3.0", 329, 292, kDialogFont, 8,
-    /*resizable*/ true, /*minimizeBox*/ true, /*maximizeBox*/ false, /*acceptsFiles*/ true,
-    kMenuMain, 0, kMainControls};
+inline constexpr DialogTemplate kMainDialog = {kDialogMain,
+                                               "Velmora 3.0",
+                                               329,
+                                               292,
+                                               kDialogFont,
+                                               8,
+                                               /*resizable*/ true,
+                                               /*minimizeBox*/ true,
+                                               /*maximizeBox*/ false,
+                                               /*acceptsFiles*/ true,
+                                               kMenuMain,
+                                               0,
+                                               kMainControls};
 
 // "Power Edit!" is offered: it opens the list file in the text editor.
 inline constexpr ControlTemplate kImageListControls[] = {
     {kIdCancel, ControlKind::DefPushButton, "Back to Main", 252, 40, 62, 14, true, true},
     {kCtlImageList, ControlKind::ListBox, "", 7, 28, 243, 176, true, true},
-    {kCtlDeleteSelection, ControlKind::PushButton, "Delete Selection", 252, 8, 62, 14, true,
-     true},
-    {kCtlViewFullImage, ControlKind::PushButton, "View Full Image ", 252, 24, 62, 14, true,
-     true},
+    {kCtlDeleteSelection, ControlKind::PushButton, "Delete Selection", 252, 8, 62, 14, true, true},
+    {kCtlViewFullImage, ControlKind::PushButton, "View Full Image ", 252, 24, 62, 14, true, true},
     {kCtlPowerEdit, ControlKind::PushButton, "Power Edit!", 252, 65, 62, 14, true, true},
     {kIdStatic, ControlKind::Picture, "", 7, 7, 153, 18, true, false, kBitmapListBanner, false},
     {kIdOk, ControlKind::PushButton, "OK", 292, 236, 22, 10, false, false},
 };
 
-inline constexpr DialogTemplate kImageListDialog = {
-    kDialogImageList, "Velmora Image List", 321, 253, kDialogFont, 8,
-    false, false, false, /*acceptsFiles*/ true, 0, kIdCancel, kImageListControls};
+inline constexpr DialogTemplate kImageListDialog = {kDialogImageList,
+                                                    "Velmora Image List",
+                                                    321,
+                                                    253,
+                                                    kDialogFont,
+                                                    8,
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    /*acceptsFiles*/ true,
+                                                    0,
+                                                    kIdCancel,
+                                                    kImageListControls};
 
 inline constexpr ControlTemplate kOptionsControls[] = {
     {kIdOk, ControlKind::DefPushButton, "OK", 161, 7, 50, 14, true, true},
     {kIdCancel, ControlKind::PushButton, "Cancel", 161, 24, 50, 14, true, true},
-    {kCtlRandom, ControlKind::CheckBox, "Randomly pick image from the list", 8, 11, 121, 10, true,
-     true},
-    {kIdStatic, ControlKind::GroupBox, "Wallpaper Change Frequency", 8, 39, 121, 75, true,
-     false},
+    {kCtlRandom, ControlKind::CheckBox, "Randomly pick image from the list", 8, 11, 121, 10, true, true},
+    {kIdStatic, ControlKind::GroupBox, "Wallpaper Change Frequency", 8, 39, 121, 75, true, false},
     {kCtlRadioMinutes, ControlKind::RadioButton, "Minute(s)", 15, 59, 45, 10, true, false},
     {kCtlRadioDaily, ControlKind::RadioButton, "Once a day", 15, 76, 53, 10, true, false},
-    {kCtlRadioEachRun, ControlKind::RadioButton, "Everytime program runs", 15, 92, 89, 10,
-     true, false},
+    {kCtlRadioEachRun, ControlKind::RadioButton, "Everytime program runs", 15, 92, 89, 10, true, false},
     {kCtlOptionsHelp, ControlKind::PushButton, "Help", 161, 43, 50, 14, true, true},
     {kCtlMinutes, ControlKind::EditBox, "", 63, 58, 28, 14, true, true},
 };
 
 inline constexpr DialogTemplate kOptionsDialog = {
-    kDialogOptions, "Velmora Options", 218, 151, kDialogFont, 8,
-    false, false, false, false, 0, 0, kOptionsControls};
+    kDialogOptions,  "Velmora Options", 218, 151, kDialogFont, 8, false, false, false, false, 0, 0,
+    kOptionsControls};
 
 inline constexpr ControlTemplate kAboutControls[] = {
     {kIdOk, ControlKind::DefPushButton, "OK", 101, 82, 40, 20, true, true},
@@ -310,8 +318,8 @@ inline constexpr ControlTemplate kAboutControls[] = {
 // The About dialog paints bitmap 143 over its whole client area and its
 // texts on top (CAboutDlg::TextRows).
 inline constexpr DialogTemplate kAboutDialog = {
-    kDialogAbout, "About This Program", 244, 103, kDialogFont, 8,
-    false, false, false, false, 0, 0, kAboutControls};
+    kDialogAbout,  "About This Program", 244, 103, kDialogFont, 8, false, false, false, false, 0, 0,
+    kAboutControls};
 
 // ----------------------------------------------------------------- colours
 
@@ -326,15 +334,22 @@ inline constexpr Rgb kStaticTextBlue{0, 0, 255};
 inline constexpr Rgb kNoticeColour{0, 100, 200};
 
 // What a control asks the colour rule about (the WM_CTLCOLOR kinds).
-enum class CtlColorKind { MsgBox = 0, Edit = 1, ListBox = 2, Button = 3, Dialog = 4,
-                          ScrollBar = 5, Static = 6 };
+enum class CtlColorKind {
+    MsgBox = 0,
+    Edit = 1,
+    ListBox = 2,
+    Button = 3,
+    Dialog = 4,
+    ScrollBar = 5,
+    Static = 6
+};
 
 // The colour rule of velmora's dialogs. Static text (labels, check boxes,
 // radio buttons, group box titles, disabled edit boxes: whatever the system
 // colours as static) is blue on white, drawn transparently; the dialog's own
 // background is white; everything else keeps the system colours.
 struct CtlColors {
-    bool systemDefault;     // true: keep the system's colours; the rest is unused
+    bool systemDefault; // true: keep the system's colours; the rest is unused
     Rgb background;
     bool transparentText;
     bool setsTextColour;

@@ -17,8 +17,7 @@ namespace velmora {
 namespace {
 
 // The last four characters of `path` (all of it when shorter).
-std::string_view Extension(std::string_view path)
-{
+std::string_view Extension(std::string_view path) {
     return path.size() > 4 ? path.substr(path.size() - 4) : path;
 }
 
@@ -36,26 +35,19 @@ private:
 
 } // namespace
 
-std::string ApplicationTitle()
-{
-    return std::string(LoadResString(kStrAppTitle));
-}
+std::string ApplicationTitle() { return std::string(LoadResString(kStrAppTitle)); }
 
 CWallpaperDlg::CWallpaperDlg(Services& services, MainWindowView& view)
-    : services_(services), view_(view), schedule_(settings_, list_, services)
-{
-}
+    : services_(services), view_(view), schedule_(settings_, list_, services) {}
 
-void CWallpaperDlg::ShowMessage(int stringId, const char* caption)
-{
+void CWallpaperDlg::ShowMessage(int stringId, const char* caption) {
     services_.messages->Show(std::string(LoadResString(stringId)), caption, MessageButtons::Ok,
                              MessageIcon::None);
 }
 
 // ---------------------------------------------------------------- life cycle
 
-bool CWallpaperDlg::OnInitDialog()
-{
+bool CWallpaperDlg::OnInitDialog() {
     view_.SetIcons();
     view_.SetTitle(ApplicationTitle());
     preview_.Clear();
@@ -70,44 +62,57 @@ bool CWallpaperDlg::OnInitDialog()
     return true;
 }
 
-bool CWallpaperDlg::OnCommand(unsigned id)
-{
+bool CWallpaperDlg::OnCommand(unsigned id) {
     switch (id) {
-    case kCmdHide: OnOK(); return true;
-    case kCmdExit: OnCancel(); return true;
-    case kCmdOpenImage: OnOpenImage(); return true;
-    case kCmdAddToList: OnAddCurrentToList(); return true;
-    case kCmdSetWallpaper: OnSetCurrentAsWallpaper(); return true;
-    case kCmdImageList: OnImageList(); return true;
-    case kCmdOptions: OnOptions(); return true;
-    case kCmdHelpTopics: OnHelpTopics(); return true;
-    case kCmdAbout: OnAbout(); return true;
-    case kCmdAutoLaunch: OnAutoLaunch(); return true;
-    default: return false;
+    case kCmdHide:
+        OnOK();
+        return true;
+    case kCmdExit:
+        OnCancel();
+        return true;
+    case kCmdOpenImage:
+        OnOpenImage();
+        return true;
+    case kCmdAddToList:
+        OnAddCurrentToList();
+        return true;
+    case kCmdSetWallpaper:
+        OnSetCurrentAsWallpaper();
+        return true;
+    case kCmdImageList:
+        OnImageList();
+        return true;
+    case kCmdOptions:
+        OnOptions();
+        return true;
+    case kCmdHelpTopics:
+        OnHelpTopics();
+        return true;
+    case kCmdAbout:
+        OnAbout();
+        return true;
+    case kCmdAutoLaunch:
+        OnAutoLaunch();
+        return true;
+    default:
+        return false;
     }
 }
 
-void CWallpaperDlg::OnOK()
-{
-    view_.Hide();
-}
+void CWallpaperDlg::OnOK() { view_.Hide(); }
 
-void CWallpaperDlg::OnCancel()
-{
-    const MessageAnswer answer = services_.messages->Show(
-        std::string(LoadResString(kStrExitQuestion)),
-        std::string(LoadResString(kStrConfirmation)), MessageButtons::YesNo,
-        MessageIcon::Question);
-    if (answer != MessageAnswer::Yes)
-        return;
+void CWallpaperDlg::OnCancel() {
+    const MessageAnswer answer = services_.messages->Show(std::string(LoadResString(kStrExitQuestion)),
+                                                          std::string(LoadResString(kStrConfirmation)),
+                                                          MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != MessageAnswer::Yes) return;
     SaveSettings(settings_, services_);
     CleanUpOnExit();
     view_.DestroyWindow();
     view_.ExitProcess(0);
 }
 
-void CWallpaperDlg::CleanUpOnExit()
-{
+void CWallpaperDlg::CleanUpOnExit() {
     view_.UninitializeComponentModel();
     preview_.Clear();
     RemoveTrayIcon();
@@ -116,41 +121,32 @@ void CWallpaperDlg::CleanUpOnExit()
 
 // ------------------------------------------------------------- window events
 
-void CWallpaperDlg::OnTimer(unsigned id)
-{
+void CWallpaperDlg::OnTimer(unsigned id) {
     if (id == kHideTimerId) {
         view_.Hide();
         services_.timers->Kill(kHideTimerId);
         return;
     }
-    if (const std::optional<std::string> applied = schedule_.OnChangeTimer())
-        view_.SetTitle(*applied);
+    if (const std::optional<std::string> applied = schedule_.OnChangeTimer()) view_.SetTitle(*applied);
 }
 
-int CWallpaperDlg::OnTrayNotify(unsigned iconId, unsigned mouseMessage)
-{
-    if (mouseMessage == kMouseLeftButtonDoubleClick && iconId == kTrayIconId)
-        view_.ShowNormal();
+int CWallpaperDlg::OnTrayNotify(unsigned iconId, unsigned mouseMessage) {
+    if (mouseMessage == kMouseLeftButtonDoubleClick && iconId == kTrayIconId) view_.ShowNormal();
     return 1;
 }
 
-void CWallpaperDlg::OnSize(unsigned kind, int, int)
-{
+void CWallpaperDlg::OnSize(unsigned kind, int, int) {
     // A minimised window leaves the taskbar; the tray icon brings it back.
-    if (kind == kSizeMinimized)
-        view_.Hide();
+    if (kind == kSizeMinimized) view_.Hide();
 }
 
-void CWallpaperDlg::OnContextMenu(ScreenPoint point)
-{
+void CWallpaperDlg::OnContextMenu(ScreenPoint point) {
     // Only inside the client area: the keyboard's (-1, -1), the caption and
     // the border open nothing.
-    if (view_.ClientRectOnScreen().Contains(point))
-        view_.TrackPopupMenu(kContextMenu, point);
+    if (view_.ClientRectOnScreen().Contains(point)) view_.TrackPopupMenu(kContextMenu, point);
 }
 
-void CWallpaperDlg::OnPaint()
-{
+void CWallpaperDlg::OnPaint() {
     if (view_.IsMinimised()) {
         const PixelSize client = view_.ClientSize();
         const PixelSize icon = view_.IconSize();
@@ -161,16 +157,13 @@ void CWallpaperDlg::OnPaint()
     view_.SetTitle(ApplicationTitle() + currentPath_);
 }
 
-bool CWallpaperDlg::OnHelpInfo()
-{
+bool CWallpaperDlg::OnHelpInfo() {
     OpenHelpPage(services_, kMainHelpPage);
     return true;
 }
 
-void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths)
-{
-    if (paths.empty())
-        return;
+void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
     currentPath_ = paths.front();
     view_.HideControl(kCtlStartPicture);
     {
@@ -184,11 +177,9 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths)
 
 // ------------------------------------------------------------------ commands
 
-void CWallpaperDlg::OnOpenImage()
-{
+void CWallpaperDlg::OnOpenImage() {
     const std::optional<std::string> chosen = view_.ChooseFileToOpen(kOpenDialogTitle, kOpenFilters);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     view_.HideControl(kCtlStartPicture);
     {
         WaitCursor wait(view_);
@@ -198,13 +189,9 @@ void CWallpaperDlg::OnOpenImage()
     view_.Invalidate();
 }
 
-void CWallpaperDlg::OnAddCurrentToList()
-{
-    AppendListEntry(list_, currentPath_, services_);
-}
+void CWallpaperDlg::OnAddCurrentToList() { AppendListEntry(list_, currentPath_, services_); }
 
-void CWallpaperDlg::OnSetCurrentAsWallpaper()
-{
+void CWallpaperDlg::OnSetCurrentAsWallpaper() {
     if (currentPath_.empty()) {
         ShowMessage(kStrNoImage, kMessageCaption);
         return;
@@ -213,14 +200,12 @@ void CWallpaperDlg::OnSetCurrentAsWallpaper()
     AppendListEntry(list_, currentPath_, services_);
 }
 
-void CWallpaperDlg::OnImageList()
-{
+void CWallpaperDlg::OnImageList() {
     CImageListDlg dialog(services_, list_);
     view_.RunImageListDialog(dialog);
 }
 
-void CWallpaperDlg::OnOptions()
-{
+void CWallpaperDlg::OnOptions() {
     COptionsDlg dialog(services_);
     dialog.m_pick = settings_.pick;
     dialog.m_freq = settings_.freq;
@@ -235,8 +220,7 @@ void CWallpaperDlg::OnOptions()
     schedule_.RunSchedule();
 }
 
-void CWallpaperDlg::OnAutoLaunch()
-{
+void CWallpaperDlg::OnAutoLaunch() {
     const std::string program = services_.paths->ProgramFile();
     const std::string link = services_.paths->StartupLinkPath();
     const std::string workingDirectory = GetProgramDirectory(services_);
@@ -255,13 +239,9 @@ void CWallpaperDlg::OnAutoLaunch()
                              MessageIcon::Information);
 }
 
-void CWallpaperDlg::OnHelpTopics()
-{
-    OpenHelpPage(services_, kMainHelpPage);
-}
+void CWallpaperDlg::OnHelpTopics() { OpenHelpPage(services_, kMainHelpPage); }
 
-void CWallpaperDlg::OnAbout()
-{
+void CWallpaperDlg::OnAbout() {
     CAboutDlg dialog(services_);
     dialog.m_title = ApplicationTitle();
     dialog.m_notice = std::string(LoadResString(kStrOwnershipNotice));
@@ -270,8 +250,7 @@ void CWallpaperDlg::OnAbout()
 
 // -------------------------------------------------------- picture operations
 
-void CWallpaperDlg::LoadPicture()
-{
+void CWallpaperDlg::LoadPicture() {
     // Taken once, before a conversion appends ".bmp", so a converted
     // picture is not loaded a second time by the ".BMP" test.
     const std::string ending(Extension(currentPath_));
@@ -283,38 +262,32 @@ void CWallpaperDlg::LoadPicture()
         LoadGifImage(currentPath_);
         ConvertCurrentToBmp();
     }
-    if (EqualsIgnoringCase(ending, ".BMP"))
-        LoadBmpImage(currentPath_);
+    if (EqualsIgnoringCase(ending, ".BMP")) LoadBmpImage(currentPath_);
 }
 
-void CWallpaperDlg::ToBitmapOrder()
-{
+void CWallpaperDlg::ToBitmapOrder() {
     SwapRedBlue(preview_.pixels.get(), preview_.width, preview_.height);
     FlipRows(preview_.pixels.get(), preview_.width * 3, preview_.height);
 }
 
-void CWallpaperDlg::LoadJpegImage(const std::string& path)
-{
+void CWallpaperDlg::LoadJpegImage(const std::string& path) {
     preview_.Clear();
     std::int32_t width = 0, height = 0;
     PixelBlock pixels = JpegFile::Read(path, width, height, *services_.messages, services_.appName);
-    if (!pixels)
-        return;  // the reader has shown its own message
+    if (!pixels) return; // the reader has shown its own message
     preview_.pixels = std::move(pixels);
     preview_.width = width;
     preview_.height = height;
     ToBitmapOrder();
 }
 
-void CWallpaperDlg::LoadGifImage(const std::string& path)
-{
+void CWallpaperDlg::LoadGifImage(const std::string& path) {
     preview_.Clear();
     GifDecoder decoder;
     std::int32_t width = 0, height = 0;
     PixelBlock pixels = decoder.GIFRead(path, width, height);
     if (!pixels) {
-        services_.messages->Show(decoder.status, services_.appName, MessageButtons::Ok,
-                                 MessageIcon::None);
+        services_.messages->Show(decoder.status, services_.appName, MessageButtons::Ok, MessageIcon::None);
         return;
     }
     preview_.pixels = std::move(pixels);
@@ -323,15 +296,13 @@ void CWallpaperDlg::LoadGifImage(const std::string& path)
     ToBitmapOrder();
 }
 
-void CWallpaperDlg::LoadBmpImage(const std::string& path)
-{
+void CWallpaperDlg::LoadBmpImage(const std::string& path) {
     preview_.Clear();
     BmpCodec codec;
     std::int32_t width = 0, height = 0;
     PixelBlock pixels = codec.Read(path, width, height);
     if (!pixels || codec.status != "OK") {
-        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok,
-                                 MessageIcon::None);
+        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok, MessageIcon::None);
         return;
     }
     preview_.pixels = std::move(pixels);
@@ -340,10 +311,8 @@ void CWallpaperDlg::LoadBmpImage(const std::string& path)
     ToBitmapOrder();
 }
 
-void CWallpaperDlg::ConvertCurrentToBmp()
-{
-    if (EqualsIgnoringCase(Extension(currentPath_), ".BMP"))
-        return;
+void CWallpaperDlg::ConvertCurrentToBmp() {
+    if (EqualsIgnoringCase(Extension(currentPath_), ".BMP")) return;
     WaitCursor wait(view_);
     // The new path stays also when there is nothing to write or the write
     // fails.
@@ -351,18 +320,15 @@ void CWallpaperDlg::ConvertCurrentToBmp()
     WriteCurrentBmp(currentPath_);
 }
 
-void CWallpaperDlg::WriteCurrentBmp(std::string path)
-{
+void CWallpaperDlg::WriteCurrentBmp(std::string path) {
     if (!preview_.pixels) {
-        services_.messages->Show(kNoImageText, services_.appName, MessageButtons::Ok,
-                                 MessageIcon::None);
+        services_.messages->Show(kNoImageText, services_.appName, MessageButtons::Ok, MessageIcon::None);
         return;
     }
     BmpCodec codec;
     codec.Write(path, preview_.pixels.get(), preview_.width, preview_.height);
     if (codec.status != "OK") {
-        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok,
-                                 MessageIcon::Error);
+        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok, MessageIcon::Error);
         return;
     }
     // Show what was written, read back from the file.
@@ -370,15 +336,11 @@ void CWallpaperDlg::WriteCurrentBmp(std::string path)
     view_.Invalidate();
 }
 
-void CWallpaperDlg::DrawCurrentImage()
-{
-    if (!preview_.pixels)
-        return;
+void CWallpaperDlg::DrawCurrentImage() {
+    if (!preview_.pixels) return;
     std::int32_t stride = 0;
-    const PixelBlock padded = PadRowsToDword(preview_.pixels.get(), preview_.width,
-                                             preview_.height, stride);
-    if (!padded)
-        return;
+    const PixelBlock padded = PadRowsToDword(preview_.pixels.get(), preview_.width, preview_.height, stride);
+    if (!padded) return;
     DibFrame frame;
     frame.header.biWidth = preview_.width;
     frame.header.biHeight = preview_.height;
@@ -387,14 +349,8 @@ void CWallpaperDlg::DrawCurrentImage()
     view_.DrawPicture(frame);
 }
 
-void CWallpaperDlg::AddTrayIcon()
-{
-    view_.AddTrayIcon(kTrayTip);
-}
+void CWallpaperDlg::AddTrayIcon() { view_.AddTrayIcon(kTrayTip); }
 
-void CWallpaperDlg::RemoveTrayIcon()
-{
-    view_.RemoveTrayIcon();
-}
+void CWallpaperDlg::RemoveTrayIcon() { view_.RemoveTrayIcon(); }
 
 } // namespace velmora

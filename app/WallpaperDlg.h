@@ -35,17 +35,17 @@ public:
     // Dispatches a command id (menu bar, context menu, hidden buttons, Enter,
     // Esc). False for an id the main window does not handle.
     bool OnCommand(unsigned id);
-    void OnOK();        // command 1, "&Hide", Enter: hides the window
-    void OnCancel();    // command 2, "E&xit", Esc, close box: asks, then ends the run
+    void OnOK();     // command 1, "&Hide", Enter: hides the window
+    void OnCancel(); // command 2, "E&xit", Esc, close box: asks, then ends the run
     void CleanUpOnExit();
 
     // ---------------------------------------------------- window events
     void OnTimer(unsigned id);
-    int OnTrayNotify(unsigned iconId, unsigned mouseMessage);   // returns 1
+    int OnTrayNotify(unsigned iconId, unsigned mouseMessage); // returns 1
     void OnSize(unsigned kind, int width, int height);
     void OnContextMenu(ScreenPoint point);
     void OnPaint();
-    bool OnHelpInfo();  // F1: opens "vmindex.htm"; returns true (handled)
+    bool OnHelpInfo(); // F1: opens "vmindex.htm"; returns true (handled)
     // Files dropped on the window: the first one only.
     void OnDropFiles(const std::vector<std::string>& paths);
 

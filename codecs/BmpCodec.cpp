@@ -51,7 +51,7 @@ bool Read24BitRow(InputFile& file, std::uint8_t* out, std::size_t pixels) {
         const std::size_t available = file.Fill(want * 3);
         const std::size_t whole = available / 3;
         CopySwappingRedBlueToMemory(file.Data(), out, whole);
-        file.Consume(available);  // a partial last pixel is consumed but not stored
+        file.Consume(available); // a partial last pixel is consumed but not stored
         out += whole * 3;
         pixels -= whole;
         if (whole < want) {
@@ -77,7 +77,7 @@ bool ReadUnpaddedRows(InputFile& file, std::uint8_t* block, std::size_t rowLengt
         const std::size_t got = complete ? file.Read(region, want) : 0;
         if (got < want) {
             complete = false;
-            const std::size_t whole = got / 3 * 3;  // a partial pixel is not stored
+            const std::size_t whole = got / 3 * 3; // a partial pixel is not stored
             std::memset(region + whole, 0, want - whole);
         }
         for (std::size_t i = 0, j = rows - 1; i < j; ++i, --j) {
@@ -92,8 +92,8 @@ bool ReadUnpaddedRows(InputFile& file, std::uint8_t* block, std::size_t rowLengt
     return complete;
 }
 
-void ExpandIndexedRow(const std::uint8_t* bytes, int bitCount, std::size_t pixels,
-                      const Palette& palette, std::uint8_t* out) {
+void ExpandIndexedRow(const std::uint8_t* bytes, int bitCount, std::size_t pixels, const Palette& palette,
+                      std::uint8_t* out) {
     const int mask = (1 << bitCount) - 1;
     const int perByte = 8 / bitCount;
     for (std::size_t i = 0; i < pixels; ++i, out += 3) {
@@ -129,18 +129,19 @@ bool WriteBitmap(std::FILE* file, const std::uint8_t* pixels, std::int32_t width
     const std::size_t paddedLength = static_cast<std::size_t>(std::max(stride, 0));
     if (rows == 0 || rowLength == 0) return true;
     if (paddedLength == rowLength) {
-        return std::fwrite(pixels, rowLength, static_cast<std::size_t>(rows), file) == static_cast<std::size_t>(rows);
+        return std::fwrite(pixels, rowLength, static_cast<std::size_t>(rows), file) ==
+               static_cast<std::size_t>(rows);
     }
     // Pad a batch of rows (up to about 1 MiB, never more rows than the
     // picture has) in memory and write the batch at once.
-    const std::size_t batchRows =
-        std::min<std::size_t>(static_cast<std::size_t>(rows), std::max<std::size_t>(1, (1024 * 1024) / paddedLength));
+    const std::size_t batchRows = std::min<std::size_t>(
+        static_cast<std::size_t>(rows), std::max<std::size_t>(1, (1024 * 1024) / paddedLength));
     std::vector<std::uint8_t> batch(batchRows * paddedLength, 0);
     for (std::int32_t first = 0; first < rows;) {
         const std::size_t count = std::min<std::size_t>(batchRows, static_cast<std::size_t>(rows - first));
         for (std::size_t r = 0; r < count; ++r) {
-            std::memcpy(batch.data() + r * paddedLength, pixels + (static_cast<std::size_t>(first) + r) * rowLength,
-                        rowLength);
+            std::memcpy(batch.data() + r * paddedLength,
+                        pixels + (static_cast<std::size_t>(first) + r) * rowLength, rowLength);
         }
         if (std::fwrite(batch.data(), paddedLength, count, file) != count) return false;
         first += static_cast<std::int32_t>(count);
@@ -257,7 +258,7 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
     const std::size_t rowLength = rowPixels * 3;
     const std::size_t indexedRowBytes = indexed ? (rowPixels * bitCount + 7) / 8 : 0;
     std::vector<std::uint8_t> indexedRow(indexedRowBytes);
-    if (rowLength == 0) return block;  // no pixel in any row: nothing more to read
+    if (rowLength == 0) return block; // no pixel in any row: nothing more to read
     if (!indexed && rowLength % 4 == 0) {
         ReadUnpaddedRows(file, block.get(), rowLength, height);
         bytesRead += static_cast<std::int64_t>(rowLength) * height;

@@ -21,8 +21,7 @@ public:
     PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height);
     // Writes a 24-bit BMP file. A regular file at `path` is replaced only
     // once the new one is complete: on failure the former file is unchanged.
-    void Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,
-               std::int32_t height);
+    void Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width, std::int32_t height);
 };
 
 } // namespace velmora

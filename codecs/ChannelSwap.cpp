@@ -40,7 +40,7 @@ struct SwapMasks {
 };
 
 __attribute__((target("ssse3"))) inline SwapMasks MakeSwapMasks() {
-    const char z = -128;  // shuffle index that yields zero
+    const char z = -128; // shuffle index that yields zero
     return {_mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, z),
             _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, z, z, z, 1),
             _mm_setr_epi8(z, 15, z, z, z, z, z, z, z, z, z, z, z, z, z, z),
@@ -60,15 +60,18 @@ __attribute__((target("ssse3"))) inline SixteenPixels Load16Pixels(const std::ui
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32))};
 }
 
-__attribute__((target("ssse3"))) inline void Store16Pixels(const SixteenPixels& pixels, std::uint8_t* destination) {
+__attribute__((target("ssse3"))) inline void Store16Pixels(const SixteenPixels& pixels,
+                                                           std::uint8_t* destination) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), pixels.part0);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 16), pixels.part1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 32), pixels.part2);
 }
 
-__attribute__((target("ssse3"))) inline SixteenPixels Swap16Pixels(const SwapMasks& m, const SixteenPixels& in) {
+__attribute__((target("ssse3"))) inline SixteenPixels Swap16Pixels(const SwapMasks& m,
+                                                                   const SixteenPixels& in) {
     return {_mm_or_si128(_mm_shuffle_epi8(in.part0, m.out0From0), _mm_shuffle_epi8(in.part1, m.out0From1)),
-            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in.part0, m.out1From0), _mm_shuffle_epi8(in.part1, m.out1From1)),
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(in.part0, m.out1From0),
+                                      _mm_shuffle_epi8(in.part1, m.out1From1)),
                          _mm_shuffle_epi8(in.part2, m.out1From2)),
             _mm_or_si128(_mm_shuffle_epi8(in.part1, m.out2From1), _mm_shuffle_epi8(in.part2, m.out2From2))};
 }
@@ -77,7 +80,8 @@ __attribute__((target("ssse3"))) void CopySwappingSsse3(const std::uint8_t* sour
                                                         std::size_t pixels) {
     const SwapMasks masks = MakeSwapMasks();
     std::size_t i = 0;
-    for (; i + 16 <= pixels; i += 16) Store16Pixels(Swap16Pixels(masks, Load16Pixels(source + i * 3)), destination + i * 3);
+    for (; i + 16 <= pixels; i += 16)
+        Store16Pixels(Swap16Pixels(masks, Load16Pixels(source + i * 3)), destination + i * 3);
     CopySwappingScalar(source + i * 3, destination + i * 3, pixels - i);
 }
 
@@ -85,12 +89,14 @@ __attribute__((target("ssse3"))) void CopySwappingSsse3(const std::uint8_t* sour
 // stores (it is not read again soon, and the stores then need not fetch the
 // lines they fill). Groups are aligned on the destination.
 __attribute__((target("ssse3"))) void CopySwappingStreamingSsse3(const std::uint8_t* source,
-                                                                 std::uint8_t* destination, std::size_t pixels) {
+                                                                 std::uint8_t* destination,
+                                                                 std::size_t pixels) {
     const SwapMasks masks = MakeSwapMasks();
     // Pixels ahead of the first 16-byte-aligned group (3 is invertible
     // modulo 16, so some start within 16 pixels is aligned).
     std::size_t head = 0;
-    while (head < pixels && head < 16 && (reinterpret_cast<std::uintptr_t>(destination + head * 3) & 15) != 0) ++head;
+    while (head < pixels && head < 16 && (reinterpret_cast<std::uintptr_t>(destination + head * 3) & 15) != 0)
+        ++head;
     CopySwappingScalar(source, destination, head);
     std::size_t i = head;
     for (; i + 16 <= pixels; i += 16) {
@@ -104,7 +110,8 @@ __attribute__((target("ssse3"))) void CopySwappingStreamingSsse3(const std::uint
     CopySwappingScalar(source + i * 3, destination + i * 3, pixels - i);
 }
 
-__attribute__((target("ssse3"))) void ExchangeSwappingSsse3(std::uint8_t* a, std::uint8_t* b, std::size_t pixels) {
+__attribute__((target("ssse3"))) void ExchangeSwappingSsse3(std::uint8_t* a, std::uint8_t* b,
+                                                            std::size_t pixels) {
     const SwapMasks masks = MakeSwapMasks();
     std::size_t i = 0;
     for (; i + 16 <= pixels; i += 16) {

@@ -101,8 +101,7 @@ int GetDataBlock(InputFile& file, std::uint8_t* buffer, int& received) {
 // do not change the decoded pixels: their sub-blocks are skipped.
 void DoExtension(InputFile& file, int /*label*/) {
     int received = 0;
-    while (GetDataBlock(file, g_gif.extensionBuffer, received) > 0) {
-    }
+    while (GetDataBlock(file, g_gif.extensionBuffer, received) > 0) {}
 }
 
 // Where the bit reader stands: passed by value so that the decoding loop
@@ -195,8 +194,8 @@ inline void PutColour(std::uint8_t* out, const std::uint8_t* colours, std::size_
 // tables. A string that fits in the current row is written straight to its
 // pixels, last byte first; any other goes through the stack. Pixels the data
 // never reaches are painted black.
-void DecodeImage(InputFile& file, std::uint8_t* block, std::size_t width, std::size_t height,
-                 bool interlaced, const ColorLookup& lookup) {
+void DecodeImage(InputFile& file, std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced,
+                 const ColorLookup& lookup) {
     GifModuleState& s = g_gif;
     std::uint16_t* const prefix = s.prefix;
     std::uint8_t* const suffix = s.suffix;
@@ -223,7 +222,8 @@ void DecodeImage(InputFile& file, std::uint8_t* block, std::size_t width, std::s
             at = LoadBits(file, at, codeSize);
         }
         const std::uint8_t* p = s.bits + (at.curbit >> 3);
-        const std::uint32_t window = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+        const std::uint32_t window = static_cast<std::uint32_t>(p[0]) |
+                                     (static_cast<std::uint32_t>(p[1]) << 8) |
                                      (static_cast<std::uint32_t>(p[2]) << 16);
         const int code = static_cast<int>((window >> (at.curbit & 7)) & ((1u << codeSize) - 1));
         at.curbit += codeSize;
@@ -291,7 +291,7 @@ void DecodeImage(InputFile& file, std::uint8_t* block, std::size_t width, std::s
 
         const int incode = code;
         int walk = code;
-        int extra = -1;  // for a code not yet in the table: the previous string's first byte
+        int extra = -1; // for a code not yet in the table: the previous string's first byte
         std::size_t stringLength = length[code];
         if (code >= maxCode) {
             walk = oldCode;
@@ -380,22 +380,20 @@ void DecodeImage(InputFile& file, std::uint8_t* block, std::size_t width, std::s
 
 enum class ImageResult { Decoded, NoCodeSize, BadCodeSize };
 
-ImageResult ReadImage(InputFile& file, std::uint8_t* block, int width, int height,
-                      const ColorLookup& lookup, bool interlaced) {
+ImageResult ReadImage(InputFile& file, std::uint8_t* block, int width, int height, const ColorLookup& lookup,
+                      bool interlaced) {
     const int inputCodeSize = file.Get();
     if (inputCodeSize < 0) return ImageResult::NoCodeSize;
     if (inputCodeSize > kMaxMinimumCodeSize) return ImageResult::BadCodeSize;
     InitLzw(inputCodeSize);
     if (width > 0 && height > 0) {
-        DecodeImage(file, block, static_cast<std::size_t>(width), static_cast<std::size_t>(height), interlaced,
-                    lookup);
+        DecodeImage(file, block, static_cast<std::size_t>(width), static_cast<std::size_t>(height),
+                    interlaced, lookup);
     }
     return ImageResult::Decoded;
 }
 
-std::uint16_t Little16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t Little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 } // namespace
 

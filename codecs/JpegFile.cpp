@@ -23,7 +23,7 @@ struct JpegErrorManager {
     jpeg_error_mgr standard;
     std::jmp_buf recovery;
     MessageBoxes* messages;
-    std::uint8_t* pixels;  // the block being filled; freed after a fatal error
+    std::uint8_t* pixels; // the block being filled; freed after a fatal error
     jpeg_decompress_struct info;
 };
 
@@ -50,9 +50,7 @@ void ShowLibraryMessage(j_common_ptr info, const char* caption, MessageIcon icon
 
 // Warnings: the standard manager calls this for the first warning of a read
 // only (later ones are counted); decoding goes on.
-void OutputWarning(j_common_ptr info) {
-    ShowLibraryMessage(info, "JPEG Error", MessageIcon::None);
-}
+void OutputWarning(j_common_ptr info) { ShowLibraryMessage(info, "JPEG Error", MessageIcon::None); }
 
 // Four-component (CMYK or YCCK) output: converted to RGB. Files written with
 // an Adobe marker store the inks inverted, as Photoshop does.
@@ -75,8 +73,7 @@ enum class DecodeResult { Decoded, LibraryError, TooLarge, OutOfMemory };
 
 // The libjpeg part of a read. No object with a destructor lives in this
 // function: a fatal error leaves it through longjmp from inside the library.
-DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& width,
-                    std::int32_t& height) {
+DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& width, std::int32_t& height) {
     jpeg_decompress_struct& info = errors.info;
     info.err = jpeg_std_error(&errors.standard);
     errors.standard.error_exit = ExitOnError;

@@ -11,20 +11,16 @@ namespace {
 constexpr std::size_t kReadSize = 4096;
 
 struct FileSource {
-    jpeg_source_mgr manager;  // first member: libjpeg sees only this part
+    jpeg_source_mgr manager; // first member: libjpeg sees only this part
     std::FILE* file;
     JOCTET* buffer;
     bool startOfFile;
     bool ended;
 };
 
-FileSource* SourceOf(j_decompress_ptr info) {
-    return reinterpret_cast<FileSource*>(info->src);
-}
+FileSource* SourceOf(j_decompress_ptr info) { return reinterpret_cast<FileSource*>(info->src); }
 
-void InitSource(j_decompress_ptr info) {
-    SourceOf(info)->startOfFile = true;
-}
+void InitSource(j_decompress_ptr info) { SourceOf(info)->startOfFile = true; }
 
 boolean FillInputBuffer(j_decompress_ptr info) {
     FileSource* source = SourceOf(info);

@@ -83,8 +83,7 @@ PixelBlock PadRowsToDword(const std::uint8_t* pixels, std::int32_t width, std::i
     return padded;
 }
 
-void CopyRgbRow(const std::uint8_t* source, std::int32_t width, std::uint8_t* destination,
-                std::int32_t row) {
+void CopyRgbRow(const std::uint8_t* source, std::int32_t width, std::uint8_t* destination, std::int32_t row) {
     if (width < 1) return;
     const std::size_t rowLength = static_cast<std::size_t>(width) * 3;
     std::memcpy(destination + static_cast<std::size_t>(row) * rowLength, source, rowLength);

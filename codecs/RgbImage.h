@@ -20,7 +20,11 @@ struct RgbImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
 
-    void Clear() { pixels.reset(); width = 0; height = 0; }
+    void Clear() {
+        pixels.reset();
+        width = 0;
+        height = 0;
+    }
 };
 
 // The largest picture the codecs will hold: 2^28 pixels (about 268
@@ -57,8 +61,7 @@ bool FlipRows(std::uint8_t* pixels, std::int32_t rowBytes, std::int32_t rows);
 // A new block with rows padded to DibStride(width); the caller owns it.
 PixelBlock PadRowsToDword(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
                           std::int32_t& stride);
-void CopyRgbRow(const std::uint8_t* source, std::int32_t width, std::uint8_t* destination,
-                std::int32_t row);
+void CopyRgbRow(const std::uint8_t* source, std::int32_t width, std::uint8_t* destination, std::int32_t row);
 void ExpandGrayRow(const std::uint8_t* source, std::int32_t width, std::uint8_t* destination,
                    std::int32_t row);
 

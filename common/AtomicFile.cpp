@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SyncToDisk(std::FILE* file)
-{
+bool SyncToDisk(std::FILE* file) {
 #ifdef _WIN32
     return _commit(_fileno(file)) == 0;
 #else
@@ -29,12 +28,10 @@ bool SyncToDisk(std::FILE* file)
 
 // Makes the rename itself durable (POSIX keeps directory entries apart from
 // file data). Failures only weaken durability, never consistency.
-void SyncDirectoryOf(const fs::path& file)
-{
+void SyncDirectoryOf(const fs::path& file) {
 #ifndef _WIN32
     fs::path directory = file.parent_path();
-    if (directory.empty())
-        directory = ".";
+    if (directory.empty()) directory = ".";
     int fd = open(directory.c_str(), O_RDONLY);
     if (fd >= 0) {
         fsync(fd);
@@ -45,16 +42,12 @@ void SyncDirectoryOf(const fs::path& file)
 #endif
 }
 
-std::error_code LastErrno()
-{
-    return std::error_code(errno, std::generic_category());
-}
+std::error_code LastErrno() { return std::error_code(errno, std::generic_category()); }
 
 // Leaves the cause of a std::filesystem failure as errno, where the POSIX
 // system error reader looks for it. (On Windows the library has already left
 // it in GetLastError.)
-void KeepAsLastError(const std::error_code& error)
-{
+void KeepAsLastError(const std::error_code& error) {
 #ifndef _WIN32
     if (error.category() == std::generic_category() || error.category() == std::system_category())
         errno = error.value();
@@ -63,43 +56,33 @@ void KeepAsLastError(const std::error_code& error)
 #endif
 }
 
-bool Fail(std::error_code cause, std::error_code* error)
-{
-    if (error)
-        *error = cause;
+bool Fail(std::error_code cause, std::error_code* error) {
+    if (error) *error = cause;
     KeepAsLastError(cause);
     return false;
 }
 
 // The file a path finally names: a symbolic link is replaced through, not
 // turned into a plain file.
-fs::path FinalTarget(const std::string& path)
-{
+fs::path FinalTarget(const std::string& path) {
     std::error_code error;
     if (fs::is_symlink(path, error)) {
         fs::path resolved = fs::weakly_canonical(path, error);
-        if (!error)
-            return resolved;
+        if (!error) return resolved;
     }
     return fs::path(path);
 }
 
 } // namespace
 
-std::string ReplacementFileName(const std::string& path)
-{
-    return FinalTarget(path).string() + ".tmp";
-}
+std::string ReplacementFileName(const std::string& path) { return FinalTarget(path).string() + ".tmp"; }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content,
-                           std::error_code* error)
-{
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::error_code* error) {
     const fs::path target = FinalTarget(path);
     const fs::path replacement = fs::path(target.string() + ".tmp");
 
     std::FILE* file = std::fopen(replacement.string().c_str(), "wb");
-    if (!file)
-        return Fail(LastErrno(), error);
+    if (!file) return Fail(LastErrno(), error);
 
     bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
     written = written && std::fflush(file) == 0 && SyncToDisk(file);
@@ -126,21 +109,17 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content,
         return Fail(renamed, error);
     }
     SyncDirectoryOf(target);
-    if (error)
-        error->clear();
+    if (error) error->clear();
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content, std::error_code* error)
-{
+bool ReadWholeFile(const std::string& path, std::string& content, std::error_code* error) {
     content.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return Fail(LastErrno(), error);
+    if (!file) return Fail(LastErrno(), error);
     char buffer[65536];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
     const std::error_code cause = failed ? LastErrno() : std::error_code();
     std::fclose(file);
@@ -148,8 +127,7 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::error_cod
         content.clear();
         return Fail(cause, error);
     }
-    if (error)
-        error->clear();
+    if (error) error->clear();
     return true;
 }
 

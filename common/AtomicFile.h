@@ -25,7 +25,6 @@ std::string ReplacementFileName(const std::string& path);
 
 // The whole content of `path`, read as bytes. nullopt-like failure: returns
 // false with errno set (`error` when given) when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& content,
-                   std::error_code* error = nullptr);
+bool ReadWholeFile(const std::string& path, std::string& content, std::error_code* error = nullptr);
 
 } // namespace velmora

@@ -9,76 +9,52 @@ namespace velmora {
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::size_t SkipSpace(std::string_view text, std::size_t at)
-{
-    while (at < text.size() && IsSpace(text[at]))
-        ++at;
+std::size_t SkipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsSpace(text[at])) ++at;
     return at;
 }
 
-std::size_t SkipDigits(std::string_view text, std::size_t at)
-{
-    while (at < text.size() && IsDigit(text[at]))
-        ++at;
+std::size_t SkipDigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsDigit(text[at])) ++at;
     return at;
 }
 
 // Decimal order of magnitude of the first significant digit of a mantissa
 // ("123.4" gives 3, "0.05" gives -1); nullopt-like INT_MIN when it is zero.
-long long MantissaOrder(std::string_view integer, std::string_view fraction)
-{
+long long MantissaOrder(std::string_view integer, std::string_view fraction) {
     for (std::size_t i = 0; i < integer.size(); ++i)
-        if (integer[i] != '0')
-            return static_cast<long long>(integer.size() - i);
+        if (integer[i] != '0') return static_cast<long long>(integer.size() - i);
     for (std::size_t i = 0; i < fraction.size(); ++i)
-        if (fraction[i] != '0')
-            return -static_cast<long long>(i);
+        if (fraction[i] != '0') return -static_cast<long long>(i);
     return std::numeric_limits<long long>::min();
 }
 
 } // namespace
 
-std::int32_t ParseIntText(std::string_view text)
-{
+std::int32_t ParseIntText(std::string_view text) {
     std::size_t at = SkipSpace(text, 0);
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     long long value = 0;
-    constexpr long long kLimit = 1LL << 32;  // beyond every 32-bit value
+    constexpr long long kLimit = 1LL << 32; // beyond every 32-bit value
     for (; at < text.size() && IsDigit(text[at]); ++at)
-        if (value < kLimit)
-            value = value * 10 + (text[at] - '0');
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
+        if (value < kLimit) value = value * 10 + (text[at] - '0');
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
 }
 
-double ParseFloatText(std::string_view text)
-{
+double ParseFloatText(std::string_view text) {
     std::size_t at = SkipSpace(text, 0);
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     const std::size_t start = at;
 
     const std::size_t integerEnd = SkipDigits(text, at);
@@ -90,21 +66,17 @@ double ParseFloatText(std::string_view text)
         fraction = text.substr(at + 1, fractionEnd - at - 1);
         at = fractionEnd;
     }
-    if (integer.empty() && fraction.empty())
-        return 0.0;  // no digit: no number
+    if (integer.empty() && fraction.empty()) return 0.0; // no digit: no number
 
     long long exponent = 0;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t e = at + 1;
         bool exponentNegative = false;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-'))
-            exponentNegative = text[e++] == '-';
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) exponentNegative = text[e++] == '-';
         if (e < text.size() && IsDigit(text[e])) {
             for (; e < text.size() && IsDigit(text[e]); ++e)
-                if (exponent < 100000)
-                    exponent = exponent * 10 + (text[e] - '0');
-            if (exponentNegative)
-                exponent = -exponent;
+                if (exponent < 100000) exponent = exponent * 10 + (text[e] - '0');
+            if (exponentNegative) exponent = -exponent;
             at = e;
         }
     }
@@ -123,40 +95,32 @@ double ParseFloatText(std::string_view text)
     return negative ? -value : value;
 }
 
-float ParseSingleText(std::string_view text)
-{
+float ParseSingleText(std::string_view text) {
     const double value = ParseFloatText(text);
     // Halfway between the largest float and 2^128: from here on rounding
     // gives infinity; below it, the largest float.
     constexpr double kFloatOverflow = 0x1.ffffffp+127;
     if (std::isfinite(value) && std::fabs(value) >= kFloatOverflow)
-        return value < 0 ? -std::numeric_limits<float>::infinity()
-                         : std::numeric_limits<float>::infinity();
+        return value < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     return static_cast<float>(value);
 }
 
-std::string FormatIntText(std::int32_t value)
-{
+std::string FormatIntText(std::int32_t value) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::string FormatFixed2Text(double value)
-{
-    char buffer[400];  // the largest double has 309 integer digits
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+std::string FormatFixed2Text(double value) {
+    char buffer[400]; // the largest double has 309 integer digits
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     return std::string(buffer, result.ptr);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
 }
 

@@ -25,8 +25,8 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual MessageAnswer Show(const std::string& text, const std::string& caption,
-                               MessageButtons buttons, MessageIcon icon) = 0;
+    virtual MessageAnswer Show(const std::string& text, const std::string& caption, MessageButtons buttons,
+                               MessageIcon icon) = 0;
 };
 
 // ------------------------------------------------------------ system errors
@@ -140,8 +140,7 @@ class ShellLinks {
 public:
     virtual ~ShellLinks() = default;
     virtual std::int32_t Create(const std::string& target, const std::string& linkPath,
-                                const std::string& workingDirectory,
-                                const std::string& description) = 0;
+                                const std::string& workingDirectory, const std::string& description) = 0;
 };
 
 } // namespace velmora

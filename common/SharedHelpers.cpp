@@ -6,40 +6,31 @@
 
 namespace velmora {
 
-void ReportLastError(Services& services)
-{
+void ReportLastError(Services& services) {
     const int code = services.errors->LastErrorCode();
     const std::string text = services.errors->ErrorText(code);
     services.messages->Show(text, services.appName, MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
-std::string GetProgramDirectory(Services& services)
-{
+std::string GetProgramDirectory(Services& services) {
     const std::string program = services.paths->ProgramFile();
     const std::size_t last = program.rfind(kDirSeparator);
-    if (last == std::string::npos)
-        return program;
+    if (last == std::string::npos) return program;
     return program.substr(0, last + 1);
 }
 
-bool FileExists(const std::string& path)
-{
-    if (path.empty())
-        return false;
+bool FileExists(const std::string& path) {
+    if (path.empty()) return false;
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
+    if (std::filesystem::is_directory(path, error)) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
+    if (!file) return false;
     std::fclose(file);
     return true;
 }
 
-std::int32_t CreateShellLink(Services& services, const std::string& target,
-                             const std::string& linkPath, const std::string& workingDirectory,
-                             const std::string& description)
-{
+std::int32_t CreateShellLink(Services& services, const std::string& target, const std::string& linkPath,
+                             const std::string& workingDirectory, const std::string& description) {
     return services.links->Create(target, linkPath, workingDirectory, description);
 }
 

@@ -24,8 +24,7 @@ bool FileExists(const std::string& path);
 
 // Saves a shell link / desktop entry; see ShellLinks::Create. Returns a
 // COM-style result code (negative means failure).
-std::int32_t CreateShellLink(Services& services, const std::string& target,
-                             const std::string& linkPath, const std::string& workingDirectory,
-                             const std::string& description);
+std::int32_t CreateShellLink(Services& services, const std::string& target, const std::string& linkPath,
+                             const std::string& workingDirectory, const std::string& description);
 
 } // namespace velmora

@@ -4,24 +4,20 @@
 
 namespace velmora {
 
-bool CAboutDlg::OnInitDialog(AboutDialogView& view)
-{
+bool CAboutDlg::OnInitDialog(AboutDialogView& view) {
     view_ = &view;
     return true;
 }
 
-void CAboutDlg::OnOK()
-{
+void CAboutDlg::OnOK() {
     if (view_) view_->EndDialog(kIdOk);
 }
 
-void CAboutDlg::OnCancel()
-{
+void CAboutDlg::OnCancel() {
     if (view_) view_->EndDialog(kIdCancel);
 }
 
-std::vector<AboutTextRow> CAboutDlg::TextRows(int lineHeight) const
-{
+std::vector<AboutTextRow> CAboutDlg::TextRows(int lineHeight) const {
     // Rows 1 to 3 and row 5 stay empty.
     return {
         {2, 5, m_title, kBlack},

@@ -12,23 +12,23 @@
 namespace velmora {
 
 struct AboutTextRow {
-    int x;              // pixels from the client area's left edge
-    int y;              // pixels from the client area's top edge
+    int x; // pixels from the client area's left edge
+    int y; // pixels from the client area's top edge
     std::string text;
-    Rgb colour;         // drawn with a transparent background
+    Rgb colour; // drawn with a transparent background
 };
 
 class CAboutDlg {
 public:
     explicit CAboutDlg(Services& services) : services_(services) {}
 
-    std::string m_title;    // the application title, string 11
-    std::string m_notice;   // the ownership notice, string 16
+    std::string m_title;  // the application title, string 11
+    std::string m_notice; // the ownership notice, string 16
 
     bool OnInitDialog(AboutDialogView& view);
-    bool OnHelpInfo() { return true; }   // F1: nothing, handled
-    void OnOK();                         // OK, Enter: closes with kIdOk
-    void OnCancel();                     // Esc, close box: closes with kIdCancel
+    bool OnHelpInfo() { return true; } // F1: nothing, handled
+    void OnOK();                       // OK, Enter: closes with kIdOk
+    void OnCancel();                   // Esc, close box: closes with kIdCancel
 
     // The rows to paint for a line height of `lineHeight` pixels (the paint
     // font's height plus its external leading): the title at y = 5, the

@@ -33,10 +33,10 @@ class OptionsDialogView : public DialogView {};
 class ImageListDialogView : public DialogView {
 public:
     virtual void AddListItem(const std::string& text) = 0;
-    virtual void DeleteListItem(int index) = 0;  // leaves no item selected
+    virtual void DeleteListItem(int index) = 0; // leaves no item selected
     virtual int ListItemCount() = 0;
     virtual std::string ListItemText(int index) = 0;
-    virtual int SelectedListItem() = 0;          // -1 when nothing is selected
+    virtual int SelectedListItem() = 0; // -1 when nothing is selected
 };
 
 // The About dialog (template 142) paints itself from CAboutDlg::TextRows.

@@ -4,13 +4,11 @@
 
 namespace velmora {
 
-void OpenHelpPage(Services& services, const std::string& page)
-{
+void OpenHelpPage(Services& services, const std::string& page) {
     // The page is passed as one argument, never through a command line, so
     // a program directory with blanks in its name needs no quoting.
     const std::string directory = GetProgramDirectory(services);
-    if (!services.shell->OpenDocument(directory + page, directory))
-        ReportLastError(services);
+    if (!services.shell->OpenDocument(directory + page, directory)) ReportLastError(services);
 }
 
 } // namespace velmora

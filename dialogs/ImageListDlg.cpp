@@ -8,44 +8,35 @@
 
 namespace velmora {
 
-bool CImageListDlg::OnInitDialog(ImageListDialogView& view)
-{
+bool CImageListDlg::OnInitDialog(ImageListDialogView& view) {
     view_ = &view;
     Reload();
     return true;
 }
 
-void CImageListDlg::Reload()
-{
-    for (int i = view_->ListItemCount() - 1; i >= 0; --i)
-        view_->DeleteListItem(i);
-    for (const std::string& entry : LoadListFile(list_))
-        view_->AddListItem(entry);
+void CImageListDlg::Reload() {
+    for (int i = view_->ListItemCount() - 1; i >= 0; --i) view_->DeleteListItem(i);
+    for (const std::string& entry : LoadListFile(list_)) view_->AddListItem(entry);
 }
 
-std::vector<std::string> CImageListDlg::ListBoxItems()
-{
+std::vector<std::string> CImageListDlg::ListBoxItems() {
     std::vector<std::string> items;
     const int count = view_->ListItemCount();
-    for (int i = 0; i < count; ++i)
-        items.push_back(view_->ListItemText(i));
+    for (int i = 0; i < count; ++i) items.push_back(view_->ListItemText(i));
     return items;
 }
 
-void CImageListDlg::OnDeleteSelection()
-{
+void CImageListDlg::OnDeleteSelection() {
     const int selected = view_->SelectedListItem();
     if (selected < 0) {
         services_.messages->Show(std::string(LoadResString(kStrSelectItemFirst)), kMessageCaption,
                                  MessageButtons::Ok, MessageIcon::None);
         return;
     }
-    const MessageAnswer answer = services_.messages->Show(
-        std::string(LoadResString(kStrConfirmRemove)),
-        std::string(LoadResString(kStrConfirmation)), MessageButtons::YesNo,
-        MessageIcon::Question);
-    if (answer != MessageAnswer::Yes)
-        return;
+    const MessageAnswer answer = services_.messages->Show(std::string(LoadResString(kStrConfirmRemove)),
+                                                          std::string(LoadResString(kStrConfirmation)),
+                                                          MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != MessageAnswer::Yes) return;
 
     // The file is rewritten from the list box. If it no longer holds what
     // the list box shows (edited in the text editor meanwhile), rewriting
@@ -67,8 +58,7 @@ void CImageListDlg::OnDeleteSelection()
     SaveListFile(list_, items, services_);
 }
 
-void CImageListDlg::OnViewFullImage()
-{
+void CImageListDlg::OnViewFullImage() {
     const int selected = view_->SelectedListItem();
     if (selected < 0) {
         services_.messages->Show(std::string(LoadResString(kStrSelectItemFirst)), kMessageCaption,
@@ -81,21 +71,14 @@ void CImageListDlg::OnViewFullImage()
         ReportLastError(services_);
 }
 
-void CImageListDlg::OnPowerEdit()
-{
-    if (!services_.shell->EditText(list_.listPath))
-        ReportLastError(services_);
+void CImageListDlg::OnPowerEdit() {
+    if (!services_.shell->EditText(list_.listPath)) ReportLastError(services_);
 }
 
-void CImageListDlg::OnDropFiles()
-{
-    services_.messages->Show(kListDropRefusal, kMessageCaption, MessageButtons::Ok,
-                             MessageIcon::None);
+void CImageListDlg::OnDropFiles() {
+    services_.messages->Show(kListDropRefusal, kMessageCaption, MessageButtons::Ok, MessageIcon::None);
 }
 
-void CImageListDlg::OnCancel()
-{
-    view_->EndDialog(kIdCancel);
-}
+void CImageListDlg::OnCancel() { view_->EndDialog(kIdCancel); }
 
 } // namespace velmora

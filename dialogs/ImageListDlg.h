@@ -13,8 +13,7 @@ namespace velmora {
 
 class CImageListDlg {
 public:
-    CImageListDlg(Services& services, const ListState& list)
-        : services_(services), list_(list) {}
+    CImageListDlg(Services& services, const ListState& list) : services_(services), list_(list) {}
 
     // The dialog opened: keeps `view` for the later handlers and fills the
     // list box from the list file (blank lines left out). Returns true.
@@ -33,9 +32,9 @@ public:
     void OnPowerEdit();
     // Files dropped on the dialog: refused with a message; nothing is added.
     void OnDropFiles();
-    bool OnHelpInfo() { return true; }   // F1: nothing, handled
-    void OnOK() {}                       // command 1: nothing
-    void OnCancel();                     // "Back to Main", Esc, close box
+    bool OnHelpInfo() { return true; } // F1: nothing, handled
+    void OnOK() {}                     // command 1: nothing
+    void OnCancel();                   // "Back to Main", Esc, close box
 
 private:
     void Reload();

@@ -7,8 +7,7 @@
 
 namespace velmora {
 
-bool COptionsDlg::OnInitDialog(OptionsDialogView& view)
-{
+bool COptionsDlg::OnInitDialog(OptionsDialogView& view) {
     view_ = &view;
     view.SetChecked(kCtlRandom, m_pick == PICK_RANDOM);
     if (m_freq == FREQ_MINUTES) {
@@ -26,24 +25,16 @@ bool COptionsDlg::OnInitDialog(OptionsDialogView& view)
     return true;
 }
 
-void COptionsDlg::OnRadioMinutes()
-{
+void COptionsDlg::OnRadioMinutes() {
     view_->EnableControl(kCtlMinutes, true);
     view_->FocusControl(kCtlMinutes);
 }
 
-void COptionsDlg::OnRadioDaily()
-{
-    view_->EnableControl(kCtlMinutes, false);
-}
+void COptionsDlg::OnRadioDaily() { view_->EnableControl(kCtlMinutes, false); }
 
-void COptionsDlg::OnRadioEachRun()
-{
-    view_->EnableControl(kCtlMinutes, false);
-}
+void COptionsDlg::OnRadioEachRun() { view_->EnableControl(kCtlMinutes, false); }
 
-void COptionsDlg::OnOK()
-{
+void COptionsDlg::OnOK() {
     m_pick = view_->IsChecked(kCtlRandom) ? PICK_RANDOM : PICK_IN_ORDER;
     if (view_->IsChecked(kCtlRadioMinutes))
         m_freq = FREQ_MINUTES;
@@ -55,23 +46,15 @@ void COptionsDlg::OnOK()
     const std::string text = view_->ControlText(kCtlMinutes);
     m_mins = ParseSingleText(std::string_view(text).substr(0, kMinutesTextChars));
 
-    services_.messages->Show(kOptionsNote, kMessageCaption, MessageButtons::Ok,
-                             MessageIcon::Information);
+    services_.messages->Show(kOptionsNote, kMessageCaption, MessageButtons::Ok, MessageIcon::Information);
     view_->EndDialog(kIdOk);
 }
 
-void COptionsDlg::OnCancel()
-{
-    view_->EndDialog(kIdCancel);
-}
+void COptionsDlg::OnCancel() { view_->EndDialog(kIdCancel); }
 
-void COptionsDlg::OnOptionsHelp()
-{
-    OpenHelpPage(services_, kOptionsHelpPage);
-}
+void COptionsDlg::OnOptionsHelp() { OpenHelpPage(services_, kOptionsHelpPage); }
 
-bool COptionsDlg::OnHelpInfo()
-{
+bool COptionsDlg::OnHelpInfo() {
     OnOptionsHelp();
     return true;
 }

@@ -8,8 +8,7 @@
 
 using namespace velmora;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size >= 26) {
         // Declared width and height (biWidth, biHeight, little-endian).
         auto field = [data](std::size_t at) {
@@ -20,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         };
         const std::int64_t w = field(18);
         const std::int64_t h = field(22);
-        if (fuzz::SlowToFuzz(w, h))
-            return 0;
+        if (fuzz::SlowToFuzz(w, h)) return 0;
     }
     static fuzz::MemoryFile input("bmp-input");
     // The writer replaces its target by renaming a file beside it: a real
@@ -36,21 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PixelBlock block = codec.Read(input.Path(), width, height);
     FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
     FUZZ_CHECK((block != nullptr) == (codec.status == "OK"));
-    if (!block)
-        return 0;
+    if (!block) return 0;
 
     FUZZ_CHECK(width >= 0 && height >= 0);
-    const std::size_t bytes =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     fuzz::TouchAll(block.get(), bytes);
 
     // The round trip costs far more than the read; keep it to small pictures
     // and to one input in 16 (chosen by content, so a replay does the same).
     std::uint8_t mix = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        mix = static_cast<std::uint8_t>(mix * 31 + data[i]);
-    if (bytes > (1u << 16) || width > 4096 || height > 4096 || (mix & 15) != 0)
-        return 0;
+    for (std::size_t i = 0; i < size; ++i) mix = static_cast<std::uint8_t>(mix * 31 + data[i]);
+    if (bytes > (1u << 16) || width > 4096 || height > 4096 || (mix & 15) != 0) return 0;
     SwapRedBlue(block.get(), width, height);
     FlipRows(block.get(), width * 3, height);
     BmpCodec writer;

@@ -19,12 +19,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#define FUZZ_CHECK(condition)                                                               \
-    do {                                                                                    \
-        if (!(condition)) {                                                                 \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                   \
-        }                                                                                   \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (0)
 
 namespace velmora::fuzz {
@@ -33,8 +33,7 @@ namespace velmora::fuzz {
 // /proc/self/fd/N, so every open by path sees the bytes last stored.
 class MemoryFile {
 public:
-    explicit MemoryFile(const char* name)
-    {
+    explicit MemoryFile(const char* name) {
         fd_ = memfd_create(name, 0);
         FUZZ_CHECK(fd_ >= 0);
         path_ = "/proc/self/fd/" + std::to_string(fd_);
@@ -43,8 +42,7 @@ public:
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
-    void Store(const std::uint8_t* data, std::size_t size)
-    {
+    void Store(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(ftruncate(fd_, 0) == 0);
         std::size_t done = 0;
         while (done < size) {
@@ -65,16 +63,14 @@ private:
 // Removed, with the one file it holds, when the object goes away.
 class PrivateFile {
 public:
-    explicit PrivateFile(const char* name)
-    {
+    explicit PrivateFile(const char* name) {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmora-fuzz-XXXXXX";
         FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
         folder_ = pattern;
         path_ = folder_ + "/" + name;
     }
-    ~PrivateFile()
-    {
+    ~PrivateFile() {
         std::remove(path_.c_str());
         rmdir(folder_.c_str());
     }
@@ -90,8 +86,7 @@ private:
 
 // The lowest free descriptor number. A reader that leaves a file open moves
 // it up; compare the value before and after a call.
-inline int LowestFreeDescriptor()
-{
+inline int LowestFreeDescriptor() {
     const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     FUZZ_CHECK(fd >= 0);
     close(fd);
@@ -101,14 +96,12 @@ inline int LowestFreeDescriptor()
 // Reads the bytes of a block, so that AddressSanitizer sees a block that is
 // shorter than its declared size. Large blocks are probed at both ends only
 // (the end is where a short block shows), to keep the fuzzer fast.
-inline void TouchAll(const std::uint8_t* bytes, std::size_t size)
-{
+inline void TouchAll(const std::uint8_t* bytes, std::size_t size) {
     constexpr std::size_t kWhole = 1u << 20;
     volatile std::uint8_t sink = 0;
     std::uint8_t sum = 0;
     if (size <= kWhole) {
-        for (std::size_t i = 0; i < size; ++i)
-            sum = static_cast<std::uint8_t>(sum + bytes[i]);
+        for (std::size_t i = 0; i < size; ++i) sum = static_cast<std::uint8_t>(sum + bytes[i]);
     } else {
         for (std::size_t i = 0; i < 4096; ++i)
             sum = static_cast<std::uint8_t>(sum + bytes[i] + bytes[size - 1 - i]);
@@ -122,11 +115,9 @@ inline void TouchAll(const std::uint8_t* bytes, std::size_t size)
 // only much slower (each run fills hundreds of megabytes), and are covered
 // by the robustness tests.
 inline constexpr std::int64_t kFuzzedPixels = std::int64_t{1} << 14;
-inline bool SlowToFuzz(std::int64_t width, std::int64_t height)
-{
+inline bool SlowToFuzz(std::int64_t width, std::int64_t height) {
     constexpr std::int64_t kReaderCap = std::int64_t{1} << 28;
-    if (width <= 0 || height <= 0 || width > kReaderCap || height > kReaderCap)
-        return false;
+    if (width <= 0 || height <= 0 || width > kReaderCap || height > kReaderCap) return false;
     const std::int64_t pixels = width * height;
     return pixels > kFuzzedPixels && pixels <= kReaderCap;
 }
@@ -137,13 +128,11 @@ public:
     std::string lastText;
     std::string lastCaption;
     MessageAnswer Show(const std::string& text, const std::string& caption, MessageButtons buttons,
-                       MessageIcon) override
-    {
+                       MessageIcon) override {
         ++shown;
         lastText = text;
         lastCaption = caption;
-        if (buttons == MessageButtons::YesNo)
-            return MessageAnswer::No;
+        if (buttons == MessageButtons::YesNo) return MessageAnswer::No;
         return MessageAnswer::Ok;
     }
 };

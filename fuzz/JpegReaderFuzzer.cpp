@@ -16,8 +16,7 @@ struct ProbeErrors {
     std::jmp_buf recovery;
 };
 
-[[noreturn]] void LeaveProbe(j_common_ptr info)
-{
+[[noreturn]] void LeaveProbe(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ProbeErrors*>(info->err)->recovery, 1);
 }
 
@@ -27,8 +26,7 @@ void IgnoreMessage(j_common_ptr) {}
 // (a scan of the bytes for a frame marker is fooled by marker-like bytes in
 // tables and application data). Inputs whose header does not read are not
 // slow: libjpeg gives up on them before any pixel is made.
-bool DeclaresSlowSize(const std::uint8_t* data, std::size_t size)
-{
+bool DeclaresSlowSize(const std::uint8_t* data, std::size_t size) {
     ProbeErrors errors;
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors.standard);
@@ -51,10 +49,8 @@ bool DeclaresSlowSize(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (DeclaresSlowSize(data, size))
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (DeclaresSlowSize(data, size)) return 0;
     static fuzz::MemoryFile input("jpeg-input");
     input.Store(data, size);
 
@@ -73,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A read that succeeds shows at most the first warning.
     FUZZ_CHECK(messages.shown <= 1);
     FUZZ_CHECK(width > 0 && height > 0);
-    fuzz::TouchAll(block.get(),
-                   static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    fuzz::TouchAll(block.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     return 0;
 }

@@ -17,8 +17,7 @@ namespace {
 // (each ReadListEntry reads the file from its start).
 constexpr std::int32_t kComparedEntries = 16;
 
-void CheckPiece(const std::string& piece)
-{
+void CheckPiece(const std::string& piece) {
     FUZZ_CHECK(piece.size() <= static_cast<std::size_t>(kListPieceChars));
     const std::size_t lineEnd = piece.find('\n');
     FUZZ_CHECK(lineEnd == std::string::npos || lineEnd == piece.size() - 1);
@@ -26,8 +25,7 @@ void CheckPiece(const std::string& piece)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::MemoryFile input("list-input");
     input.Store(data, size);
 
@@ -58,12 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::optional<std::string> piece = ReadListEntry(list, n, services);
         FUZZ_CHECK(piece.has_value());
         CheckPiece(*piece);
-        if (n > count && !pieces.empty())
-            FUZZ_CHECK(*piece == pieces.front());
-        if (n <= 0 && count > 0 && count <= kComparedEntries)
-            FUZZ_CHECK(*piece == pieces.back());
-        if (count == 0)
-            FUZZ_CHECK(piece->empty());
+        if (n > count && !pieces.empty()) FUZZ_CHECK(*piece == pieces.front());
+        if (n <= 0 && count > 0 && count <= kComparedEntries) FUZZ_CHECK(*piece == pieces.back());
+        if (count == 0) FUZZ_CHECK(piece->empty());
     }
 
     const std::vector<std::string> items = LoadListFile(list);
@@ -73,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (count <= kComparedEntries) {
         std::vector<std::string> expected;
         for (const std::string& piece : pieces)
-            if (piece.size() > 1)
-                expected.push_back(piece.substr(0, piece.size() - 1));
+            if (piece.size() > 1) expected.push_back(piece.substr(0, piece.size() - 1));
         FUZZ_CHECK(items == expected);
     }
     FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);

@@ -19,14 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> InputsOf(const fs::path& argument)
-{
+std::vector<fs::path> InputsOf(const fs::path& argument) {
     std::vector<fs::path> inputs;
     if (fs::is_directory(argument)) {
         for (const auto& entry : fs::directory_iterator(argument)) {
             const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && !name.starts_with("."))
-                inputs.push_back(entry.path());
+            if (entry.is_regular_file() && !name.starts_with(".")) inputs.push_back(entry.path());
         }
         std::sort(inputs.begin(), inputs.end());
     } else {
@@ -37,12 +35,10 @@ std::vector<fs::path> InputsOf(const fs::path& argument)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
-        if (!fs::exists(argv[i]))
-            continue; // a crash folder that holds nothing yet
+        if (!fs::exists(argv[i])) continue; // a crash folder that holds nothing yet
         for (const fs::path& input : InputsOf(argv[i])) {
             std::ifstream file(input, std::ios::binary);
             if (!file) {

@@ -25,28 +25,23 @@ const std::array<std::string, 8> kKeys = {
     "HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0",
 };
 
-std::array<std::optional<std::string>, kKeys.size()> ValuesOf(const RegistryFile& file)
-{
+std::array<std::optional<std::string>, kKeys.size()> ValuesOf(const RegistryFile& file) {
     std::array<std::optional<std::string>, kKeys.size()> values;
-    for (std::size_t i = 0; i < kKeys.size(); ++i)
-        values[i] = file.DefaultValue(kKeys[i]);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) values[i] = file.DefaultValue(kKeys[i]);
     return values;
 }
 
 // A value text made from the input: everything the format can hold.
-std::string ValueFrom(const std::string& text)
-{
+std::string ValueFrom(const std::string& text) {
     std::string value;
     for (char c : text.substr(0, 40))
-        if (c != '\r' && c != '\n' && c != '\0')
-            value += c;
+        if (c != '\r' && c != '\n' && c != '\0') value += c;
     return value;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     RegistryFile file = RegistryFile::Parse(text);
     const auto values = ValuesOf(file);

@@ -22,16 +22,13 @@ public:
     explicit PieceReader(std::FILE* file) : file_(file) {}
 
     // The next piece; false at the end of the file or on a read error.
-    bool Next(std::string& piece)
-    {
+    bool Next(std::string& piece) {
         piece.clear();
         while (piece.size() < static_cast<std::size_t>(kListPieceChars)) {
             const int c = GetChar();
-            if (c == EOF)
-                break;
+            if (c == EOF) break;
             piece.push_back(static_cast<char>(c));
-            if (c == '\n')
-                break;
+            if (c == '\n') break;
         }
         return !piece.empty();
     }
@@ -39,16 +36,12 @@ public:
     bool Failed() const { return std::ferror(file_) != 0; }
 
 private:
-    int GetChar()
-    {
+    int GetChar() {
         const int c = std::getc(file_);
-        if (c != '\r')
-            return c;
+        if (c != '\r') return c;
         const int next = std::getc(file_);
-        if (next == '\n')
-            return '\n';
-        if (next != EOF)
-            std::ungetc(next, file_);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, file_);
         return '\r';
     }
 
@@ -56,42 +49,34 @@ private:
 };
 
 // A piece as the program's C texts see it: up to its first zero byte.
-std::string AsText(std::string piece)
-{
+std::string AsText(std::string piece) {
     const std::size_t zero = piece.find('\0');
-    if (zero != std::string::npos)
-        piece.resize(zero);
+    if (zero != std::string::npos) piece.resize(zero);
     return piece;
 }
 
-void ShowListMessage(Services& services, const std::string& text,
-                     MessageIcon icon = MessageIcon::None)
-{
+void ShowListMessage(Services& services, const std::string& text, MessageIcon icon = MessageIcon::None) {
     services.messages->Show(text, kMessageCaption, MessageButtons::Ok, icon);
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
+bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 } // namespace
 
-std::string OldListNotDeletedText(const std::string& oldListPath)
-{
+std::string OldListNotDeletedText(const std::string& oldListPath) {
     return "Attempt to delete old list failed. This may be due to access problems.\r\n"
            "Please delete the older version " +
            oldListPath + " manually to prevent overwriting the new list.";
 }
 
-void PrepareListFile(ListState& list, Services& services)
-{
+void PrepareListFile(ListState& list, Services& services) {
     list.listPath = services.paths->ListDirectory() + kDirSeparator + kListFileName;
 
     const std::string oldList = services.paths->OldListPath();
-    if (!FileExists(oldList) || SameFile(oldList, list.listPath))
-        return;
+    if (!FileExists(oldList) || SameFile(oldList, list.listPath)) return;
 
     ShowListMessage(services, kOldListFoundText);
 
@@ -104,22 +89,17 @@ void PrepareListFile(ListState& list, Services& services)
     }
     ShowListMessage(services, kListConvertedText);
 
-    if (std::remove(oldList.c_str()) != 0)
-        ShowListMessage(services, OldListNotDeletedText(oldList));
+    if (std::remove(oldList.c_str()) != 0) ShowListMessage(services, OldListNotDeletedText(oldList));
 }
 
-void CreateListFileIfMissing(const ListState& list)
-{
-    if (FileExists(list.listPath))
-        return;
+void CreateListFileIfMissing(const ListState& list) {
+    if (FileExists(list.listPath)) return;
     // Append mode creates the file but never empties one that exists and
     // merely cannot be read.
-    if (std::FILE* file = std::fopen(list.listPath.c_str(), "ab"))
-        std::fclose(file);
+    if (std::FILE* file = std::fopen(list.listPath.c_str(), "ab")) std::fclose(file);
 }
 
-std::int32_t CountListEntries(const std::string& path, Services& services)
-{
+std::int32_t CountListEntries(const std::string& path, Services& services) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         ReportLastError(services);
@@ -129,8 +109,7 @@ std::int32_t CountListEntries(const std::string& path, Services& services)
     std::string piece;
     std::int32_t count = 0;
     while (reader.Next(piece))
-        if (count < std::numeric_limits<std::int32_t>::max())
-            ++count;
+        if (count < std::numeric_limits<std::int32_t>::max()) ++count;
     if (reader.Failed()) {
         ReportLastError(services);
         count = 0;
@@ -139,11 +118,8 @@ std::int32_t CountListEntries(const std::string& path, Services& services)
     return count;
 }
 
-std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
-                                         Services& services)
-{
-    if (list.entryCount < n)
-        n = 1;  // past the known end: back to the first entry
+std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n, Services& services) {
+    if (list.entryCount < n) n = 1; // past the known end: back to the first entry
 
     std::FILE* file = std::fopen(list.listPath.c_str(), "rb");
     if (!file) {
@@ -158,10 +134,8 @@ std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
     std::int32_t count = 0;
     while (reader.Next(piece)) {
         entry = piece;
-        if (count < std::numeric_limits<std::int32_t>::max())
-            ++count;
-        if (count == n)
-            break;
+        if (count < std::numeric_limits<std::int32_t>::max()) ++count;
+        if (count == n) break;
     }
     if (reader.Failed()) {
         ReportLastError(services);
@@ -172,8 +146,7 @@ std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
     return AsText(entry);
 }
 
-int AppendListEntry(const ListState& list, const std::string& picturePath, Services& services)
-{
+int AppendListEntry(const ListState& list, const std::string& picturePath, Services& services) {
     const std::string path = AsText(picturePath);
     if (path.empty()) {
         ShowListMessage(services, kNoImageLoadedText);
@@ -182,14 +155,16 @@ int AppendListEntry(const ListState& list, const std::string& picturePath, Servi
     if (path.find('\n') != std::string::npos) {
         ShowListMessage(services,
                         "The image path contains a line break, so it cannot be kept in the "
-                        "Image List:\r\n" + path,
+                        "Image List:\r\n" +
+                            path,
                         MessageIcon::Exclamation);
         return -1;
     }
     if (path.size() > static_cast<std::size_t>(kListMaxPathChars)) {
         ShowListMessage(services,
                         "The image path is longer than 258 characters, so it cannot be kept in "
-                        "the Image List:\r\n" + path,
+                        "the Image List:\r\n" +
+                            path,
                         MessageIcon::Exclamation);
         return -1;
     }
@@ -203,7 +178,7 @@ int AppendListEntry(const ListState& list, const std::string& picturePath, Servi
             ReportLastError(services);
             return -1;
         }
-        content.clear();  // a missing list is created
+        content.clear(); // a missing list is created
     }
     // A last line that lacks its line end (an edited file) gets one, so the
     // new entry does not run into it.
@@ -222,38 +197,31 @@ int AppendListEntry(const ListState& list, const std::string& picturePath, Servi
     return 0;
 }
 
-std::vector<std::string> LoadListFile(const ListState& list)
-{
+std::vector<std::string> LoadListFile(const ListState& list) {
     std::vector<std::string> items;
     std::FILE* file = std::fopen(list.listPath.c_str(), "rb");
-    if (!file)
-        return items;
+    if (!file) return items;
     PieceReader reader(file);
     std::string piece;
     while (reader.Next(piece)) {
         std::string item = AsText(piece);
-        if (!item.empty())
-            item.pop_back();  // the line end, or the last character of a final line without one
-        if (!item.empty())
-            items.push_back(std::move(item));
+        if (!item.empty()) item.pop_back(); // the line end, or the last character of a final line without one
+        if (!item.empty()) items.push_back(std::move(item));
     }
     // A list read only in part must not be shown: saving it back would drop
     // the rest.
-    if (reader.Failed())
-        items.clear();
+    if (reader.Failed()) items.clear();
     std::fclose(file);
     return items;
 }
 
-int SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services)
-{
-    (void)services;  // a failure is not reported; the caller gets -1
+int SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services) {
+    (void)services; // a failure is not reported; the caller gets -1
     std::string content;
     for (const std::string& item : items) {
         // Each item passes through a 260-byte line buffer.
         std::string text = AsText(item);
-        if (text.size() > static_cast<std::size_t>(kListPieceChars))
-            text.resize(kListPieceChars);
+        if (text.size() > static_cast<std::size_t>(kListPieceChars)) text.resize(kListPieceChars);
         content += text;
         content += kLineEnd;
     }

@@ -46,8 +46,7 @@ std::int32_t CountListEntries(const std::string& path, Services& services);
 // above list.entryCount means 1, one never reached (0, negative, past the
 // file's end) gives the last piece, an empty file an empty text. nullopt
 // (after ReportLastError) when the file cannot be opened or read.
-std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n,
-                                         Services& services);
+std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n, Services& services);
 // Adds `picturePath` as a new last line and confirms with a message. 0 when
 // added or when there is no current picture (kNoImageLoadedText shown); -1
 // when the path cannot be one line (longer than kListMaxPathChars, or holding

@@ -47,8 +47,7 @@ bool ParseUnsigned(std::string_view text, unsigned& value) {
 bool ParseDevice(std::string_view field, unsigned& major, unsigned& minor) {
     std::size_t colon = field.find(':');
     if (colon == std::string_view::npos) return false;
-    return ParseUnsigned(field.substr(0, colon), major) &&
-           ParseUnsigned(field.substr(colon + 1), minor);
+    return ParseUnsigned(field.substr(0, colon), major) && ParseUnsigned(field.substr(colon + 1), minor);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -62,10 +61,11 @@ bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> set
 }
 
 bool IsNetworkFileSystem(std::string_view fsType) {
-    return IsOneOf(fsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "coda", "9p",
-                         "ceph", "glusterfs", "lustre", "gfs2", "ocfs2", "davfs", "fuse.sshfs",
-                         "fuse.glusterfs", "fuse.davfs", "fuse.rclone", "fuse.s3fs",
-                         "fuse.cephfs"});
+    return IsOneOf(
+        fsType,
+        {"nfs",   "nfs4",       "cifs",           "smb3",       "smbfs",       "ncpfs",     "afs",
+         "coda",  "9p",         "ceph",           "glusterfs",  "lustre",      "gfs2",      "ocfs2",
+         "davfs", "fuse.sshfs", "fuse.glusterfs", "fuse.davfs", "fuse.rclone", "fuse.s3fs", "fuse.cephfs"});
 }
 
 } // namespace
@@ -94,13 +94,13 @@ std::vector<MountInfoLine> ParseMountInfo(std::string_view text) {
 }
 
 bool IsPseudoFileSystem(std::string_view fsType) {
-    return IsOneOf(fsType, {"proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs", "mqueue",
-                            "debugfs", "tracefs", "securityfs", "pstore", "bpf", "configfs",
-                            "fusectl", "hugetlbfs", "autofs", "binfmt_misc", "efivarfs",
-                            "selinuxfs", "rpc_pipefs", "nsfs", "nfsd", "sockfs", "pipefs",
-                            "anon_inodefs", "cpuset", "functionfs",
-                            "usbfs", "xenfs", "fuse.gvfsd-fuse", "fuse.portal",
-                            "fuse.lxcfs", "binder", "rootfs"});
+    return IsOneOf(
+        fsType,
+        {"proc",      "sysfs",           "cgroup",      "cgroup2",      "devpts",    "devtmpfs",   "mqueue",
+         "debugfs",   "tracefs",         "securityfs",  "pstore",       "bpf",       "configfs",   "fusectl",
+         "hugetlbfs", "autofs",          "binfmt_misc", "efivarfs",     "selinuxfs", "rpc_pipefs", "nsfs",
+         "nfsd",      "sockfs",          "pipefs",      "anon_inodefs", "cpuset",    "functionfs", "usbfs",
+         "xenfs",     "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs",   "binder",    "rootfs"});
 }
 
 DriveKind ClassifyMount(const MountInfoLine& line, MountLookups& lookups) {
@@ -112,7 +112,7 @@ DriveKind ClassifyMount(const MountInfoLine& line, MountLookups& lookups) {
     // subvolumes) whose source names a device node.
     if (line.major != 0 || StartsWith(line.source, "/dev/")) {
         return lookups.IsRemovable(line.major, line.minor, line.source) ? DriveKind::Removable
-                                                                       : DriveKind::Fixed;
+                                                                        : DriveKind::Fixed;
     }
     return DriveKind::Unknown;
 }
@@ -140,12 +140,18 @@ std::vector<SurveyedDrive> SurveyMounts(std::string_view mountInfoText, MountLoo
 
 std::string_view DriveTag(DriveKind kind) {
     switch (kind) {
-    case DriveKind::Removable: return " [Removable]";
-    case DriveKind::Fixed: return " [Fixed]";
-    case DriveKind::Remote: return " [Remote/Network]";
-    case DriveKind::CdRom: return " [CD ROM]";
-    case DriveKind::RamDisk: return " [RAM DISK]";
-    case DriveKind::Unknown: break;
+    case DriveKind::Removable:
+        return " [Removable]";
+    case DriveKind::Fixed:
+        return " [Fixed]";
+    case DriveKind::Remote:
+        return " [Remote/Network]";
+    case DriveKind::CdRom:
+        return " [CD ROM]";
+    case DriveKind::RamDisk:
+        return " [RAM DISK]";
+    case DriveKind::Unknown:
+        break;
     }
     return "";
 }

@@ -13,7 +13,7 @@ namespace velmora {
 enum class DriveKind { Unknown, Removable, Fixed, Remote, CdRom, RamDisk };
 
 struct SurveyedDrive {
-    std::string location;                 // mount point ("C:" on Windows)
+    std::string location; // mount point ("C:" on Windows)
     DriveKind kind = DriveKind::Unknown;
     std::optional<std::uint64_t> freeBytes; // nullopt when it could not be asked
 };

@@ -30,13 +30,13 @@ void CreateLastDirectory(const std::string& path) {
 
 class BusyScope {
 public:
-    explicit BusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
-    ~BusyScope() { m_busy = false; }
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    bool& m_busy;
+    bool& busy_;
 };
 
 } // namespace
@@ -57,33 +57,36 @@ std::string FillFormat(std::string_view format, std::initializer_list<std::strin
 
 SetupDialog::SetupDialog(Services& services, SetupView& view, Sleeper& sleeper, SetupPlaces places,
                          std::span<const SetupShortcutEntry> shortcuts)
-    : m_services(services), m_view(view), m_sleeper(sleeper), m_places(std::move(places)),
-      m_shortcuts(shortcuts) {}
+    : services_(services),
+      view_(view),
+      sleeper_(sleeper),
+      places_(std::move(places)),
+      shortcuts_(shortcuts) {}
 
 int SetupDialog::ProgressHigh() const {
     int high = static_cast<int>(kSetupFiles.size()) + 1;
-    for (const SetupShortcutEntry& entry : m_shortcuts)
+    for (const SetupShortcutEntry& entry : shortcuts_)
         if (!entry.fileName.empty()) ++high;
     return high;
 }
 
 void SetupDialog::OnInitDialog(const std::vector<SurveyedDrive>& drives) {
-    m_view.SetCaption(texts::kDialogCaption);
-    m_view.SetStatus(texts::kStatusWaiting);
-    m_view.SetCancelText(texts::kCancelButton);
-    m_progressPosition = kProgressLow;
-    m_view.SetProgressRange(kProgressLow, ProgressHigh());
-    m_view.SetProgressPosition(m_progressPosition);
-    for (const SurveyedDrive& drive : drives) m_view.AddDriveLine(FormatDriveLine(drive));
-    m_view.SetProductLine(FillFormat(texts::kProductLineFormat, {texts::kProductTitle}));
-    SetTarget(m_places.defaultTarget);
+    view_.SetCaption(texts::kDialogCaption);
+    view_.SetStatus(texts::kStatusWaiting);
+    view_.SetCancelText(texts::kCancelButton);
+    progressPosition_ = kProgressLow;
+    view_.SetProgressRange(kProgressLow, ProgressHigh());
+    view_.SetProgressPosition(progressPosition_);
+    for (const SurveyedDrive& drive : drives) view_.AddDriveLine(FormatDriveLine(drive));
+    view_.SetProductLine(FillFormat(texts::kProductLineFormat, {texts::kProductTitle}));
+    SetTarget(places_.defaultTarget);
 }
 
-void SetupDialog::OnCheckDrives() { m_view.ShowDriveList(); }
+void SetupDialog::OnCheckDrives() { view_.ShowDriveList(); }
 
 void SetupDialog::OnChooseDirectory() {
-    if (m_busy) return;
-    std::optional<std::string> picked = m_view.PickFolder(texts::kFolderPickerTitle);
+    if (busy_) return;
+    std::optional<std::string> picked = view_.PickFolder(texts::kFolderPickerTitle);
     if (!picked || picked->empty()) return;
     std::string target = *picked;
     if (target.back() != kDirSeparator) target += kDirSeparator;
@@ -95,37 +98,37 @@ void SetupDialog::OnChooseDirectory() {
 
 void SetupDialog::SetTarget(const std::string& target) {
     m_targetDir = target;
-    m_view.SetTargetText(m_targetDir);
+    view_.SetTargetText(m_targetDir);
 }
 
 void SetupDialog::AdvanceProgress() {
-    if (m_progressPosition < ProgressHigh()) ++m_progressPosition;
-    m_view.SetProgressPosition(m_progressPosition);
+    if (progressPosition_ < ProgressHigh()) ++progressPosition_;
+    view_.SetProgressPosition(progressPosition_);
 }
 
 void SetupDialog::OnInstall() {
-    if (m_busy || m_state == SetupState::Finished) return;
-    BusyScope busy(m_busy);
+    if (busy_ || state_ == SetupState::Finished) return;
+    BusyScope busy(busy_);
 
-    MessageAnswer answer = m_services.messages->Show(
-        FillFormat(texts::kConfirmFormat, {m_targetDir}), texts::kConfirmCaption,
-        MessageButtons::YesNo, MessageIcon::Question);
+    MessageAnswer answer =
+        services_.messages->Show(FillFormat(texts::kConfirmFormat, {m_targetDir}), texts::kConfirmCaption,
+                                  MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::No) return;
 
-    m_state = SetupState::Copying;
-    m_view.ShowProgress();
+    state_ = SetupState::Copying;
+    view_.ShowProgress();
     CreateLastDirectory(m_targetDir);
-    m_sleeper.Sleep(kStepPauseMs);
+    sleeper_.Sleep(kStepPauseMs);
 
-    const std::string sourceDir = GetProgramDirectory(m_services);
+    const std::string sourceDir = GetProgramDirectory(services_);
     for (const SetupFileEntry& entry : kSetupFiles) {
         const std::string fileName(entry.fileName);
         const std::string target = m_targetDir + kDirSeparator + fileName;
         const std::string source = sourceDir + fileName;
-        m_view.SetStatus(FillFormat(texts::kCopyingFormat, {entry.fileName, entry.description}));
-        m_sleeper.Sleep(kStepPauseMs);
+        view_.SetStatus(FillFormat(texts::kCopyingFormat, {entry.fileName, entry.description}));
+        sleeper_.Sleep(kStepPauseMs);
         if (!CopyFileReplacing(source, target)) {
-            MessageAnswer choice = m_services.messages->Show(
+            MessageAnswer choice = services_.messages->Show(
                 FillFormat(texts::kCopyErrorFormat, {fileName, target}), texts::kCopyErrorCaption,
                 MessageButtons::OkCancel, MessageIcon::None);
             if (choice == MessageAnswer::Cancel) break;
@@ -133,23 +136,23 @@ void SetupDialog::OnInstall() {
         AdvanceProgress();
     }
 
-    m_state = SetupState::Shortcuts;
-    m_view.SetStatus(texts::kDoneInstalling);
-    m_view.SetStatus(texts::kCreatingShortcuts);
+    state_ = SetupState::Shortcuts;
+    view_.SetStatus(texts::kDoneInstalling);
+    view_.SetStatus(texts::kCreatingShortcuts);
     RunShortcutStep();
 
-    m_state = SetupState::Finished;
-    m_view.SetCancelText(texts::kFinishButton);
-    m_view.HideInstallButton();
-    m_view.QuestionBeep();
-    m_view.SetStatus(texts::kSetupComplete);
-    m_view.SetCaption(texts::kSetupComplete);
-    m_services.messages->Show(texts::kSetupComplete, texts::kSetupCompleteCaption,
-                              MessageButtons::Ok, MessageIcon::Information);
+    state_ = SetupState::Finished;
+    view_.SetCancelText(texts::kFinishButton);
+    view_.HideInstallButton();
+    view_.QuestionBeep();
+    view_.SetStatus(texts::kSetupComplete);
+    view_.SetCaption(texts::kSetupComplete);
+    services_.messages->Show(texts::kSetupComplete, texts::kSetupCompleteCaption, MessageButtons::Ok,
+                              MessageIcon::Information);
 }
 
 void SetupDialog::RunShortcutStep() {
-    for (const SetupShortcutEntry& entry : m_shortcuts) {
+    for (const SetupShortcutEntry& entry : shortcuts_) {
         if (entry.fileName.empty()) continue;
         CreateProgramShortcut(entry.fileName, entry.linkName, entry.startWithSession);
         AdvanceProgress();
@@ -158,30 +161,29 @@ void SetupDialog::RunShortcutStep() {
 
 void SetupDialog::CreateProgramShortcut(std::string_view fileName, std::string_view linkName,
                                         int startWithSession) {
-    m_view.SetWaitCursor(true);
+    view_.SetWaitCursor(true);
     const std::string target = m_targetDir + kDirSeparator + std::string(fileName);
-    const std::string folder = startWithSession != 0
-                                   ? m_places.startupFolder
-                                   : m_places.programsFolder + texts::kProgramGroupName;
+    const std::string folder =
+        startWithSession != 0 ? places_.startupFolder : places_.programsFolder + texts::kProgramGroupName;
     CreateLastDirectory(folder);
     const std::string linkPath = folder + std::string(linkName);
-    CreateShellLink(m_services, target, linkPath, m_targetDir, texts::kShortcutDescription);
-    if (startWithSession == 0) m_services.shell->OpenDocument(folder, "");
-    m_view.SetWaitCursor(false);
+    CreateShellLink(services_, target, linkPath, m_targetDir, texts::kShortcutDescription);
+    if (startWithSession == 0) services_.shell->OpenDocument(folder, "");
+    view_.SetWaitCursor(false);
 }
 
 void SetupDialog::OnCancel() {
-    if (m_busy) return;
-    BusyScope busy(m_busy);
-    MessageAnswer answer = m_services.messages->Show(texts::kRunQuestion, texts::kRunQuestionCaption,
+    if (busy_) return;
+    BusyScope busy(busy_);
+    MessageAnswer answer = services_.messages->Show(texts::kRunQuestion, texts::kRunQuestionCaption,
                                                      MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::Yes) {
         // The program is named by its full path inside the target, so that a
         // program of the same name elsewhere on the search path never runs.
         const std::string program = m_targetDir + kDirSeparator + std::string(kProgramFileName);
-        if (!m_services.shell->StartProgram(program, m_targetDir)) ReportLastError(m_services);
+        if (!services_.shell->StartProgram(program, m_targetDir)) ReportLastError(services_);
     }
-    m_view.CloseDialog();
+    view_.CloseDialog();
 }
 
 } // namespace velmora

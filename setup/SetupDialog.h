@@ -42,12 +42,12 @@ public:
     void OnCancel();
 
     const std::string& TargetDir() const { return m_targetDir; }
-    SetupState State() const { return m_state; }
-    int ProgressPosition() const { return m_progressPosition; }
+    SetupState State() const { return state_; }
+    int ProgressPosition() const { return progressPosition_; }
     int ProgressHigh() const;
     // True while OnInstall or OnCancel runs; the front end drops further
     // commands meanwhile.
-    bool IsBusy() const { return m_busy; }
+    bool IsBusy() const { return busy_; }
 
     static constexpr int kProgressLow = 1;
 
@@ -55,18 +55,17 @@ private:
     void SetTarget(const std::string& target);
     void AdvanceProgress();
     void RunShortcutStep();
-    void CreateProgramShortcut(std::string_view fileName, std::string_view linkName,
-                               int startWithSession);
+    void CreateProgramShortcut(std::string_view fileName, std::string_view linkName, int startWithSession);
 
-    Services& m_services;
-    SetupView& m_view;
-    Sleeper& m_sleeper;
-    SetupPlaces m_places;
-    std::span<const SetupShortcutEntry> m_shortcuts;
+    Services& services_;
+    SetupView& view_;
+    Sleeper& sleeper_;
+    SetupPlaces places_;
+    std::span<const SetupShortcutEntry> shortcuts_;
     std::string m_targetDir;
-    SetupState m_state = SetupState::Waiting;
-    int m_progressPosition = kProgressLow;
-    bool m_busy = false;
+    SetupState state_ = SetupState::Waiting;
+    int progressPosition_ = kProgressLow;
+    bool busy_ = false;
 };
 
 // Replaces each "%s" of `format` by the next of `args`.

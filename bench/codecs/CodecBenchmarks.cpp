@@ -44,10 +44,10 @@ struct Samples {
     fs::path folder;
     std::string gif;
     std::string jpeg;
-    std::string bmp;        // 3000 wide: rows need no padding
-    std::string paddedBmp;  // 3001 wide: every row padded
-    std::vector<std::uint8_t> picture;        // bitmap order, 3000 x 2000
-    std::vector<std::uint8_t> paddedPicture;  // bitmap order, 3001 x 2000
+    std::string bmp;                         // 3000 wide: rows need no padding
+    std::string paddedBmp;                   // 3001 wide: every row padded
+    std::vector<std::uint8_t> picture;       // bitmap order, 3000 x 2000
+    std::vector<std::uint8_t> paddedPicture; // bitmap order, 3001 x 2000
 
     Samples() {
         folder = fs::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()));
@@ -55,8 +55,7 @@ struct Samples {
         const std::vector<std::uint8_t> indexes = fixtures::PhotoLikeIndexes(kWidth, kHeight, 1);
         const fixtures::Palette palette = fixtures::RampPalette(256);
         gif = (folder / "photo.gif").string();
-        std::ofstream(gif, std::ios::binary)
-            << fixtures::MakeSimpleGif(kWidth, kHeight, palette, indexes);
+        std::ofstream(gif, std::ios::binary) << fixtures::MakeSimpleGif(kWidth, kHeight, palette, indexes);
 
         picture.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
         for (std::size_t i = 0; i < indexes.size(); ++i) {

@@ -17,8 +17,8 @@ public:
     // (then the active window is taken, if any).
     explicit QtMessageBoxes(std::function<QWidget*()> parent = {});
 
-    MessageAnswer Show(const std::string& text, const std::string& caption,
-                       MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer Show(const std::string& text, const std::string& caption, MessageButtons buttons,
+                       MessageIcon icon) override;
 
 private:
     std::function<QWidget*()> parent_;

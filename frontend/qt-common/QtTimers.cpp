@@ -35,9 +35,7 @@ bool QtTimers::IsRunning(unsigned id) const {
     return found != timers_.end() && found->second->isActive();
 }
 
-int QtTimers::Interval(unsigned id) const {
-    return IsRunning(id) ? timers_.at(id)->interval() : -1;
-}
+int QtTimers::Interval(unsigned id) const { return IsRunning(id) ? timers_.at(id)->interval() : -1; }
 
 void QtTimers::Expired(unsigned id) {
     if (handler_) handler_(id);

@@ -24,9 +24,7 @@ int QtAboutDialog::Run() {
 }
 
 // The texts use the desktop's default font, not the dialog's 8-point one.
-int QtAboutDialog::LineHeight() const {
-    return QFontMetrics(QApplication::font()).lineSpacing();
-}
+int QtAboutDialog::LineHeight() const { return QFontMetrics(QApplication::font()).lineSpacing(); }
 
 void QtAboutDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -44,9 +42,14 @@ void QtAboutDialog::paintEvent(QPaintEvent*) {
 
 void QtAboutDialog::OnButton(int id) {
     switch (id) {
-    case kIdOk: logic_.OnOK(); break;
-    case kIdCancel: logic_.OnCancel(); break;
-    default: break;
+    case kIdOk:
+        logic_.OnOK();
+        break;
+    case kIdCancel:
+        logic_.OnCancel();
+        break;
+    default:
+        break;
     }
 }
 

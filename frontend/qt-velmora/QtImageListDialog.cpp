@@ -54,12 +54,23 @@ int QtImageListDialog::SelectedListItem() {
 
 void QtImageListDialog::OnButton(int id) {
     switch (id) {
-    case kCtlDeleteSelection: logic_.OnDeleteSelection(); break;
-    case kCtlViewFullImage: logic_.OnViewFullImage(); break;
-    case kCtlPowerEdit: logic_.OnPowerEdit(); break;
-    case kIdCancel: logic_.OnCancel(); break;
-    case kIdOk: logic_.OnOK(); break;
-    default: break;
+    case kCtlDeleteSelection:
+        logic_.OnDeleteSelection();
+        break;
+    case kCtlViewFullImage:
+        logic_.OnViewFullImage();
+        break;
+    case kCtlPowerEdit:
+        logic_.OnPowerEdit();
+        break;
+    case kIdCancel:
+        logic_.OnCancel();
+        break;
+    case kIdOk:
+        logic_.OnOK();
+        break;
+    default:
+        break;
     }
 }
 

@@ -53,8 +53,8 @@ QStringList OpenDialogNameFilters(std::span<const FileFilter> filters) {
             patterns << AnyCasePattern(pattern.trimmed());
         // The part in the last brackets is the filter; the dialog is told to
         // show only the text before it, which is the shown text as given.
-        result << QString::fromUtf8(filter.text) + QLatin1String(" (") +
-                      patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        result << QString::fromUtf8(filter.text) + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) +
+                      QLatin1Char(')');
     }
     return result;
 }
@@ -69,9 +69,8 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
     const DialogTemplate& layout = kMainDialog;
     setWindowTitle(QString::fromUtf8(layout.caption));
     // Caption, system menu, sizing border and a minimise box; no maximise box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(DialogFont());
 
     client_ = new ClientArea(this);
@@ -81,8 +80,8 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
     setCentralWidget(client_);
 
     const DialogUnits units(font());
-    controls_ = std::make_unique<TemplateControls>(
-        client_, layout.controls, units, [this](int id) { Command(static_cast<unsigned>(id)); });
+    controls_ = std::make_unique<TemplateControls>(client_, layout.controls, units,
+                                                   [this](int id) { Command(static_cast<unsigned>(id)); });
     BuildMenuBar();
     resize(units.Size(layout.cx, layout.cy) + QSize(0, menuBar()->sizeHint().height()));
 
@@ -90,7 +89,6 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
     tray_ = std::make_unique<TrayIcon>([this](unsigned id, unsigned message) {
         if (Forwarding()) logic_->OnTrayNotify(id, message);
     });
-
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -123,9 +121,7 @@ void QtMainWindow::BuildMenuBar() {
         }
         QMenu* menu = target->addMenu(QString::fromUtf8(popup.text));
         FillMenu(menu, popup);
-        connect(menu, &QMenu::triggered, this, [this](QAction* action) {
-            Command(action->data().toUInt());
-        });
+        connect(menu, &QMenu::triggered, this, [this](QAction* action) { Command(action->data().toUInt()); });
     }
 }
 
@@ -212,8 +208,7 @@ void QtMainWindow::DrawPicture(const DibFrame& frame) {
     const int shownHeight = std::min(height, client_->height());
     if (shownWidth <= 0 || shownHeight <= 0) return;
     const std::uint8_t* first =
-        bottomUp ? frame.bits + static_cast<std::ptrdiff_t>(height - shownHeight) * frame.stride
-                 : frame.bits;
+        bottomUp ? frame.bits + static_cast<std::ptrdiff_t>(height - shownHeight) * frame.stride : frame.bits;
     const QImage rows(first, shownWidth, shownHeight, frame.stride, QImage::Format_BGR888);
 
     painter_->save();
@@ -276,8 +271,7 @@ void QtMainWindow::RemoveTrayIcon() { tray_->Remove(); }
 
 ScreenRect QtMainWindow::ClientRectOnScreen() {
     const QPoint topLeft = client_->mapToGlobal(QPoint(0, 0));
-    return {topLeft.x(), topLeft.y(), topLeft.x() + client_->width(),
-            topLeft.y() + client_->height()};
+    return {topLeft.x(), topLeft.y(), topLeft.x() + client_->width(), topLeft.y() + client_->height()};
 }
 
 void QtMainWindow::TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) {
@@ -287,7 +281,8 @@ void QtMainWindow::TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) {
     if (!chosen) return;
     // The command arrives after the menu has gone, as a posted command does.
     const unsigned id = chosen->data().toUInt();
-    QMetaObject::invokeMethod(this, [this, id] { Command(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { Command(id); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- events
@@ -313,7 +308,7 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Command(kCmdHide);   // the default button, "Done"
+        Command(kCmdHide); // the default button, "Done"
         return;
     case Qt::Key_Escape:
         Command(kCmdExit);
@@ -328,16 +323,18 @@ void QtMainWindow::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
     // Reported once the state change is complete, as the system reports a
     // size change after the fact.
-    QMetaObject::invokeMethod(this, [this] {
-        if (Forwarding() && isMinimized())
-            logic_->OnSize(kSizeMinimized, client_->width(), client_->height());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (Forwarding() && isMinimized())
+                logic_->OnSize(kSizeMinimized, client_->width(), client_->height());
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (Forwarding() && !isMinimized())
-        logic_->OnSize(kSizeRestored, client_->width(), client_->height());
+    if (Forwarding() && !isMinimized()) logic_->OnSize(kSizeRestored, client_->width(), client_->height());
 }
 
 void QtMainWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -116,7 +116,7 @@ private:
     std::unique_ptr<TemplateControls> controls_;
     std::unique_ptr<TrayIcon> tray_;
     QIcon icon_;
-    QPainter* painter_ = nullptr;  // set while the client area paints
+    QPainter* painter_ = nullptr; // set while the client area paints
     std::function<void(int)> exitHandler_;
     bool exitRequested_ = false;
     int exitCode_ = 0;

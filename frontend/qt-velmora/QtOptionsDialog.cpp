@@ -24,19 +24,33 @@ int QtOptionsDialog::Run() {
 
 void QtOptionsDialog::OnRadioClicked(int id) {
     switch (id) {
-    case kCtlRadioMinutes: logic_.OnRadioMinutes(); break;
-    case kCtlRadioDaily: logic_.OnRadioDaily(); break;
-    case kCtlRadioEachRun: logic_.OnRadioEachRun(); break;
-    default: break;
+    case kCtlRadioMinutes:
+        logic_.OnRadioMinutes();
+        break;
+    case kCtlRadioDaily:
+        logic_.OnRadioDaily();
+        break;
+    case kCtlRadioEachRun:
+        logic_.OnRadioEachRun();
+        break;
+    default:
+        break;
     }
 }
 
 void QtOptionsDialog::OnButton(int id) {
     switch (id) {
-    case kIdOk: logic_.OnOK(); break;
-    case kIdCancel: logic_.OnCancel(); break;
-    case kCtlOptionsHelp: logic_.OnOptionsHelp(); break;
-    default: break;
+    case kIdOk:
+        logic_.OnOK();
+        break;
+    case kIdCancel:
+        logic_.OnCancel();
+        break;
+    case kCtlOptionsHelp:
+        logic_.OnOptionsHelp();
+        break;
+    default:
+        break;
     }
 }
 

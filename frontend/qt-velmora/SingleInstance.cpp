@@ -44,8 +44,7 @@ QString SingleInstance::RuntimeDirectory() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && runtime.startsWith('/')) {
         struct stat info {};
-        if (stat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-            return QFile::decodeName(runtime);
+        if (stat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode)) return QFile::decodeName(runtime);
     }
     const QByteArray fallback = "/tmp/velmora-" + QByteArray::number(static_cast<qulonglong>(getuid()));
     if (mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST) return {};
@@ -81,7 +80,7 @@ void SingleInstance::Listen() {
     QLocalServer::removeServer(SocketPath());
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(SocketPath())) return;  // runs on; a second start just ends
+    if (!server_->listen(SocketPath())) return; // runs on; a second start just ends
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);

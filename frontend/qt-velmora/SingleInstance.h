@@ -18,9 +18,9 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        First,        // this process holds the lock and listens
-        AlreadyRuns,  // another instance holds it; it has been asked forward
-        Unguarded,    // no safe place for the lock: runs without the guard
+        First,       // this process holds the lock and listens
+        AlreadyRuns, // another instance holds it; it has been asked forward
+        Unguarded,   // no safe place for the lock: runs without the guard
     };
 
     // Takes the lock in `directory` (empty: RuntimeDirectory()). Nothing is

@@ -98,9 +98,7 @@ QWidget* TemplateControls::Control(int id) const {
     return found == byId_.end() ? nullptr : found->second;
 }
 
-QListWidget* TemplateControls::List(int id) const {
-    return qobject_cast<QListWidget*>(Control(id));
-}
+QListWidget* TemplateControls::List(int id) const { return qobject_cast<QListWidget*>(Control(id)); }
 
 void TemplateControls::SetText(int id, const std::string& text) {
     QWidget* widget = Control(id);

@@ -21,8 +21,8 @@ public:
 
     // Creates every control of `controls` as a child of `parent`, placed in
     // dialog units, hidden when the template hides it, in tab order.
-    TemplateControls(QWidget* parent, std::span<const ControlTemplate> controls,
-                     const DialogUnits& units, ButtonHandler onButton);
+    TemplateControls(QWidget* parent, std::span<const ControlTemplate> controls, const DialogUnits& units,
+                     ButtonHandler onButton);
 
     // The control with `id`; null for an unknown id or a static (-1) one.
     QWidget* Control(int id) const;

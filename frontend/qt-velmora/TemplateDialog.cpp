@@ -24,8 +24,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* ow
     : QDialog(owner), template_(dialogTemplate) {
     setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
     // A caption with a close box and no help or size buttons: a modal frame.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFont(DialogFont());
     ApplyWhiteDialogPalette(this);
 
@@ -60,8 +60,8 @@ void TemplateDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (focusPlaced_) return;
     focusPlaced_ = true;
-    QWidget* first = template_.initialFocus ? controls_->Control(template_.initialFocus)
-                                            : controls_->FirstTabStop();
+    QWidget* first =
+        template_.initialFocus ? controls_->Control(template_.initialFocus) : controls_->FirstTabStop();
     if (first) first->setFocus(Qt::TabFocusReason);
 }
 

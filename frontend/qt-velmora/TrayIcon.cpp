@@ -17,8 +17,7 @@ constexpr unsigned kMouseMiddleButtonUp = 0x0208;
 constexpr unsigned kMouseMove = 0x0200;
 } // namespace
 
-TrayIcon::TrayIcon(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {}
+TrayIcon::TrayIcon(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
 
 TrayIcon::~TrayIcon() = default;
 
@@ -33,12 +32,16 @@ bool TrayIcon::StatusNotifierHostPresent() {
 
 unsigned TrayIcon::MouseMessageFor(int reason, bool activationIsDoubleClick) {
     switch (reason) {
-    case QSystemTrayIcon::DoubleClick: return kMouseLeftButtonDoubleClick;
+    case QSystemTrayIcon::DoubleClick:
+        return kMouseLeftButtonDoubleClick;
     case QSystemTrayIcon::Trigger:
         return activationIsDoubleClick ? kMouseLeftButtonDoubleClick : kMouseLeftButtonUp;
-    case QSystemTrayIcon::Context: return kMouseRightButtonUp;
-    case QSystemTrayIcon::MiddleClick: return kMouseMiddleButtonUp;
-    default: return kMouseMove;
+    case QSystemTrayIcon::Context:
+        return kMouseRightButtonUp;
+    case QSystemTrayIcon::MiddleClick:
+        return kMouseMiddleButtonUp;
+    default:
+        return kMouseMove;
     }
 }
 
@@ -47,11 +50,9 @@ void TrayIcon::Add(const QIcon& icon, const QString& tip) {
     activationIsDoubleClick_ = StatusNotifierHostPresent();
     icon_ = std::make_unique<QSystemTrayIcon>(icon);
     icon_->setToolTip(tip);
-    connect(icon_.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (handler_)
-                    handler_(kTrayIconId, MouseMessageFor(reason, activationIsDoubleClick_));
-            });
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (handler_) handler_(kTrayIconId, MouseMessageFor(reason, activationIsDoubleClick_));
+    });
     icon_->show();
 }
 

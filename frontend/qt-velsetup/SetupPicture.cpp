@@ -37,8 +37,8 @@ void PaintLandscape(QPainter& p, const QRectF& area, const QColor& skyTop, const
         for (int i = 0; i <= steps; ++i) {
             double x = area.left() + area.width() * i / steps;
             double t = static_cast<double>(i) / steps * 6.283 + phase;
-            double y = area.top() + area.height() * base - amplitude * area.height() *
-                                                                (0.6 * std::sin(t) + 0.4 * std::sin(2.3 * t));
+            double y = area.top() + area.height() * base -
+                       amplitude * area.height() * (0.6 * std::sin(t) + 0.4 * std::sin(2.3 * t));
             path.lineTo(x, y);
         }
         path.lineTo(area.right(), area.bottom());
@@ -51,8 +51,8 @@ void PaintLandscape(QPainter& p, const QRectF& area, const QColor& skyTop, const
     p.restore();
 }
 
-void PaintCard(QPainter& p, const QPointF& centre, double angle, const QColor& top,
-               const QColor& bottom, const QColor& back, const QColor& front) {
+void PaintCard(QPainter& p, const QPointF& centre, double angle, const QColor& top, const QColor& bottom,
+               const QColor& back, const QColor& front) {
     p.save();
     p.translate(centre);
     p.rotate(angle);
@@ -73,10 +73,10 @@ QPixmap SetupPicture() {
     p.setRenderHint(QPainter::Antialiasing);
 
     // Wallpapers waiting their turn.
-    PaintCard(p, QPointF(48, 42), -14, QColor(40, 70, 160), QColor(240, 130, 90),
-              QColor(90, 50, 110), QColor(50, 30, 80));
-    PaintCard(p, QPointF(132, 40), 12, QColor(120, 190, 240), QColor(220, 240, 255),
-              QColor(80, 150, 90), QColor(40, 110, 60));
+    PaintCard(p, QPointF(48, 42), -14, QColor(40, 70, 160), QColor(240, 130, 90), QColor(90, 50, 110),
+              QColor(50, 30, 80));
+    PaintCard(p, QPointF(132, 40), 12, QColor(120, 190, 240), QColor(220, 240, 255), QColor(80, 150, 90),
+              QColor(40, 110, 60));
 
     // The monitor.
     const QRectF body(22, 62, 136, 98);

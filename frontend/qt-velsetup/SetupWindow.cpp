@@ -22,18 +22,20 @@ namespace {
 
 namespace texts = setup_texts;
 
-QString Q(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<int>(text.size())); }
+QString Q(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<int>(text.size()));
+}
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const DialogUnits& units, int x, int y,
-                  int w, int h) {
+QLabel* MakeLabel(QWidget* parent, const QString& text, const DialogUnits& units, int x, int y, int w,
+                  int h) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     PlaceInUnits(label, units, x, y, w, h);
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, const DialogUnits& units, int x,
-                        int y, int w, int h) {
+QPushButton* MakeButton(QWidget* parent, const QString& text, const DialogUnits& units, int x, int y, int w,
+                        int h) {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(true);
     PlaceInUnits(button, units, x, y, w, h);
@@ -43,8 +45,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const DialogUnits&
 } // namespace
 
 SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(texts::kDialogCaption);
     QIcon icon;
     icon.addFile(QStringLiteral(":/velsetup/icon-16.png"));
@@ -71,8 +72,8 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     ok_->setDefault(true);
     ok_->hide();
     status_ = MakeLabel(this, texts::kStatusWaiting, units, 7, 185, 294, 11);
-    productLine_ = MakeLabel(this, QStringLiteral("This will install x on your computer"), units,
-                             7, 7, 167, 12);
+    productLine_ =
+        MakeLabel(this, QStringLiteral("This will install x on your computer"), units, 7, 7, 167, 12);
     picture_ = new QLabel(this);
     picture_->setPixmap(SetupPicture());
     picture_->setAlignment(Qt::AlignCenter);
@@ -142,8 +143,8 @@ void SetupWindow::SetWaitCursor(bool on) {
 }
 
 std::optional<std::string> SetupWindow::PickFolder(const std::string& title) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, Q(title), QStringLiteral("/"), QFileDialog::ShowDirsOnly);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, Q(title), QStringLiteral("/"), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) return std::nullopt;
     const QByteArray bytes = folder.toLocal8Bit();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

@@ -29,8 +29,7 @@ std::vector<char*> CArgv(const Argv& argv) {
 
 bool IsExecutableFile(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 // Closes a file descriptor once, whatever happens in between.
@@ -114,8 +113,8 @@ RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout, bool c
     sigset_t noSignals, allSignals;
     sigemptyset(&noSignals);
     sigfillset(&allSignals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setsigmask(&attributes, &noSignals);
     posix_spawnattr_setsigdefault(&attributes, &allSignals);
@@ -138,7 +137,7 @@ RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout, bool c
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
-            pollfd readable {readEnd.Get(), POLLIN, 0};
+            pollfd readable{readEnd.Get(), POLLIN, 0};
             int ready = ::poll(&readable, 1, static_cast<int>(left.count()));
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) break;
@@ -156,8 +155,7 @@ RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout, bool c
         result.timedOut = true;
         ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         return result;
     }
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
@@ -230,8 +228,7 @@ bool StartDetached(const Argv& argv, const std::string& directory) {
 
     writeEnd.Reset();
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     int code = 0;
     ssize_t got;
     do {

@@ -24,8 +24,7 @@ struct RunResult {
 // `argv` as its arguments, its standard input from /dev/null, and waits for
 // it to end. When it outlives `timeout` its whole process group is killed.
 // With `captureOutput` its standard output is collected (up to 1 MiB).
-RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout,
-                     bool captureOutput = false);
+RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout, bool captureOutput = false);
 
 // The full path of `program` in PATH (or `program` itself when it holds a
 // slash), when there is an executable file there.

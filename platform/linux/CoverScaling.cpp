@@ -15,14 +15,13 @@ struct Tap {
 // For each destination coordinate along one axis, the source pixels it
 // takes and their weights (summing to 1). `scale` is destination pixels per
 // source pixel; `offset` the source coordinate of the destination's edge.
-std::vector<std::vector<Tap>> AxisTaps(int sourceSize, int destinationSize, double scale,
-                                       double offset) {
+std::vector<std::vector<Tap>> AxisTaps(int sourceSize, int destinationSize, double scale, double offset) {
     std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(destinationSize));
     // Only the source pixels inside the shown window contribute, so nothing
     // of the cut-off part bleeds in at the edges.
     const long first = std::clamp<long>(static_cast<long>(std::floor(offset)), 0, sourceSize - 1);
-    const long last = std::clamp<long>(
-        static_cast<long>(std::ceil(offset + destinationSize / scale)) - 1, first, sourceSize - 1);
+    const long last = std::clamp<long>(static_cast<long>(std::ceil(offset + destinationSize / scale)) - 1,
+                                       first, sourceSize - 1);
     auto clamp = [&](long i) { return static_cast<int>(std::clamp<long>(i, first, last)); };
     for (int d = 0; d < destinationSize; ++d) {
         std::vector<Tap>& list = taps[static_cast<std::size_t>(d)];
@@ -52,11 +51,11 @@ std::vector<std::vector<Tap>> AxisTaps(int sourceSize, int destinationSize, doub
 
 } // namespace
 
-std::vector<std::uint8_t> ScaleToCover(const std::uint8_t* rgb, int width, int height,
-                                       int areaWidth, int areaHeight) {
+std::vector<std::uint8_t> ScaleToCover(const std::uint8_t* rgb, int width, int height, int areaWidth,
+                                       int areaHeight) {
     if (rgb == nullptr || width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return {};
-    const double scale = std::max(static_cast<double>(areaWidth) / width,
-                                  static_cast<double>(areaHeight) / height);
+    const double scale =
+        std::max(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
     const double offsetX = (width - areaWidth / scale) / 2.0;
     const double offsetY = (height - areaHeight / scale) / 2.0;
     const auto columns = AxisTaps(width, areaWidth, scale, offsetX);

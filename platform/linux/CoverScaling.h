@@ -11,7 +11,7 @@ namespace velmora::posix {
 // first, packed. Returns `areaWidth` x `areaHeight` pixels in the same
 // order. Smooth in both directions: bilinear when enlarging, averaging the
 // covered source pixels when shrinking. Empty for empty input or area.
-std::vector<std::uint8_t> ScaleToCover(const std::uint8_t* rgb, int width, int height,
-                                       int areaWidth, int areaHeight);
+std::vector<std::uint8_t> ScaleToCover(const std::uint8_t* rgb, int width, int height, int areaWidth,
+                                       int areaHeight);
 
 } // namespace velmora::posix

@@ -23,14 +23,23 @@ std::string EscapeDesktopString(const std::string& value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         char c = value[i];
         switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
         case ' ':
             escaped += (i == 0) ? "\\s" : " ";
             break;
-        default: escaped += c;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -38,16 +47,18 @@ std::string EscapeDesktopString(const std::string& value) {
 
 std::string DesktopEntryText(const std::string& target, const std::string& workingDirectory,
                              const std::string& description, const std::string& icon) {
-    std::string text = "[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Version=1.0\n"
-                       "Name=Velmora\n";
+    std::string text =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Version=1.0\n"
+        "Name=Velmora\n";
     text += "Comment=" + EscapeDesktopString(description) + "\n";
     text += "Exec=" + EscapeDesktopString(QuoteExecArgument(target)) + "\n";
     if (!workingDirectory.empty()) text += "Path=" + EscapeDesktopString(workingDirectory) + "\n";
     if (!icon.empty()) text += "Icon=" + EscapeDesktopString(icon) + "\n";
-    text += "Terminal=false\n"
-            "X-GNOME-Autostart-enabled=true\n";
+    text +=
+        "Terminal=false\n"
+        "X-GNOME-Autostart-enabled=true\n";
     return text;
 }
 
@@ -72,8 +83,7 @@ std::int32_t LinkFailureCode(int errorNumber) {
 }
 
 std::int32_t DesktopEntryLinks::Create(const std::string& target, const std::string& linkPath,
-                                       const std::string& workingDirectory,
-                                       const std::string& description) {
+                                       const std::string& workingDirectory, const std::string& description) {
     if (linkPath.empty() || linkPath.back() == '/') {
         errno = EINVAL;
         return LinkFailureCode(errno);

@@ -39,8 +39,7 @@ public:
     // directory when missing. 0 on success; a negative code on failure, with
     // errno left set.
     std::int32_t Create(const std::string& target, const std::string& linkPath,
-                        const std::string& workingDirectory,
-                        const std::string& description) override;
+                        const std::string& workingDirectory, const std::string& description) override;
 };
 
 } // namespace velmora::posix

@@ -12,8 +12,7 @@
 
 namespace velmora::posix {
 
-DesktopWallpaper::DesktopWallpaper(std::optional<SessionInfo> session,
-                                   std::chrono::milliseconds timeLimit)
+DesktopWallpaper::DesktopWallpaper(std::optional<SessionInfo> session, std::chrono::milliseconds timeLimit)
     : session_(std::move(session)), timeLimit_(timeLimit) {}
 
 void DesktopWallpaper::Set(const std::string& path) {
@@ -63,9 +62,8 @@ void DesktopWallpaper::RunSteps(const std::vector<CommandStep>& steps) {
 std::string DesktopWallpaper::PlainPathForSway(const std::string& absolutePath) {
     if (!SwayNeedsPlainPath(absolutePath)) return absolutePath;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string directory = (runtime != nullptr && runtime[0] == '/')
-                                ? std::string(runtime) + "/velmora"
-                                : HomeDirectory() + "/.cache/velmora";
+    std::string directory = (runtime != nullptr && runtime[0] == '/') ? std::string(runtime) + "/velmora"
+                                                                      : HomeDirectory() + "/.cache/velmora";
     // Two names in turn, so that consecutive changes never give sway the
     // same path for different pictures.
     static unsigned serial = 0;

@@ -18,8 +18,7 @@ std::string ParentDirectory(const std::string& path);
 
 // The whole content of a regular file, or nullopt with errno set when it
 // cannot be read. Files larger than `maxBytes` are refused (EFBIG).
-std::optional<std::string> ReadWholeFile(const std::string& path,
-                                         std::size_t maxBytes = 16u * 1024u * 1024u);
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes = 16u * 1024u * 1024u);
 
 // Replaces the file at `path` with `content` so that a crash, a kill or a
 // full disk at any moment leaves either the old or the new file complete:
@@ -28,7 +27,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
 // directory is created when missing. A new file gets `mode` (less the
 // umask); an existing file keeps its permission bits. False with errno set
 // when anything fails; the old file is then untouched.
-bool ReplaceFileAtomically(const std::string& path, const std::string& content,
-                           mode_t mode = 0666);
+bool ReplaceFileAtomically(const std::string& path, const std::string& content, mode_t mode = 0666);
 
 } // namespace velmora::posix

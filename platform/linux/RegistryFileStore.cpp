@@ -15,13 +15,9 @@ constexpr char kRootKey[] = "HKEY_LOCAL_MACHINE\\";
 
 RegistryFileStore::RegistryFileStore(std::string filePath) : filePath_(std::move(filePath)) {}
 
-std::string RegistryFileStore::DefaultFilePath() {
-    return ConfigHome() + "/velmora/registry.reg";
-}
+std::string RegistryFileStore::DefaultFilePath() { return ConfigHome() + "/velmora/registry.reg"; }
 
-std::string RegistryFileStore::FullKeyName(const std::string& keyPath) {
-    return kRootKey + keyPath;
-}
+std::string RegistryFileStore::FullKeyName(const std::string& keyPath) { return kRootKey + keyPath; }
 
 std::optional<std::string> RegistryFileStore::Read(const std::string& keyPath) {
     int savedErrno = errno;

@@ -20,8 +20,7 @@ std::string Env(const char* name) {
 
 bool KnownDesktop(const std::string& name, DesktopKind& kind) {
     const std::string n = Lower(name);
-    if (n == "gnome" || n == "gnome-classic" || n == "unity" || n == "budgie" ||
-        n == "budgie-desktop") {
+    if (n == "gnome" || n == "gnome-classic" || n == "unity" || n == "budgie" || n == "budgie-desktop") {
         kind = DesktopKind::Gnome;
     } else if (n == "x-cinnamon" || n == "cinnamon") {
         kind = DesktopKind::Cinnamon;
@@ -84,8 +83,8 @@ std::string FileUri(const std::string& absolutePath) {
     static const char hex[] = "0123456789ABCDEF";
     std::string uri = "file://";
     for (unsigned char c : absolutePath) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -162,9 +161,8 @@ std::vector<CommandStep> WallpaperSteps(DesktopKind desktop, const std::string& 
         if (none) return {}; // Plasma keeps a picture; there is no "no wallpaper"
         return {CommandStep{{
             {"plasma-apply-wallpaperimage", absolutePath},
-            {"dbus-send", "--session", "--dest=org.kde.plasmashell", "--type=method_call",
-             "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
-             "string:" + PlasmaScript(absolutePath)},
+            {"dbus-send", "--session", "--dest=org.kde.plasmashell", "--type=method_call", "/PlasmaShell",
+             "org.kde.PlasmaShell.evaluateScript", "string:" + PlasmaScript(absolutePath)},
         }}};
     case DesktopKind::Lxde:
         if (none) return {Only({"pcmanfm", "--wallpaper-mode=color"})};
@@ -205,9 +203,9 @@ std::vector<Argv> XfceSetCommands(const std::string& listing, const std::string&
 
 bool SwayNeedsPlainPath(const std::string& absolutePath) {
     for (unsigned char c : absolutePath) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                     c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ',' ||
-                     c == '@' || c == '=' || c == ':' || c >= 0x80;
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                     c == '.' || c == '_' || c == '-' || c == '+' || c == ',' || c == '@' || c == '=' ||
+                     c == ':' || c >= 0x80;
         if (!plain) return true;
     }
     return absolutePath.empty() || absolutePath[0] != '/';

@@ -55,14 +55,12 @@ private:
 std::vector<Area> MonitorAreas(Display* display, Window root, int screenWidth, int screenHeight) {
     std::vector<Area> areas;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (XRRQueryExtension(display, &eventBase, &errorBase) &&
-        XRRQueryVersion(display, &major, &minor)) {
+    if (XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor)) {
         if (major > 1 || (major == 1 && minor >= 5)) {
             int count = 0;
             if (XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count)) {
                 for (int i = 0; i < count; ++i) {
-                    areas.push_back({monitors[i].x, monitors[i].y, monitors[i].width,
-                                     monitors[i].height});
+                    areas.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
                 }
                 XRRFreeMonitors(monitors);
             }
@@ -106,9 +104,8 @@ unsigned long IntoMask(unsigned value, unsigned long mask) {
 // Draws `rgb` (width x height) at (x, y) of `target`.
 void PutRgb(Display* display, Visual* visual, int depth, Drawable target, GC gc,
             const std::vector<std::uint8_t>& rgb, int width, int height, int x, int y) {
-    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                 nullptr, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 32, 0);
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (image == nullptr) return;
     std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * height);
     image->data = data.data();
@@ -120,17 +117,21 @@ void PutRgb(Display* display, Visual* visual, int depth, Drawable target, GC gc,
         auto* line = reinterpret_cast<unsigned char*>(image->data) +
                      static_cast<std::size_t>(row) * image->bytes_per_line;
         for (int column = 0; column < width; ++column, source += 3) {
-            unsigned long pixel = IntoMask(source[0], redMask) | IntoMask(source[1], greenMask) |
-                                  IntoMask(source[2], blueMask);
+            unsigned long pixel =
+                IntoMask(source[0], redMask) | IntoMask(source[1], greenMask) | IntoMask(source[2], blueMask);
             if (fast) {
                 unsigned char* p = line + column * 4;
                 auto value = static_cast<std::uint32_t>(pixel);
                 if (image->byte_order == LSBFirst) {
-                    p[0] = value & 0xFF; p[1] = (value >> 8) & 0xFF;
-                    p[2] = (value >> 16) & 0xFF; p[3] = (value >> 24) & 0xFF;
+                    p[0] = value & 0xFF;
+                    p[1] = (value >> 8) & 0xFF;
+                    p[2] = (value >> 16) & 0xFF;
+                    p[3] = (value >> 24) & 0xFF;
                 } else {
-                    p[3] = value & 0xFF; p[2] = (value >> 8) & 0xFF;
-                    p[1] = (value >> 16) & 0xFF; p[0] = (value >> 24) & 0xFF;
+                    p[3] = value & 0xFF;
+                    p[2] = (value >> 8) & 0xFF;
+                    p[1] = (value >> 16) & 0xFF;
+                    p[0] = (value >> 24) & 0xFF;
                 }
             } else {
                 XPutPixel(image, column, row, pixel);
@@ -153,8 +154,8 @@ void ReleasePreviousPixmap(Display* display, Window root, Atom rootPixmap, Atom 
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         Pixmap value = None;
-        if (XGetWindowProperty(display, root, property, 0, 1, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display, root, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success &&
             data != nullptr && type == XA_PIXMAP && format == 32 && count == 1) {
             value = *reinterpret_cast<Pixmap*>(data);
         }
@@ -201,8 +202,7 @@ bool SetRootBackground(const std::string& path, const std::string& displayName) 
             const int depth = DefaultDepth(display, screen);
             Visual* visual = DefaultVisual(display, screen);
             Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(screenWidth),
-                                          static_cast<unsigned>(screenHeight),
-                                          static_cast<unsigned>(depth));
+                                          static_cast<unsigned>(screenHeight), static_cast<unsigned>(depth));
             GC gc = XCreateGC(display, pixmap, 0, nullptr);
             XSetForeground(display, gc, BlackPixel(display, screen));
             XFillRectangle(display, pixmap, gc, 0, 0, static_cast<unsigned>(screenWidth),
@@ -212,8 +212,8 @@ bool SetRootBackground(const std::string& path, const std::string& displayName) 
                     std::vector<std::uint8_t> scaled =
                         ScaleToCover(pixels.get(), width, height, area.width, area.height);
                     if (!scaled.empty()) {
-                        PutRgb(display, visual, depth, pixmap, gc, scaled, area.width, area.height,
-                               area.x, area.y);
+                        PutRgb(display, visual, depth, pixmap, gc, scaled, area.width, area.height, area.x,
+                               area.y);
                     }
                 }
             }

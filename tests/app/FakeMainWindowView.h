@@ -13,27 +13,43 @@ namespace velmora {
 class CImageListDlg;
 class COptionsDlg;
 class CAboutDlg;
-}
+} // namespace velmora
 
 namespace velmora::fakes {
 
 struct PaintedPicture {
     DibHeader header;
     std::int32_t stride = 0;
-    std::vector<std::uint8_t> bits;   // header.biHeight * stride bytes
+    std::vector<std::uint8_t> bits; // header.biHeight * stride bytes
 };
 
 class FakeMainWindowView : public MainWindowView {
 public:
-    void ShowNormal() override { Log("ShowNormal"); visible = true; minimised = false; }
-    void Hide() override { Log("Hide"); visible = false; }
+    void ShowNormal() override {
+        Log("ShowNormal");
+        visible = true;
+        minimised = false;
+    }
+    void Hide() override {
+        Log("Hide");
+        visible = false;
+    }
     bool IsMinimised() override { return minimised; }
-    void SetTitle(const std::string& value) override { title = value; Log("SetTitle:" + value); }
+    void SetTitle(const std::string& value) override {
+        title = value;
+        Log("SetTitle:" + value);
+    }
     void SetIcons() override { Log("SetIcons"); }
-    void HideControl(int id) override { hiddenControls.push_back(id); Log("HideControl:" + std::to_string(id)); }
+    void HideControl(int id) override {
+        hiddenControls.push_back(id);
+        Log("HideControl:" + std::to_string(id));
+    }
     void Invalidate() override { Log("Invalidate"); }
     void DestroyWindow() override { Log("DestroyWindow"); }
-    void ExitProcess(int code) override { exitCode = code; Log("ExitProcess:" + std::to_string(code)); }
+    void ExitProcess(int code) override {
+        exitCode = code;
+        Log("ExitProcess:" + std::to_string(code));
+    }
     void InitializeComponentModel() override { Log("InitializeComponentModel"); }
     void UninitializeComponentModel() override { Log("UninitializeComponentModel"); }
 
@@ -44,15 +60,21 @@ public:
         PaintedPicture picture;
         picture.header = frame.header;
         picture.stride = frame.stride;
-        const auto size = static_cast<std::size_t>(frame.header.biHeight) *
-                          static_cast<std::size_t>(frame.stride);
+        const auto size =
+            static_cast<std::size_t>(frame.header.biHeight) * static_cast<std::size_t>(frame.stride);
         picture.bits.assign(frame.bits, frame.bits + size);
         painted.push_back(std::move(picture));
         Log("DrawPicture");
     }
 
-    void BeginWaitCursor() override { ++waitDepth; Log("BeginWaitCursor"); }
-    void EndWaitCursor() override { --waitDepth; Log("EndWaitCursor"); }
+    void BeginWaitCursor() override {
+        ++waitDepth;
+        Log("BeginWaitCursor");
+    }
+    void EndWaitCursor() override {
+        --waitDepth;
+        Log("EndWaitCursor");
+    }
 
     std::optional<std::string> ChooseFileToOpen(const std::string& dialogTitle,
                                                 std::span<const FileFilter> filters) override {
@@ -75,8 +97,15 @@ public:
         return runAbout ? runAbout(dialog) : kIdCancel;
     }
 
-    void AddTrayIcon(const std::string& tip) override { trayIcon = true; trayTip = tip; Log("AddTrayIcon"); }
-    void RemoveTrayIcon() override { trayIcon = false; Log("RemoveTrayIcon"); }
+    void AddTrayIcon(const std::string& tip) override {
+        trayIcon = true;
+        trayTip = tip;
+        Log("AddTrayIcon");
+    }
+    void RemoveTrayIcon() override {
+        trayIcon = false;
+        Log("RemoveTrayIcon");
+    }
 
     ScreenRect ClientRectOnScreen() override { return clientOnScreen; }
     void TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) override {
@@ -118,7 +147,8 @@ public:
     std::vector<Popup> popups;
 
     bool Called(const std::string& entry) const {
-        for (const std::string& e : log) if (e == entry) return true;
+        for (const std::string& e : log)
+            if (e == entry) return true;
         return false;
     }
 

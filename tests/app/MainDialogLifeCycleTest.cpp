@@ -29,23 +29,20 @@ TEST_F(MainDialogTest, FirstStartRunsStepsInOrder) {
     EXPECT_TRUE(dialog.OnInitDialog());
 
     EXPECT_EQ(view.log, (std::vector<std::string>{"SetIcons", "SetTitle:Velmora 3.0  ",
-                                                  "InitializeComponentModel", "AddTrayIcon",
-                                                  "Hide"}));
+                                                  "InitializeComponentModel", "AddTrayIcon", "Hide"}));
     EXPECT_EQ(view.trayTip, "Velmora running...Double-click me to show it.");
     EXPECT_TRUE(fake.dir.Exists("windows/Velmora.LST"));
     EXPECT_EQ(ListFile(), "");
     EXPECT_EQ(dialog.List().listPath, fake.dir.File("windows/Velmora.LST"));
 
     // Minutes mode with the first-run default of 30 minutes; then the hide timer.
-    EXPECT_EQ(fake.timers.events,
-              (std::vector<TimerEvent>{{TimerEvent::Kind::Kill, 1, 0},
-                                       {TimerEvent::Kind::Start, 1, 1800000},
-                                       {TimerEvent::Kind::Start, 2, 500}}));
+    EXPECT_EQ(fake.timers.events, (std::vector<TimerEvent>{{TimerEvent::Kind::Kill, 1, 0},
+                                                           {TimerEvent::Kind::Start, 1, 1800000},
+                                                           {TimerEvent::Kind::Start, 2, 500}}));
     // The store holds ver, lastindex and day only.
     EXPECT_EQ(fake.store.values,
-              (std::map<std::string, std::string>{{kKey + "ver", "3.0"},
-                                                  {kKey + "lastindex", "1"},
-                                                  {kKey + "day", "01/01/26"}}));
+              (std::map<std::string, std::string>{
+                  {kKey + "ver", "3.0"}, {kKey + "lastindex", "1"}, {kKey + "day", "01/01/26"}}));
     EXPECT_TRUE(fake.messages.shown.empty());
     EXPECT_TRUE(dialog.CurrentPicturePath().empty());
     EXPECT_FALSE(dialog.PreviewImage().pixels);
@@ -85,7 +82,7 @@ TEST_F(MainDialogTest, ExistingListIsKeptAtStart) {
 
 TEST_F(MainDialogTest, HideTimerHidesOnceAndStops) {
     dialog.OnInitDialog();
-    view.ShowNormal();  // the system shows the window after start-up
+    view.ShowNormal(); // the system shows the window after start-up
     dialog.OnTimer(2);
     EXPECT_FALSE(view.visible);
     EXPECT_FALSE(fake.timers.IsRunning(2));
@@ -102,7 +99,7 @@ TEST_F(MainDialogTest, ChangeTimerAppliesNextEntryAndTitlesWindowWithIt) {
 }
 
 TEST_F(MainDialogTest, ChangeTimerWithNothingAppliedKeepsTitle) {
-    dialog.OnInitDialog();  // empty list
+    dialog.OnInitDialog(); // empty list
     dialog.OnTimer(1);
     EXPECT_EQ(view.title, "Velmora 3.0  ");
     EXPECT_TRUE(fake.wallpaper.paths.empty());
@@ -176,12 +173,12 @@ TEST_P(ContextMenu, OpensFileMenuOnlyInsideClientArea) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ContextMenu,
                          ::testing::Values(MenuPointCase{300, 400, true},
-                                           MenuPointCase{100, 200, true},    // top-left edge is inside
+                                           MenuPointCase{100, 200, true}, // top-left edge is inside
                                            MenuPointCase{599, 599, true},
-                                           MenuPointCase{600, 400, false},   // right edge is outside
-                                           MenuPointCase{300, 600, false},   // bottom edge is outside
-                                           MenuPointCase{300, 190, false},   // the caption
-                                           MenuPointCase{-1, -1, false}));   // the keyboard
+                                           MenuPointCase{600, 400, false}, // right edge is outside
+                                           MenuPointCase{300, 600, false}, // bottom edge is outside
+                                           MenuPointCase{300, 190, false}, // the caption
+                                           MenuPointCase{-1, -1, false})); // the keyboard
 
 TEST_F(MainDialogTest, ExitAnsweredNoChangesNothing) {
     dialog.OnInitDialog();

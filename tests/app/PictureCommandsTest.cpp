@@ -295,7 +295,11 @@ TEST_F(PictureCommandsTest, PaintPadsRowsToFourBytes) {
 }
 
 TEST_F(PictureCommandsTest, MinimisedWindowPaintsIconCentred) {
-    struct Case { PixelSize client; PixelSize icon; int x, y; };
+    struct Case {
+        PixelSize client;
+        PixelSize icon;
+        int x, y;
+    };
     for (const Case& c : {Case{{500, 400}, {32, 32}, 234, 184}, Case{{33, 32}, {32, 32}, 1, 0},
                           Case{{0, 0}, {32, 32}, -15, -15}}) {
         view.log.clear();
@@ -303,8 +307,8 @@ TEST_F(PictureCommandsTest, MinimisedWindowPaintsIconCentred) {
         view.clientSize = c.client;
         view.iconSize = c.icon;
         dialog.OnPaint();
-        EXPECT_EQ(view.log, std::vector<std::string>{"DrawIcon:" + std::to_string(c.x) + "," +
-                                                     std::to_string(c.y)});
+        EXPECT_EQ(view.log,
+                  std::vector<std::string>{"DrawIcon:" + std::to_string(c.x) + "," + std::to_string(c.y)});
     }
     EXPECT_TRUE(view.painted.empty());
 }

@@ -42,9 +42,12 @@ TEST(ResourcesTest, EveryMenuCommandHasItsHiddenButtonExceptAutostart) {
 TEST(ResourcesTest, DefaultButtonsAreEnterCommands) {
     // Enter presses the default button: Hide in the main window, OK in
     // Options and About, "Back to Main" in the Image List.
-    struct Case { const DialogTemplate* dialog; int defaultId; };
-    for (const Case& c : {Case{&kMainDialog, kIdOk}, Case{&kOptionsDialog, kIdOk},
-                          Case{&kAboutDialog, kIdOk}, Case{&kImageListDialog, kIdCancel}}) {
+    struct Case {
+        const DialogTemplate* dialog;
+        int defaultId;
+    };
+    for (const Case& c : {Case{&kMainDialog, kIdOk}, Case{&kOptionsDialog, kIdOk}, Case{&kAboutDialog, kIdOk},
+                          Case{&kImageListDialog, kIdCancel}}) {
         int defaults = 0;
         for (const ControlTemplate& control : c.dialog->controls)
             if (control.kind == ControlKind::DefPushButton) {
@@ -58,15 +61,13 @@ TEST(ResourcesTest, DefaultButtonsAreEnterCommands) {
 TEST(ResourcesTest, TabOrderOfDialogs) {
     EXPECT_EQ(TabStops(kOptionsDialog),
               (std::vector<int>{kIdOk, kIdCancel, kCtlRandom, kCtlOptionsHelp, kCtlMinutes}));
-    EXPECT_EQ(TabStops(kImageListDialog),
-              (std::vector<int>{kIdCancel, kCtlImageList, kCtlDeleteSelection,
-                                kCtlViewFullImage, kCtlPowerEdit}));
+    EXPECT_EQ(TabStops(kImageListDialog), (std::vector<int>{kIdCancel, kCtlImageList, kCtlDeleteSelection,
+                                                            kCtlViewFullImage, kCtlPowerEdit}));
     EXPECT_EQ(kImageListDialog.initialFocus, kIdCancel);
 }
 
 TEST(ResourcesTest, ControlsLieInsideTheirDialogsWithUniqueIds) {
-    for (const DialogTemplate* dialog :
-         {&kMainDialog, &kImageListDialog, &kOptionsDialog, &kAboutDialog}) {
+    for (const DialogTemplate* dialog : {&kMainDialog, &kImageListDialog, &kOptionsDialog, &kAboutDialog}) {
         std::set<int> ids;
         for (const ControlTemplate& control : dialog->controls) {
             EXPECT_LE(control.x + control.cx, dialog->cx) << dialog->caption << " " << control.id;

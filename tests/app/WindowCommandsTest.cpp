@@ -67,9 +67,8 @@ TEST_F(WindowCommandsTest, HelpPageFailureReportsSystemError) {
 TEST_F(WindowCommandsTest, AutoLaunchCreatesLinkRecordsItAndSaysSo) {
     EXPECT_TRUE(dialog.OnCommand(kCmdAutoLaunch));
     ASSERT_EQ(fake.links.calls.size(), 1u);
-    EXPECT_EQ(fake.links.calls[0],
-              (fakes::LinkCall{fake.paths.programFile, fake.paths.startupLinkPath,
-                               fake.dir.File("my apps/"), "Velmora 3.0 shortcut"}));
+    EXPECT_EQ(fake.links.calls[0], (fakes::LinkCall{fake.paths.programFile, fake.paths.startupLinkPath,
+                                                    fake.dir.File("my apps/"), "Velmora 3.0 shortcut"}));
     EXPECT_EQ(fake.store.Get(kKey + "autolaunch"), "1");
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].text, kNow);
@@ -106,7 +105,7 @@ TEST_F(WindowCommandsTest, LinkRemovedByHandIsMadeAgain) {
 }
 
 TEST_F(WindowCommandsTest, FailedLinkIsReportedNotClaimed) {
-    fake.links.result = -2147024893;  // a COM-style failure
+    fake.links.result = -2147024893; // a COM-style failure
     fake.errors.code = 13;
     fake.errors.texts[13] = "Permission denied";
     dialog.OnAutoLaunch();

@@ -91,9 +91,12 @@ TEST_F(BmpReadTest, FailuresGiveTheirStatusAndNoBlock) {
     indexedCut.width = 4;
     indexedCut.height = 2;
     indexedCut.palette = GrayPalette(256);
-    indexedCut.pixelData = "abcd" "ab";
+    indexedCut.pixelData =
+        "abcd"
+        "ab";
     // The second row's padding is missing.
-    BmpLayout paddingCut = TwentyFourBit(2, 2, std::string(6, 'x') + std::string(2, '\0') + std::string(6, 'y'));
+    BmpLayout paddingCut =
+        TwentyFourBit(2, 2, std::string(6, 'x') + std::string(2, '\0') + std::string(6, 'y'));
 
     const std::string full = MakeBmp(TwentyFourBit(1, 1, std::string(4, '\0')));
     const struct {
@@ -134,8 +137,8 @@ TEST_F(BmpReadTest, MissingFileNamesThePath) {
 
 TEST_F(BmpReadTest, BytesReadCountsTheFieldsThatArrived) {
     const std::string full = MakeBmp(TwentyFourBit(1, 1, std::string(4, '\0')));
-    EXPECT_EQ(ReadBytes(full.substr(0, 20)).bytesRead, 18);  // up to biSize
-    EXPECT_EQ(ReadBytes(full.substr(0, 53)).bytesRead, 50);  // all but biClrImportant
+    EXPECT_EQ(ReadBytes(full.substr(0, 20)).bytesRead, 18); // up to biSize
+    EXPECT_EQ(ReadBytes(full.substr(0, 53)).bytesRead, 50); // all but biClrImportant
 }
 
 TEST_F(BmpReadTest, TwentyFourBitRowsComeOutTopDownAsRgb) {
@@ -166,7 +169,7 @@ TEST_F(BmpReadTest, IndexedPicturesGoThroughThePalette) {
         std::int32_t width;
         std::uint32_t colorsUsed;
         int paletteEntries;
-        std::string rowBytes;  // one row, padded
+        std::string rowBytes; // one row, padded
         std::vector<int> indexes;
     };
     const Case cases[] = {
@@ -189,11 +192,13 @@ TEST_F(BmpReadTest, IndexedPicturesGoThroughThePalette) {
         ASSERT_EQ(result.status, "OK") << c.name;
         Bytes expected;
         for (int index : c.indexes) {
-            expected.insert(expected.end(), {static_cast<std::uint8_t>(index + 2), static_cast<std::uint8_t>(index + 1),
-                                             static_cast<std::uint8_t>(index)});
+            expected.insert(expected.end(),
+                            {static_cast<std::uint8_t>(index + 2), static_cast<std::uint8_t>(index + 1),
+                             static_cast<std::uint8_t>(index)});
         }
         EXPECT_EQ(Pixels(result.block.get(), c.width, 1), expected) << c.name;
-        EXPECT_EQ(result.bytesRead, static_cast<std::int64_t>(54 + c.paletteEntries * 4 + c.rowBytes.size())) << c.name;
+        EXPECT_EQ(result.bytesRead, static_cast<std::int64_t>(54 + c.paletteEntries * 4 + c.rowBytes.size()))
+            << c.name;
     }
 }
 
@@ -214,11 +219,11 @@ TEST_F(BmpReadTest, TruncatedTwentyFourBitDataWithoutPaddingKeepsThePicture) {
     // Width 4: 12-byte rows need no padding, so a short file still reads; the
     // pixels it lacks are black.
     const std::string bottomRow = Repeat(std::string{1, 2, 3}, 4);
-    std::string data = bottomRow + std::string{4, 5, 6, 7, 8};  // top row: one pixel and a bit
+    std::string data = bottomRow + std::string{4, 5, 6, 7, 8}; // top row: one pixel and a bit
     ReadResult result = ReadBytes(MakeBmp(TwentyFourBit(4, 3, data)));
     ASSERT_EQ(result.status, "OK");
     Bytes expected(36, 0);
-    expected[12] = 6, expected[13] = 5, expected[14] = 4;  // middle row, first pixel
+    expected[12] = 6, expected[13] = 5, expected[14] = 4; // middle row, first pixel
     for (int i = 0; i < 4; ++i) expected[24 + i * 3] = 3, expected[25 + i * 3] = 2, expected[26 + i * 3] = 1;
     EXPECT_EQ(Pixels(result.block.get(), 4, 3), expected);
 }
@@ -249,10 +254,12 @@ TEST(BmpWrite, WritesTheHeaderAndPaddedRows) {
 TEST(BmpWrite, ReadingBackAndConvertingGivesTheBlockAgain) {
     fakes::TempDir dir;
     // Small widths with and without padding, and pictures of many rows.
-    for (auto [width, height] : {std::pair{1, 3}, std::pair{2, 3}, std::pair{3, 3}, std::pair{4, 3},
-                                 std::pair{5, 3}, std::pair{100, 1001}, std::pair{101, 700}, std::pair{4000, 3}}) {
+    for (auto [width, height] :
+         {std::pair{1, 3}, std::pair{2, 3}, std::pair{3, 3}, std::pair{4, 3}, std::pair{5, 3},
+          std::pair{100, 1001}, std::pair{101, 700}, std::pair{4000, 3}}) {
         Bytes pixels(static_cast<std::size_t>(width * height * 3));
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
         BmpCodec writer;
         writer.Write(dir.File("round.bmp"), pixels.data(), width, height);
         ASSERT_EQ(writer.status, "OK");

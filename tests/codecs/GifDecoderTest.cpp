@@ -13,10 +13,10 @@ namespace {
 
 using fixtures::GifBuilder;
 using fixtures::GifImageLayout;
-using fixtures::PackBits;
 using fixtures::Le16;
 using fixtures::LzwEncode;
 using fixtures::MakeSimpleGif;
+using fixtures::PackBits;
 using fixtures::PackCodes;
 using fixtures::Palette;
 using fixtures::SubBlocks;
@@ -46,7 +46,7 @@ protected:
         result.status = decoder.status;
         EXPECT_EQ(LowestFreeDescriptor(), freeBefore) << "file left open";
         if (!result.block) {
-            EXPECT_EQ(result.width, -7);  // dimensions untouched on failure
+            EXPECT_EQ(result.width, -7); // dimensions untouched on failure
             EXPECT_EQ(result.height, -7);
         }
         return result;
@@ -86,9 +86,10 @@ std::string OneImageGif(int width, int height, const Palette& global, const std:
 
 TEST_F(GifReadTest, FailuresGiveTheirStatusAndNoBlock) {
     const std::string header = "GIF89a";
-    const std::string screen = Le16(4) + Le16(4) + std::string{'\x81', 0, 0};  // 4-entry table
+    const std::string screen = Le16(4) + Le16(4) + std::string{'\x81', 0, 0}; // 4-entry table
     const std::string table = std::string(12, '\x40');
-    const std::string descriptor = std::string(",").append(Le16(0)).append(Le16(0)).append(Le16(2)).append(Le16(2));
+    const std::string descriptor =
+        std::string(",").append(Le16(0)).append(Le16(0)).append(Le16(2)).append(Le16(2));
     const std::string local = descriptor + std::string{'\x81'} + std::string(12, '\x30');
     const std::string global = header + screen + table;
     const struct {
@@ -103,7 +104,10 @@ TEST_F(GifReadTest, FailuresGiveTheirStatusAndNoBlock) {
         {"global table cut", header + screen + std::string(11, 'x'), "Error reading GIF colormap"},
         {"no image before the end", global + ";", "Unexpected EOF in GIF.\nGiving up"},
         {"extension introducer at the end", global + "!", "Error on extension read.\nGiving up"},
-        {"extension never terminated", global + "!\xFE\x05" "ab", "Unexpected EOF in GIF.\nGiving up"},
+        {"extension never terminated",
+         global + "!\xFE\x05"
+                  "ab",
+         "Unexpected EOF in GIF.\nGiving up"},
         {"image descriptor cut", global + descriptor.substr(0, 5), "Error on dimension read\nGiving up"},
         {"65535 x 65535 in 40 bytes",
          global + "," + Le16(0) + Le16(0) + Le16(65535) + Le16(65535) + std::string{0, 2, 0},
@@ -160,14 +164,15 @@ TEST_F(GifReadTest, HandMadeCodeStreams) {
     const struct {
         const char* name;
         std::vector<std::pair<int, int>> codes;
-        std::vector<int> expected;  // 6 pixels of a 3x2 image; -1 is black
+        std::vector<int> expected; // 6 pixels of a 3x2 image; -1 is black
     } cases[] = {
         // A code equal to max_code is the previous string plus its first byte.
         {"code not yet in the table", {{4, 3}, {1, 3}, {6, 3}, {5, 3}}, {1, 1, 1, -1, -1, -1}},
         // Beyond max_code: handled the same way.
         {"code beyond the table", {{4, 3}, {2, 3}, {7, 3}, {5, 3}}, {2, 2, 2, -1, -1, -1}},
         {"end code before the last pixel", {{4, 3}, {3, 3}, {2, 3}, {5, 3}}, {3, 2, -1, -1, -1, -1}},
-        {"clear codes restart the table", {{4, 3}, {1, 3}, {2, 3}, {4, 3}, {3, 3}, {6, 3}, {5, 3}},
+        {"clear codes restart the table",
+         {{4, 3}, {1, 3}, {2, 3}, {4, 3}, {3, 3}, {6, 3}, {5, 3}},
          {1, 2, 3, 3, 3, -1}},
         // A first code that is no literal gives an index the 4-entry table
         // lacks (black); the next code then builds an entry that is its own
@@ -218,8 +223,10 @@ TEST_F(GifReadTest, InterlacedRowsLandInPassOrder) {
         ReadResult result = ReadBytes(gif.Bytes());
         ASSERT_NE(result.block, nullptr) << result.status;
         Indexes natural;
-        for (int row = 0; row < height; ++row) natural.insert(natural.end(), width, static_cast<std::uint8_t>(row));
-        EXPECT_EQ(Pixels(result.block.get(), width, height), Colours(palette, natural)) << "height " << height;
+        for (int row = 0; row < height; ++row)
+            natural.insert(natural.end(), width, static_cast<std::uint8_t>(row));
+        EXPECT_EQ(Pixels(result.block.get(), width, height), Colours(palette, natural))
+            << "height " << height;
     }
 }
 
@@ -274,8 +281,8 @@ TEST_F(GifReadTest, ExtensionsAreSkippedAndOnlyTheFirstImageCounts) {
         .Extension(0xFF, {"NETSCAPE2.0", std::string{1, 0, 0}})
         .Extension(0x01, {std::string(12, 'p'), "text"})
         .Extension(0x42, {"unknown"})
-        .Raw("\x07")  // a stray byte between blocks is passed over
-        .Extension(0xF9, {std::string{1, 0, 0, 2}})  // transparent index 2
+        .Raw("\x07")                                // a stray byte between blocks is passed over
+        .Extension(0xF9, {std::string{1, 0, 0, 2}}) // transparent index 2
         .Image(image)
         .Image(second)
         .Trailer();
@@ -340,15 +347,16 @@ TEST_F(GifReadTest, TruncatedImageDataStillGivesThePicture) {
     const std::string half = packed.substr(0, packed.size() / 2);
     const std::string blocks = SubBlocks(packed);
     const std::string whole = OneImageGif(40, 30, palette, blocks, 8);
-    const std::size_t dataStart = whole.size() - blocks.size() - 1;  // just after the code-size byte
+    const std::size_t dataStart = whole.size() - blocks.size() - 1; // just after the code-size byte
     const Bytes expected = Colours(palette, indexes);
     const struct {
         const char* name;
         std::string bytes;
-        std::size_t rightPixels;  // leading pixels that must match the picture
+        std::size_t rightPixels; // leading pixels that must match the picture
     } cases[] = {
         {"terminator in the middle", OneImageGif(40, 30, palette, SubBlocks(half), 8), 40 * 3},
-        {"file ends between sub-blocks", OneImageGif(40, 30, palette, SubBlocks(half, 255, false), 8), 40 * 3},
+        {"file ends between sub-blocks", OneImageGif(40, 30, palette, SubBlocks(half, 255, false), 8),
+         40 * 3},
         {"file ends inside a sub-block", whole.substr(0, dataStart + blocks.size() / 2), 40 * 3},
         {"file ends after the code size", whole.substr(0, dataStart), 0},
     };
@@ -357,7 +365,8 @@ TEST_F(GifReadTest, TruncatedImageDataStillGivesThePicture) {
         ASSERT_NE(result.block, nullptr) << c.name << ": " << result.status;
         EXPECT_EQ(result.status, "No Error") << c.name;
         const Bytes pixels = Pixels(result.block.get(), 40, 30);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + c.rightPixels * 3, pixels.begin())) << c.name;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + c.rightPixels * 3, pixels.begin()))
+            << c.name;
     }
     // With no data at all every code reads as 0: the picture takes colour 0.
     ReadResult empty = ReadBytes(whole.substr(0, dataStart));

@@ -45,7 +45,7 @@ TEST(GiflibComparison, GeneratedPicturesDecodeAlike) {
         int colours;
         bool interlaced;
         bool localTable;
-        bool bands = false;  // wide flat bands: long strings that wrap rows
+        bool bands = false; // wide flat bands: long strings that wrap rows
     };
     const Case cases[] = {
         {"photo-like, 256 colours", 301, 199, 256, false, false},
@@ -67,8 +67,9 @@ TEST(GiflibComparison, GeneratedPicturesDecodeAlike) {
             }
         }
         const std::string path = dir.File(std::string(c.name) + ".gif");
-        fakes::TempDir::WriteBytes(path, fixtures::MakeSimpleGif(c.width, c.height, fixtures::RampPalette(c.colours),
-                                                                 indexes, c.interlaced, c.localTable));
+        fakes::TempDir::WriteBytes(
+            path, fixtures::MakeSimpleGif(c.width, c.height, fixtures::RampPalette(c.colours), indexes,
+                                          c.interlaced, c.localTable));
         int giflibWidth = 0, giflibHeight = 0;
         const Bytes expected = DecodeWithGiflib(path, giflibWidth, giflibHeight);
         ASSERT_FALSE(expected.empty()) << c.name;

@@ -27,17 +27,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Read calls this process has made so far (the kernel's count in
 // /proc/self/io), or -1 where that is not available.
-long ReadCalls()
-{
+long ReadCalls() {
     std::FILE* io = std::fopen("/proc/self/io", "r");
-    if (io == nullptr)
-        return -1;
+    if (io == nullptr) return -1;
     long calls = -1;
     char key[32];
     long value = 0;
     while (std::fscanf(io, "%31s %ld", key, &value) == 2)
-        if (std::strcmp(key, "syscr:") == 0)
-            calls = value;
+        if (std::strcmp(key, "syscr:") == 0) calls = value;
     std::fclose(io);
     return calls;
 }
@@ -45,7 +42,7 @@ long ReadCalls()
 struct Outcome {
     Bytes pixels;
     long warnings = 0;
-    int fatalCode = 0;  // libjpeg's message code of a fatal error, 0 if none
+    int fatalCode = 0; // libjpeg's message code of a fatal error, 0 if none
 };
 
 struct ErrorExit {
@@ -53,8 +50,7 @@ struct ErrorExit {
     std::jmp_buf recovery;
 };
 
-[[noreturn]] void LeaveDecode(j_common_ptr info)
-{
+[[noreturn]] void LeaveDecode(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->recovery, 1);
 }
 
@@ -63,8 +59,7 @@ void Quiet(j_common_ptr) {}
 // Decodes `file` with the source that `useSource` installs. The outcome is
 // filled in as decoding goes, so a fatal error keeps the rows made so far.
 template <typename UseSource>
-void Decode(std::FILE* file, UseSource useSource, Outcome& outcome)
-{
+void Decode(std::FILE* file, UseSource useSource, Outcome& outcome) {
     ErrorExit errors;
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors.standard);
@@ -91,8 +86,7 @@ void Decode(std::FILE* file, UseSource useSource, Outcome& outcome)
     jpeg_destroy_decompress(&info);
 }
 
-std::string JpegBytes(fakes::TempDir& dir, bool progressive)
-{
+std::string JpegBytes(fakes::TempDir& dir, bool progressive) {
     Bytes samples;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
@@ -103,8 +97,7 @@ std::string JpegBytes(fakes::TempDir& dir, bool progressive)
     return fakes::TempDir::ReadBytes(path);
 }
 
-TEST(JpegFileSourceTest, DecodesAsTheLibrarySourceDoesAndStopsReadingAtTheEnd)
-{
+TEST(JpegFileSourceTest, DecodesAsTheLibrarySourceDoesAndStopsReadingAtTheEnd) {
     fakes::TempDir dir;
     for (bool progressive : {false, true}) {
         const std::string whole = JpegBytes(dir, progressive);
@@ -144,8 +137,7 @@ TEST(JpegFileSourceTest, DecodesAsTheLibrarySourceDoesAndStopsReadingAtTheEnd)
     }
 }
 
-TEST(JpegFileSourceTest, EmptyFileIsAnError)
-{
+TEST(JpegFileSourceTest, EmptyFileIsAnError) {
     fakes::TempDir dir;
     const std::string path = dir.File("empty.jpg");
     fakes::TempDir::WriteBytes(path, "");

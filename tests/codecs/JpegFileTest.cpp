@@ -94,7 +94,8 @@ TEST_F(JpegReadTest, ColourAndGrayPicturesMatchTheLibrarysOutput) {
 TEST_F(JpegReadTest, RowsArePackedWithoutPadding) {
     // Width 3: row r begins at byte 9 r. Flat rows of distinct gray levels.
     Bytes samples;
-    for (int row = 0; row < 8; ++row) samples.insert(samples.end(), 3 * 3, static_cast<std::uint8_t>(row * 30));
+    for (int row = 0; row < 8; ++row)
+        samples.insert(samples.end(), 3 * 3, static_cast<std::uint8_t>(row * 30));
     const std::string path = dir_.File("narrow.jpg");
     fixtures::WriteJpeg(path, samples, 3, 8, 3, 100);
     std::int32_t width = 0, height = 0;
@@ -135,8 +136,8 @@ TEST_F(JpegReadTest, FatalErrorAfterTheRowsWereDecodedFreesTheBlock) {
     std::string bytes = fakes::TempDir::ReadBytes(path);
     const std::size_t frame = bytes.find("\xFF\xC0");
     ASSERT_NE(frame, std::string::npos);
-    const std::size_t length = (static_cast<unsigned char>(bytes[frame + 2]) << 8) |
-                               static_cast<unsigned char>(bytes[frame + 3]);
+    const std::size_t length =
+        (static_cast<unsigned char>(bytes[frame + 2]) << 8) | static_cast<unsigned char>(bytes[frame + 3]);
     bytes.insert(bytes.size() - 2, bytes.substr(frame, 2 + length));
     dir_.Write("twice.jpg", bytes);
     std::int32_t width = 0, height = 0;

@@ -65,7 +65,8 @@ TEST(RgbImage, NullBlocksAreRefusedWithoutTouchingAnything) {
 }
 
 TEST(RgbImage, DibStrideRoundsRowsUpToFourBytes) {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0}, {1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {1000, 3000}};
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0},  {1, 4},  {2, 8},      {3, 12},
+                                                           {4, 12}, {5, 16}, {1000, 3000}};
     for (auto [width, stride] : cases) EXPECT_EQ(DibStride(width), stride) << width;
 }
 
@@ -85,7 +86,7 @@ TEST(RgbImage, PadRowsToDwordCopiesRowsToPaddedPositions) {
     PixelBlock same = PadRowsToDword(four.get(), 4, 2, stride);
     EXPECT_EQ(stride, 12);
     EXPECT_EQ(Bytes(same.get(), 24), rows);
-    EXPECT_EQ(Bytes(four.get(), 24), rows);  // the source is untouched
+    EXPECT_EQ(Bytes(four.get(), 24), rows); // the source is untouched
 }
 
 TEST(RgbImage, EmptyPicturePassesThroughConversions) {
@@ -102,7 +103,8 @@ TEST(RgbImage, RowCopiesLandAtRowTimesWidthTimesThree) {
     std::vector<std::uint8_t> block(27, 0xEE);
     const std::uint8_t rgb[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     CopyRgbRow(rgb, 3, block.data(), 2);
-    EXPECT_EQ(std::vector<std::uint8_t>(block.begin() + 18, block.end()), std::vector<std::uint8_t>(rgb, rgb + 9));
+    EXPECT_EQ(std::vector<std::uint8_t>(block.begin() + 18, block.end()),
+              std::vector<std::uint8_t>(rgb, rgb + 9));
     EXPECT_EQ(block[17], 0xEE);
 
     const std::uint8_t gray[3] = {0, 128, 255};
@@ -116,7 +118,7 @@ TEST(RgbImage, RowCopiesLandAtRowTimesWidthTimesThree) {
 }
 
 TEST(RgbImage, AllocationSizeNeverWrapsAndHasACap) {
-    EXPECT_EQ(AllocatePixels(65535, 65535), nullptr);  // more than 2^32 bytes: refused, not wrapped
+    EXPECT_EQ(AllocatePixels(65535, 65535), nullptr); // more than 2^32 bytes: refused, not wrapped
     EXPECT_EQ(AllocatePixels(-1, 10), nullptr);
     EXPECT_EQ(AllocatePixels(10, -1), nullptr);
     EXPECT_NE(AllocatePixels(0, 0), nullptr);

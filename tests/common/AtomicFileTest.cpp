@@ -17,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using fakes::TempDir;
 
-TEST(ReplaceFileAtomicallyTest, CreatesAndReplacesWithTheExactBytes)
-{
+TEST(ReplaceFileAtomicallyTest, CreatesAndReplacesWithTheExactBytes) {
     TempDir dir;
     const std::string path = dir.File("data");
     const std::string bytes("a\r\nb\0c\n\xff", 8);
@@ -32,8 +31,7 @@ TEST(ReplaceFileAtomicallyTest, CreatesAndReplacesWithTheExactBytes)
     EXPECT_FALSE(dir.Exists("data.tmp"));
 }
 
-TEST(ReplaceFileAtomicallyTest, KeepsThePermissionsOfTheReplacedFile)
-{
+TEST(ReplaceFileAtomicallyTest, KeepsThePermissionsOfTheReplacedFile) {
     TempDir dir;
     dir.Write("data", "old");
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
@@ -42,8 +40,7 @@ TEST(ReplaceFileAtomicallyTest, KeepsThePermissionsOfTheReplacedFile)
     EXPECT_EQ(fs::status(dir.Path() / "data").permissions() & fs::perms::all, mode);
 }
 
-TEST(ReplaceFileAtomicallyTest, ReplacesTheFileASymbolicLinkNames)
-{
+TEST(ReplaceFileAtomicallyTest, ReplacesTheFileASymbolicLinkNames) {
     TempDir dir;
     dir.Write("real", "old");
     fs::create_symlink(dir.Path() / "real", dir.Path() / "link");
@@ -52,8 +49,7 @@ TEST(ReplaceFileAtomicallyTest, ReplacesTheFileASymbolicLinkNames)
     EXPECT_EQ(dir.Read("real"), "new");
 }
 
-TEST(ReplaceFileAtomicallyTest, AFolderThatCannotTakeTheFileLeavesTheOldOneAndSaysWhy)
-{
+TEST(ReplaceFileAtomicallyTest, AFolderThatCannotTakeTheFileLeavesTheOldOneAndSaysWhy) {
     TempDir dir;
     dir.Write("file", "x");
     std::error_code error;
@@ -64,8 +60,7 @@ TEST(ReplaceFileAtomicallyTest, AFolderThatCannotTakeTheFileLeavesTheOldOneAndSa
     EXPECT_EQ(dir.Read("file"), "x");
 }
 
-TEST(ReplaceFileAtomicallyTest, AFolderInTheWayIsLeftAndTheReplacementRemoved)
-{
+TEST(ReplaceFileAtomicallyTest, AFolderInTheWayIsLeftAndTheReplacementRemoved) {
     TempDir dir;
     dir.Write("data/keep", "k");
     std::error_code error;
@@ -75,10 +70,8 @@ TEST(ReplaceFileAtomicallyTest, AFolderInTheWayIsLeftAndTheReplacementRemoved)
     EXPECT_FALSE(dir.Exists("data.tmp"));
 }
 
-TEST(ReplaceFileAtomicallyTest, AReadOnlyFolderLeavesTheOldFile)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
+TEST(ReplaceFileAtomicallyTest, AReadOnlyFolderLeavesTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     TempDir dir;
     dir.Write("ro/data", "old");
     fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
@@ -88,8 +81,7 @@ TEST(ReplaceFileAtomicallyTest, AReadOnlyFolderLeavesTheOldFile)
     EXPECT_EQ(dir.Read("ro/data"), "old");
 }
 
-TEST(ReplaceFileAtomicallyTest, AWriteThatHitsTheSizeLimitLeavesTheOldFileAndNoLeftover)
-{
+TEST(ReplaceFileAtomicallyTest, AWriteThatHitsTheSizeLimitLeavesTheOldFileAndNoLeftover) {
     TempDir dir;
     const std::string old(1000, 'o');
     dir.Write("data", old);
@@ -97,13 +89,10 @@ TEST(ReplaceFileAtomicallyTest, AWriteThatHitsTheSizeLimitLeavesTheOldFileAndNoL
     const int result = fakes::RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return 10;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         std::error_code error;
-        if (ReplaceFileAtomically(path, std::string(100000, 'n'), &error))
-            return 11;
-        if (error != std::errc::file_too_large || errno != EFBIG)
-            return 12;
+        if (ReplaceFileAtomically(path, std::string(100000, 'n'), &error)) return 11;
+        if (error != std::errc::file_too_large || errno != EFBIG) return 12;
         return 0;
     });
     EXPECT_EQ(result, 0);
@@ -111,8 +100,7 @@ TEST(ReplaceFileAtomicallyTest, AWriteThatHitsTheSizeLimitLeavesTheOldFileAndNoL
     EXPECT_FALSE(dir.Exists("data.tmp"));
 }
 
-TEST(ReadWholeFileTest, ReadsBytesAndReportsWhatFails)
-{
+TEST(ReadWholeFileTest, ReadsBytesAndReportsWhatFails) {
     TempDir dir;
     const std::string bytes("x\r\n\0y", 5);
     dir.Write("data", bytes);

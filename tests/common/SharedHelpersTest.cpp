@@ -14,8 +14,7 @@ namespace {
 using fakes::FakeServices;
 using fakes::TempDir;
 
-TEST(ReportLastErrorTest, ShowsTheSystemTextOfTheLastErrorCaptionedWithTheAppName)
-{
+TEST(ReportLastErrorTest, ShowsTheSystemTextOfTheLastErrorCaptionedWithTheAppName) {
     FakeServices fake("velsetup");
     fake.errors.texts[2] = "The system cannot find the file specified.";
     errno = 2;
@@ -27,8 +26,7 @@ TEST(ReportLastErrorTest, ShowsTheSystemTextOfTheLastErrorCaptionedWithTheAppNam
     EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
 }
 
-TEST(ReportLastErrorTest, AnErrorWithoutTextGivesAnEmptyBox)
-{
+TEST(ReportLastErrorTest, AnErrorWithoutTextGivesAnEmptyBox) {
     FakeServices fake;
     fake.errors.code = 123456;
     fake.errors.texts[123456] = "";
@@ -44,8 +42,7 @@ struct DirectoryCase {
 
 class GetProgramDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {};
 
-TEST_P(GetProgramDirectoryTest, CutsJustAfterTheLastSeparator)
-{
+TEST_P(GetProgramDirectoryTest, CutsJustAfterTheLastSeparator) {
     FakeServices fake;
     fake.paths.programFile = GetParam().program;
     EXPECT_EQ(GetProgramDirectory(fake), GetParam().expected);
@@ -56,11 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, GetProgramDirectoryTest,
                                            DirectoryCase{"/velmora", "/"},
                                            DirectoryCase{"velmora", "velmora"},
                                            DirectoryCase{"/a b/c.d/velmora.exe", "/a b/c.d/"},
-                                           DirectoryCase{"/dir/", "/dir/"},
-                                           DirectoryCase{"", ""}));
+                                           DirectoryCase{"/dir/", "/dir/"}, DirectoryCase{"", ""}));
 
-TEST(FileExistsTest, TrueOnlyForAReadableFile)
-{
+TEST(FileExistsTest, TrueOnlyForAReadableFile) {
     TempDir dir;
     dir.Write("list.txt", "x");
     dir.Write("empty", "");
@@ -72,20 +67,17 @@ TEST(FileExistsTest, TrueOnlyForAReadableFile)
     EXPECT_FALSE(FileExists(""));
 }
 
-TEST(FileExistsTest, FalseForAFileThatCannotBeRead)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
+TEST(FileExistsTest, FalseForAFileThatCannotBeRead) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     TempDir dir;
     dir.Write("secret", "x");
     std::filesystem::permissions(dir.Path() / "secret", std::filesystem::perms::none);
     EXPECT_FALSE(FileExists(dir.File("secret")));
 }
 
-TEST(CreateShellLinkTest, HandsEveryArgumentToThePlatformAndReturnsItsResult)
-{
+TEST(CreateShellLinkTest, HandsEveryArgumentToThePlatformAndReturnsItsResult) {
     FakeServices fake;
-    fake.links.result = -2147467259;  // E_FAIL
+    fake.links.result = -2147467259; // E_FAIL
     fake.links.createFile = false;
     EXPECT_EQ(CreateShellLink(fake, "/opt/v/velmora", "/home/u/link", "/opt/v/", "Velmora 3.0 shortcut"),
               -2147467259);

@@ -61,7 +61,7 @@ TEST_F(ImageListDlgTest, DeleteRemovesExactlySelectedLineAndDropsBlankLines) {
 TEST_F(ImageListDlgTest, DeleteOfSecondIdenticalLineKeepsTheFirst) {
     Open("/p/x.bmp\r\n/p/same.bmp\r\n/p/y.bmp\r\n/p/same.bmp\r\n");
     view.selected = 3;
-    dialog.OnDeleteSelection();  // the fake answers Yes
+    dialog.OnDeleteSelection(); // the fake answers Yes
     EXPECT_EQ(File(), "/p/x.bmp\r\n/p/same.bmp\r\n/p/y.bmp\r\n");
 }
 
@@ -112,8 +112,7 @@ TEST_F(ImageListDlgTest, FileEditedMeanwhileIsNotOverwrittenByDelete) {
     dialog.OnDeleteSelection();
 
     EXPECT_EQ(File(), edited);
-    EXPECT_EQ(view.items,
-              (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/typed-in.bmp"}));
+    EXPECT_EQ(view.items, (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/typed-in.bmp"}));
     EXPECT_EQ(view.selected, -1);
     ASSERT_EQ(fake.messages.shown.size(), 2u);
     EXPECT_EQ(fake.messages.shown[1].text, kListChangedOutside);
@@ -137,8 +136,7 @@ TEST_F(ImageListDlgTest, ViewFullImageOpensSelectedEntryAsData) {
     Open("/p/a.bmp\r\n/p/b; rm -rf ~ $(x).bmp\r\n");
     view.selected = 1;
     dialog.OnViewFullImage();
-    EXPECT_EQ(fake.shell.opened,
-              (std::vector<fakes::ShellCall>{{"/p/b; rm -rf ~ $(x).bmp", ""}}));
+    EXPECT_EQ(fake.shell.opened, (std::vector<fakes::ShellCall>{{"/p/b; rm -rf ~ $(x).bmp", ""}}));
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 

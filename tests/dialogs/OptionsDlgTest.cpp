@@ -52,16 +52,17 @@ TEST_P(OptionsOpening, ShowsFrequencyAndMinutes) {
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OptionsOpening,
-    ::testing::Values(OpeningCase{FREQ_MINUTES, 0.5f, kCtlRadioMinutes, true, "0.50"},
-                      OpeningCase{FREQ_MINUTES, 30.0f, kCtlRadioMinutes, true, "30.00"},
-                      OpeningCase{FREQ_MINUTES, 0.333f, kCtlRadioMinutes, true, "0.33"},
-                      OpeningCase{FREQ_DAILY, 12.0f, kCtlRadioDaily, false, ""},
-                      OpeningCase{FREQ_EACH_RUN, 12.0f, kCtlRadioEachRun, false, ""},
-                      OpeningCase{7, 12.0f, kCtlRadioEachRun, false, ""},
-                      OpeningCase{-1, 12.0f, kCtlRadioEachRun, false, ""}),
-    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, OptionsOpening,
+                         ::testing::Values(OpeningCase{FREQ_MINUTES, 0.5f, kCtlRadioMinutes, true, "0.50"},
+                                           OpeningCase{FREQ_MINUTES, 30.0f, kCtlRadioMinutes, true, "30.00"},
+                                           OpeningCase{FREQ_MINUTES, 0.333f, kCtlRadioMinutes, true, "0.33"},
+                                           OpeningCase{FREQ_DAILY, 12.0f, kCtlRadioDaily, false, ""},
+                                           OpeningCase{FREQ_EACH_RUN, 12.0f, kCtlRadioEachRun, false, ""},
+                                           OpeningCase{7, 12.0f, kCtlRadioEachRun, false, ""},
+                                           OpeningCase{-1, 12.0f, kCtlRadioEachRun, false, ""}),
+                         [](const ::testing::TestParamInfo<OpeningCase>& info) {
+                             return std::to_string(info.index);
+                         });
 
 TEST_F(OptionsDlgTest, RandomBoxIsTickedOnlyForRandomCode) {
     for (auto [pick, ticked] : {std::pair{PICK_RANDOM, true}, std::pair{PICK_IN_ORDER, false},
@@ -97,8 +98,7 @@ struct MinutesCase {
     float minutes;
 };
 
-class OptionsMinutesText : public OptionsDlgTest,
-                           public ::testing::WithParamInterface<MinutesCase> {};
+class OptionsMinutesText : public OptionsDlgTest, public ::testing::WithParamInterface<MinutesCase> {};
 
 TEST_P(OptionsMinutesText, OkReadsLeadingNumber) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 5.0f);
@@ -109,12 +109,10 @@ TEST_P(OptionsMinutesText, OkReadsLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsMinutesText,
-    ::testing::Values(MinutesCase{"  12abc", 12.0f}, MinutesCase{"abc", 0.0f},
-                      MinutesCase{"-5", -5.0f}, MinutesCase{"1e2", 100.0f},
-                      MinutesCase{"0.333", 0.333f}, MinutesCase{"", 0.0f},
-                      MinutesCase{"+3", 3.0f}, MinutesCase{".5", 0.5f},
-                      MinutesCase{"1.5e", 1.5f}, MinutesCase{"2,5", 2.0f},
-                      MinutesCase{"\t7 minutes", 7.0f},
+    ::testing::Values(MinutesCase{"  12abc", 12.0f}, MinutesCase{"abc", 0.0f}, MinutesCase{"-5", -5.0f},
+                      MinutesCase{"1e2", 100.0f}, MinutesCase{"0.333", 0.333f}, MinutesCase{"", 0.0f},
+                      MinutesCase{"+3", 3.0f}, MinutesCase{".5", 0.5f}, MinutesCase{"1.5e", 1.5f},
+                      MinutesCase{"2,5", 2.0f}, MinutesCase{"\t7 minutes", 7.0f},
                       // Only the first 29 characters are read.
                       MinutesCase{"0000000000000000000000000001", 1.0f},
                       MinutesCase{"00000000000000000000000000001", 1.0f},
@@ -142,9 +140,10 @@ TEST_F(OptionsDlgTest, OkReadsControlsShowsNoteAndCloses) {
     EXPECT_FLOAT_EQ(dialog.m_mins, 0.75f);
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     const auto& note = fake.messages.shown[0];
-    EXPECT_EQ(note.text, "NOTE: Not all settings will take effect until next session.\r\n"
-                         "Alternatively, you can restart Velmora to use the latest settings "
-                         "immediately.");
+    EXPECT_EQ(note.text,
+              "NOTE: Not all settings will take effect until next session.\r\n"
+              "Alternatively, you can restart Velmora to use the latest settings "
+              "immediately.");
     EXPECT_EQ(note.caption, "Velmora");
     EXPECT_EQ(note.icon, MessageIcon::Information);
     EXPECT_EQ(note.buttons, MessageButtons::Ok);

@@ -23,12 +23,29 @@ std::string SolidBmp(int width, int height, unsigned char r, unsigned char g, un
     const int stride = (width * 3 + 3) / 4 * 4;
     const unsigned imageBytes = static_cast<unsigned>(stride * height);
     std::string file;
-    auto put16 = [&](unsigned v) { file.push_back(char(v & 0xFF)); file.push_back(char((v >> 8) & 0xFF)); };
-    auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&](unsigned v) {
+        file.push_back(char(v & 0xFF));
+        file.push_back(char((v >> 8) & 0xFF));
+    };
+    auto put32 = [&](unsigned v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     file += "BM";
-    put32(54 + imageBytes); put32(0); put32(54);
-    put32(40); put32(unsigned(width)); put32(unsigned(height)); put16(1); put16(24);
-    put32(0); put32(imageBytes); put32(2835); put32(2835); put32(0); put32(0);
+    put32(54 + imageBytes);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(unsigned(width));
+    put32(unsigned(height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(imageBytes);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             file.push_back(char(b));
@@ -65,9 +82,9 @@ void StopProgram(QProcess& process) {
 class VelmoraOnADesktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QStringList missing = MissingPrograms({QStringLiteral("Xvfb"), QStringLiteral("trayer"),
-                                                     QStringLiteral("xdotool"), QStringLiteral("xprop"),
-                                                     QStringLiteral("xwininfo"), QStringLiteral("import")});
+        const QStringList missing =
+            MissingPrograms({QStringLiteral("Xvfb"), QStringLiteral("trayer"), QStringLiteral("xdotool"),
+                             QStringLiteral("xprop"), QStringLiteral("xwininfo"), QStringLiteral("import")});
         if (!missing.isEmpty())
             GTEST_SKIP() << "missing programs: " << missing.join(QLatin1Char(' ')).toStdString();
         QString error;
@@ -87,9 +104,9 @@ TEST_F(VelmoraOnADesktop, EachRunStartChangesTheBackgroundHidesDocksAndStaysSing
     dir.Write("pictures/green.bmp", SolidBmp(64, 48, 20, 200, 40));
     dir.Write("data/velmora/Velmora.LST",
               dir.File("pictures/red.bmp") + "\r\n" + dir.File("pictures/green.bmp") + "\r\n");
-    dir.Write("config/velmora/registry.reg",
-              "REGEDIT4\n\n" + Setting("ver", "3.0") + Setting("pick", "1") + Setting("freq", "2") +
-                  Setting("mins", "30.00") + Setting("lastindex", "1") + Setting("day", "01/01/20"));
+    dir.Write("config/velmora/registry.reg", "REGEDIT4\n\n" + Setting("ver", "3.0") + Setting("pick", "1") +
+                                                 Setting("freq", "2") + Setting("mins", "30.00") +
+                                                 Setting("lastindex", "1") + Setting("day", "01/01/20"));
 
     first.setProcessEnvironment(desktop.Environment());
     first.setStandardOutputFile(QProcess::nullDevice());
@@ -114,7 +131,8 @@ TEST_F(VelmoraOnADesktop, EachRunStartChangesTheBackgroundHidesDocksAndStaysSing
     EXPECT_NE(settings.find("\\3.0\\day]\n@=\"" + Today() + "\""), std::string::npos) << settings;
 
     // The icon docks in the tray host.
-    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.DockedInTray(QStringLiteral("velmora")); }, 15000));
+    EXPECT_TRUE(
+        VirtualDesktop::WaitFor([&] { return desktop.DockedInTray(QStringLiteral("velmora")); }, 15000));
 
     // A second start ends at once with 0, writing nothing; the first runs on.
     const std::string listBefore = dir.Read("data/velmora/Velmora.LST");

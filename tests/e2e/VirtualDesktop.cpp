@@ -60,11 +60,13 @@ bool VirtualDesktop::Start(bool withTray, QString& error) {
     server_.start();
     QByteArray announced;
     if (server_.waitForStarted(5000)) {
-        WaitFor([&] {
-            server_.waitForReadyRead(50);
-            announced += server_.readAllStandardOutput();
-            return announced.contains('\n') || server_.state() == QProcess::NotRunning;
-        }, 20000);
+        WaitFor(
+            [&] {
+                server_.waitForReadyRead(50);
+                announced += server_.readAllStandardOutput();
+                return announced.contains('\n') || server_.state() == QProcess::NotRunning;
+            },
+            20000);
     }
     bool numberOk = false;
     const int number = announced.trimmed().toInt(&numberOk);
@@ -76,8 +78,8 @@ bool VirtualDesktop::Start(bool withTray, QString& error) {
     display_ = number;
 
     environment_ = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE",
-                             "DESKTOP_SESSION", "SWAYSOCK", "QT_QPA_PLATFORM", "XAUTHORITY"})
+    for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION",
+                             "SWAYSOCK", "QT_QPA_PLATFORM", "XAUTHORITY"})
         environment_.remove(QString::fromLatin1(name));
     environment_.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display_));
     environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir_.File("runtime")));
@@ -101,9 +103,14 @@ bool VirtualDesktop::Start(bool withTray, QString& error) {
         tray_.setStandardErrorFile(QProcess::nullDevice());
         tray_.start();
         if (!tray_.waitForStarted(5000) ||
-            !WaitFor([&] { return !Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"),
-                                                                   QStringLiteral("trayer")}).isEmpty(); },
-                     30000)) {
+            !WaitFor(
+                [&] {
+                    return !Run(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--class"),
+                                 QStringLiteral("trayer")})
+                                .isEmpty();
+                },
+                30000)) {
             error = QStringLiteral("the tray host did not start");
             return false;
         }
@@ -156,12 +163,14 @@ QStringList VirtualDesktop::WindowsNamed(const QString& titlePattern, bool visib
 bool VirtualDesktop::DockedInTray(const QString& windowClass) const {
     // The tray host's windows, each with its children: a docked icon is a
     // child window of the host that belongs to the program.
-    const QStringList hosts = Run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList hosts =
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString needle = QStringLiteral("\"%1\"").arg(windowClass);
     for (const QString& host : hosts) {
-        const QString tree = Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), host});
+        const QString tree =
+            Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), host});
         const int children = tree.indexOf(QStringLiteral("child"));
         if (children >= 0 && tree.indexOf(needle, children) >= 0) return true;
     }

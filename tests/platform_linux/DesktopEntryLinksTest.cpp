@@ -93,8 +93,8 @@ TEST(DesktopEntryTextTest, ExecQuotingSurvivesAwkwardPaths) {
 }
 
 TEST(DesktopEntryTextTest, HoldsTheEntryKeys) {
-    const std::string text = posix::DesktopEntryText("/opt/v/velmora", "/opt/v/",
-                                                     "Velmora 3.0 shortcut", "/opt/v/velmora.svg");
+    const std::string text =
+        posix::DesktopEntryText("/opt/v/velmora", "/opt/v/", "Velmora 3.0 shortcut", "/opt/v/velmora.svg");
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_EQ(Field(text, "Type"), "Application");
     EXPECT_EQ(Field(text, "Name"), "Velmora");
@@ -106,8 +106,7 @@ TEST(DesktopEntryTextTest, HoldsTheEntryKeys) {
 }
 
 TEST(DesktopEntryTextTest, StringValuesAreEscaped) {
-    const std::string text =
-        posix::DesktopEntryText("/v", " dir\\with\nodd", " two\tlines\r\nhere", "");
+    const std::string text = posix::DesktopEntryText("/v", " dir\\with\nodd", " two\tlines\r\nhere", "");
     EXPECT_EQ(Field(text, "Path"), "\\sdir\\\\with\\nodd");
     EXPECT_EQ(Field(text, "Comment"), "\\stwo\\tlines\\r\\nhere");
 }
@@ -121,8 +120,8 @@ protected:
 TEST_F(DesktopEntryLinksTest, CreatesTheEntryAndItsDirectory) {
     const std::string link = dir / "config/autostart/velmora.desktop";
     ASSERT_EQ(links.Create("/opt/My App/velmora", link, "/opt/My App/", "Velmora 3.0 shortcut"), 0);
-    EXPECT_EQ(ReadFile(link), posix::DesktopEntryText("/opt/My App/velmora", "/opt/My App/",
-                                                      "Velmora 3.0 shortcut", ""));
+    EXPECT_EQ(ReadFile(link),
+              posix::DesktopEntryText("/opt/My App/velmora", "/opt/My App/", "Velmora 3.0 shortcut", ""));
     EXPECT_EQ(test::ListDirectory(dir / "config/autostart"), std::vector<std::string>{"velmora.desktop"});
 }
 
@@ -143,8 +142,8 @@ TEST_F(DesktopEntryLinksTest, UsesAnIconShippedBesideTheProgram) {
 TEST_F(DesktopEntryLinksTest, FailureGivesANegativeCodeAndErrno) {
     test::WriteFile(dir / "blocker", "a file where a directory should be");
     errno = 0;
-    const std::int32_t result = links.Create("/v/velmora", dir / "blocker/autostart/velmora.desktop",
-                                             "/v/", "d");
+    const std::int32_t result =
+        links.Create("/v/velmora", dir / "blocker/autostart/velmora.desktop", "/v/", "d");
     EXPECT_LT(result, 0);
     EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(result, posix::LinkFailureCode(ENOTDIR));

@@ -36,13 +36,11 @@ TEST_F(GnomeWallpaperTest, BothKeysHoldThePercentEncodedUri) {
     const std::string picture = dir / "My Pictures/it's caf\xC3\xA9 #1.bmp";
     EXPECT_EQ(ReadBack(picture), "'file://" + dir.Path() +
                                      "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n"
-                                     "'file://" + dir.Path() +
-                                     "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n");
+                                     "'file://" +
+                                     dir.Path() + "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n");
 }
 
-TEST_F(GnomeWallpaperTest, EmptyPathClearsBothKeys) {
-    EXPECT_EQ(ReadBack(""), "''\n''\n");
-}
+TEST_F(GnomeWallpaperTest, EmptyPathClearsBothKeys) { EXPECT_EQ(ReadBack(""), "''\n''\n"); }
 
 } // namespace
 } // namespace velmora

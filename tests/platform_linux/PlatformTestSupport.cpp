@@ -15,8 +15,8 @@ namespace velmora::test {
 
 TempDirectory::TempDirectory() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
-                          "/velmora-platform-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/velmora-platform-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
@@ -31,8 +31,7 @@ TempDirectory::~TempDirectory() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name)) {
+ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
     if (const char* old = std::getenv(name_.c_str())) old_ = old;
     if (value) {
         ::setenv(name_.c_str(), value->c_str(), 1);
@@ -84,13 +83,18 @@ std::vector<std::string> ListDirectory(const std::string& path) {
     return names;
 }
 
-void WriteSolidBmp(const std::string& path, int width, int height, unsigned char red,
-                   unsigned char green, unsigned char blue) {
+void WriteSolidBmp(const std::string& path, int width, int height, unsigned char red, unsigned char green,
+                   unsigned char blue) {
     const int stride = (width * 3 + 3) & ~3;
     const std::uint32_t imageSize = static_cast<std::uint32_t>(stride * height);
     std::string file;
-    auto put16 = [&](std::uint16_t v) { file += char(v & 0xFF); file += char(v >> 8); };
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) file += char((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](std::uint16_t v) {
+        file += char(v & 0xFF);
+        file += char(v >> 8);
+    };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) file += char((v >> (8 * i)) & 0xFF);
+    };
     file += "BM";
     put32(54 + imageSize);
     put32(0);
@@ -134,11 +138,19 @@ void FakePrograms::AddRecorder(const std::string& name, int exitStatus, const st
     const std::string script = dir_ / name;
     const std::string log = dir_ / (name + ".log");
     WriteFile(dir_ / (name + ".out"), output);
-    WriteFile(script, "#!/bin/sh\n"
-                      "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" + log + "'\n"
-                      "printf -- '--\\n' >> '" + log + "'\n"
-                      "cat '" + dir_ / (name + ".out") + "'\n"
-                      "exit " + std::to_string(exitStatus) + "\n");
+    WriteFile(script,
+              "#!/bin/sh\n"
+              "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" +
+                  log +
+                  "'\n"
+                  "printf -- '--\\n' >> '" +
+                  log +
+                  "'\n"
+                  "cat '" +
+                  dir_ / (name + ".out") +
+                  "'\n"
+                  "exit " +
+                  std::to_string(exitStatus) + "\n");
     ::chmod(script.c_str(), 0755);
 }
 

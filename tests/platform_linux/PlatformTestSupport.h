@@ -43,8 +43,8 @@ bool IsDirectory(const std::string& path);
 std::vector<std::string> ListDirectory(const std::string& path);
 
 // A 24-bit BMP file of `width` x `height` pixels, all of one colour.
-void WriteSolidBmp(const std::string& path, int width, int height, unsigned char red,
-                   unsigned char green, unsigned char blue);
+void WriteSolidBmp(const std::string& path, int width, int height, unsigned char red, unsigned char green,
+                   unsigned char blue);
 
 } // namespace velmora::test
 

@@ -67,10 +67,20 @@ TEST_F(RegistryFileStoreTest, FirstWritesCreateTheDirectoryAndTheExactFormat) {
 }
 
 TEST_F(RegistryFileStoreTest, ValuesRoundTripThroughAFreshStore) {
-    const std::vector<std::string> values = {
-        "1", "", "30.00", "12/15/26", "C:\\Velmora\\x.bmp", "say \"hi\"", "\\\"\\\\\"",
-        "trailing blanks  ", " leading", "[not a key]", "@=\"x\"", "caf\xC3\xA9",
-        std::string(300, 'z'), "0123456789012345678"};
+    const std::vector<std::string> values = {"1",
+                                             "",
+                                             "30.00",
+                                             "12/15/26",
+                                             "C:\\Velmora\\x.bmp",
+                                             "say \"hi\"",
+                                             "\\\"\\\\\"",
+                                             "trailing blanks  ",
+                                             " leading",
+                                             "[not a key]",
+                                             "@=\"x\"",
+                                             "caf\xC3\xA9",
+                                             std::string(300, 'z'),
+                                             "0123456789012345678"};
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
         ASSERT_TRUE(store.Write(kPick, value));
@@ -200,9 +210,9 @@ TEST_F(RegistryFileStoreTest, DamagedTextReadsAsMissingAndIsReplacedOnWrite) {
         EXPECT_EQ(store.Read(kPick), std::nullopt);
         ASSERT_TRUE(store.Write(kPick, "4"));
         EXPECT_EQ(store.Read(kPick), "4");
-        EXPECT_EQ(RegistryFile::Parse(ReadFile(file)).DefaultValue(
-                      std::string("HKEY_LOCAL_MACHINE\\") + kPick),
-                  "4");
+        EXPECT_EQ(
+            RegistryFile::Parse(ReadFile(file)).DefaultValue(std::string("HKEY_LOCAL_MACHINE\\") + kPick),
+            "4");
     }
 }
 
@@ -264,8 +274,7 @@ TEST_F(RegistryFileStoreTest, KillDuringRewritesLeavesACompleteFile) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         const std::string now = ReadFile(file);
-        ASSERT_TRUE(now == withA || now == withB) << "round " << round << ": " << now.size()
-                                                  << " bytes";
+        ASSERT_TRUE(now == withA || now == withB) << "round " << round << ": " << now.size() << " bytes";
     }
     ASSERT_TRUE(store.Write(kPick, "C"));
     EXPECT_EQ(test::ListDirectory(dir / "config/velmora"), std::vector<std::string>{"registry.reg"});

@@ -57,8 +57,8 @@ TEST(RunBoundedTest, ProgramsThatHangAreKilledWithTheirChildren) {
     const pid_t grandchild = std::stoi(ReadFile(dir / "pid"));
     bool gone = false;
     for (int i = 0; i < 200 && !gone; ++i) {
-        gone = ::kill(grandchild, 0) != 0 || ReadFile("/proc/" + std::to_string(grandchild) + "/stat")
-                                                     .find(") Z ") != std::string::npos;
+        gone = ::kill(grandchild, 0) != 0 ||
+               ReadFile("/proc/" + std::to_string(grandchild) + "/stat").find(") Z ") != std::string::npos;
         if (!gone) ::usleep(10000);
     }
     EXPECT_TRUE(gone);
@@ -98,10 +98,13 @@ TEST_F(XdgShellTest, StartProgramReportsWhyItCouldNotStart) {
 TEST_F(XdgShellTest, StartProgramRunsItDetachedInItsDirectoryWithoutArguments) {
     ASSERT_EQ(::mkdir((dir / "work dir").c_str(), 0755), 0);
     const std::string report = dir / "report";
-    WriteProgram(dir / "prog", "#!/bin/sh\n"
-                               "{ pwd; echo \"$#\"; echo \"$PPID\"; cut -d' ' -f6 /proc/$$/stat; } > '" +
-                                   report + ".tmp'\n"
-                               "mv '" + report + ".tmp' '" + report + "'\n");
+    WriteProgram(dir / "prog",
+                 "#!/bin/sh\n"
+                 "{ pwd; echo \"$#\"; echo \"$PPID\"; cut -d' ' -f6 /proc/$$/stat; } > '" +
+                     report +
+                     ".tmp'\n"
+                     "mv '" +
+                     report + ".tmp' '" + report + "'\n");
     ASSERT_TRUE(shell.StartProgram(dir / "prog", dir / "work dir"));
     ASSERT_TRUE(test::WaitForFile(report, 10));
     std::istringstream lines(ReadFile(report));

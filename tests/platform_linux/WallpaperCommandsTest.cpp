@@ -92,8 +92,8 @@ TEST(WallpaperStepsTest, EveryDesktopGetsItsCommands) {
          {{Gset("org.mate.background", "picture-filename", "'/home/me/My Pictures/it\\'s.bmp'")}}},
         {DesktopKind::Kde,
          {{{"plasma-apply-wallpaperimage", path},
-           {"dbus-send", "--session", "--dest=org.kde.plasmashell", "--type=method_call",
-            "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", "string:" + posix::PlasmaScript(path)}}}},
+           {"dbus-send", "--session", "--dest=org.kde.plasmashell", "--type=method_call", "/PlasmaShell",
+            "org.kde.PlasmaShell.evaluateScript", "string:" + posix::PlasmaScript(path)}}}},
         {DesktopKind::Lxde, {{{"pcmanfm", "--set-wallpaper", path}}}},
         {DesktopKind::Lxqt, {{{"pcmanfm-qt", "--set-wallpaper", path}}}},
         {DesktopKind::Sway, {{{"swaymsg", "output", "*", "bg", path, "fill"}}}},
@@ -129,13 +129,14 @@ TEST(WallpaperStepsTest, PlasmaScriptCarriesTheUriAsAStringLiteral) {
 }
 
 TEST(WallpaperStepsTest, XfceSetsEveryBackdropImageProperty) {
-    const std::string listing = "/backdrop/screen0/monitor0/image-path\n"
-                                "/backdrop/screen0/monitor0/image-style\n"
-                                "/backdrop/screen0/monitorVirtual-1/workspace0/last-image\r\n"
-                                "/backdrop/screen0/monitorVirtual-1/workspace1/last-image\n"
-                                "/backdrop/screen0/monitorVirtual-1/workspace0/color-style\n"
-                                "/desktop-icons/last-image\n"
-                                "/last-image\n";
+    const std::string listing =
+        "/backdrop/screen0/monitor0/image-path\n"
+        "/backdrop/screen0/monitor0/image-style\n"
+        "/backdrop/screen0/monitorVirtual-1/workspace0/last-image\r\n"
+        "/backdrop/screen0/monitorVirtual-1/workspace1/last-image\n"
+        "/backdrop/screen0/monitorVirtual-1/workspace0/color-style\n"
+        "/desktop-icons/last-image\n"
+        "/last-image\n";
     const std::string path = "/p/x y.bmp";
     auto set = [&](const std::string& property) {
         return Argv{"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-s", path};
@@ -152,8 +153,8 @@ TEST(WallpaperStepsTest, SwayGetsOnlyPlainPaths) {
     for (const char* plain : {"/home/me/pic.bmp", "/p/a-b_c+d,e@f=g:h.bmp", "/p/caf\xC3\xA9.bmp"}) {
         EXPECT_FALSE(posix::SwayNeedsPlainPath(plain)) << plain;
     }
-    for (const char* odd : {"/p/a b.bmp", "/p/$(id).bmp", "/p/`id`.bmp", "/p/'.bmp", "/p/\".bmp",
-                            "/p/\\.bmp", "/p/*.bmp", "/p/~x", "/p/a;b", "/p/{a,b}", "rel.bmp", ""}) {
+    for (const char* odd : {"/p/a b.bmp", "/p/$(id).bmp", "/p/`id`.bmp", "/p/'.bmp", "/p/\".bmp", "/p/\\.bmp",
+                            "/p/*.bmp", "/p/~x", "/p/a;b", "/p/{a,b}", "rel.bmp", ""}) {
         EXPECT_TRUE(posix::SwayNeedsPlainPath(odd)) << odd;
     }
 }
@@ -255,8 +256,7 @@ TEST_F(DesktopWallpaperTest, RelativePathsAreMadeAbsolute) {
     const std::string current = cwd;
     std::free(cwd);
     posix::DesktopWallpaper(Desktop("LXDE")).Set("pics/a.bmp");
-    EXPECT_EQ(fakes.Calls("pcmanfm"),
-              (std::vector<Argv>{{"--set-wallpaper", current + "/pics/a.bmp"}}));
+    EXPECT_EQ(fakes.Calls("pcmanfm"), (std::vector<Argv>{{"--set-wallpaper", current + "/pics/a.bmp"}}));
 }
 
 TEST_F(DesktopWallpaperTest, PlasmaFallsBackToItsScriptingInterface) {
@@ -280,10 +280,11 @@ TEST_F(DesktopWallpaperTest, XfceListsThenSetsEachProperty) {
                       "/backdrop/screen0/monitor1/workspace0/last-image\n");
     posix::DesktopWallpaper(Desktop("XFCE")).Set("/p/x.bmp");
     EXPECT_EQ(fakes.Calls("xfconf-query"),
-              (std::vector<Argv>{
-                  {"-c", "xfce4-desktop", "-l"},
-                  {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor0/workspace0/last-image", "-s", "/p/x.bmp"},
-                  {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor1/workspace0/last-image", "-s", "/p/x.bmp"}}));
+              (std::vector<Argv>{{"-c", "xfce4-desktop", "-l"},
+                                 {"-c", "xfce4-desktop", "-p",
+                                  "/backdrop/screen0/monitor0/workspace0/last-image", "-s", "/p/x.bmp"},
+                                 {"-c", "xfce4-desktop", "-p",
+                                  "/backdrop/screen0/monitor1/workspace0/last-image", "-s", "/p/x.bmp"}}));
 }
 
 TEST_F(DesktopWallpaperTest, SwayGetsAPlainLinkToAnOddPath) {

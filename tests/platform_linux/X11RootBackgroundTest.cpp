@@ -73,8 +73,8 @@ protected:
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         Pixmap value = None;
-        if (XGetWindowProperty(display, root, atom, 0, 1, False, XA_PIXMAP, &type, &format, &count,
-                               &after, &data) == Success &&
+        if (XGetWindowProperty(display, root, atom, 0, 1, False, XA_PIXMAP, &type, &format, &count, &after,
+                               &data) == Success &&
             data != nullptr && count == 1) {
             value = *reinterpret_cast<Pixmap*>(data);
         }

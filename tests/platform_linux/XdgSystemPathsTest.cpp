@@ -45,8 +45,7 @@ TEST_F(XdgSystemPathsTest, UnsetOrRelativeVariablesFallBackToHome) {
         EXPECT_EQ(paths.ListDirectory(), dir / "home/.local/share/velmora");
         EXPECT_TRUE(test::IsDirectory(dir / "home/.local/share/velmora"));
         EXPECT_EQ(paths.StartupLinkPath(), dir / "home/.config/autostart/velmora.desktop");
-        EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(),
-                  dir / "home/.config/velmora/registry.reg");
+        EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir / "home/.config/velmora/registry.reg");
     }
 }
 

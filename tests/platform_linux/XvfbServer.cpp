@@ -19,9 +19,10 @@ XvfbServer::XvfbServer(int width, int height) {
     if (::pipe(ends) != 0) throw std::runtime_error("pipe failed");
     // The write end stays open across exec: Xvfb writes its display number there.
     ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                     "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {
+        "Xvfb",      "-displayfd", std::to_string(ends[1]),
+        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten", "tcp",        "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -37,7 +38,7 @@ XvfbServer::XvfbServer(int width, int height) {
         throw std::runtime_error("cannot start Xvfb");
     }
     std::string number;
-    pollfd readable {ends[0], POLLIN, 0};
+    pollfd readable{ends[0], POLLIN, 0};
     while (::poll(&readable, 1, 20000) > 0) {
         char c;
         if (::read(ends[0], &c, 1) != 1 || c == '\n') break;

@@ -34,8 +34,7 @@ void AnswerNextBox(SeenBox& seen, std::function<void(QMessageBox*)> answer) {
         seen.text = box->text();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
-        if (box->defaultButton())
-            seen.defaultButton = box->standardButton(box->defaultButton());
+        if (box->defaultButton()) seen.defaultButton = box->standardButton(box->defaultButton());
         answer(box);
         *poll = nullptr;
     };
@@ -53,14 +52,14 @@ TEST(QtMessageBoxes, ShowsCaptionTextIconAndButtonsAsGiven) {
         QMessageBox::StandardButton click;
         MessageAnswer answer;
     } cases[] = {
-        {MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok, QMessageBox::NoIcon,
-         QMessageBox::Ok, MessageAnswer::Ok},
+        {MessageButtons::Ok, MessageIcon::None, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok,
+         MessageAnswer::Ok},
         {MessageButtons::Ok, MessageIcon::Information, QMessageBox::Ok, QMessageBox::Information,
          QMessageBox::Ok, MessageAnswer::Ok},
-        {MessageButtons::Ok, MessageIcon::Exclamation, QMessageBox::Ok, QMessageBox::Warning,
-         QMessageBox::Ok, MessageAnswer::Ok},
-        {MessageButtons::Ok, MessageIcon::Error, QMessageBox::Ok, QMessageBox::Critical,
-         QMessageBox::Ok, MessageAnswer::Ok},
+        {MessageButtons::Ok, MessageIcon::Exclamation, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok,
+         MessageAnswer::Ok},
+        {MessageButtons::Ok, MessageIcon::Error, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok,
+         MessageAnswer::Ok},
         {MessageButtons::YesNo, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,
          QMessageBox::Question, QMessageBox::No, MessageAnswer::No},
         {MessageButtons::YesNo, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,

@@ -61,11 +61,7 @@ TEST_F(TimersFixture, PeriodsAreKeptWithinTheSystemsLimits) {
         std::uint32_t asked;
         int expected;
     } cases[] = {
-        {0, 10},
-        {1, 10},
-        {500, 500},
-        {0x7FFFFFFFu, 0x7FFFFFFF},
-        {0xFFFFFFFFu, 0x7FFFFFFF},
+        {0, 10}, {1, 10}, {500, 500}, {0x7FFFFFFFu, 0x7FFFFFFF}, {0xFFFFFFFFu, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         timers.Start(1, c.asked);

@@ -75,7 +75,7 @@ TEST_F(OptionsDialogWiring, ShowsTheValuesAndTakesTheChangedOnesBackOnOk) {
     EXPECT_EQ(dialog.m_pick, PICK_IN_ORDER);
     EXPECT_EQ(dialog.m_freq, FREQ_DAILY);
     EXPECT_FLOAT_EQ(dialog.m_mins, 0.5f);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);  // the note
+    ASSERT_EQ(fake.messages.shown.size(), 1u); // the note
     EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Information);
 }
 
@@ -124,8 +124,7 @@ TEST_F(OptionsDialogWiring, EscapeCancelsWithTheValuesAsGivenAndF1OpensItsPage) 
     EXPECT_EQ(dialog.m_freq, FREQ_DAILY);
     EXPECT_FLOAT_EQ(dialog.m_mins, 7.0f);
     ASSERT_EQ(fake.shell.opened.size(), 2u);
-    for (const auto& call : fake.shell.opened)
-        EXPECT_NE(call.file.find("options.htm"), std::string::npos);
+    for (const auto& call : fake.shell.opened) EXPECT_NE(call.file.find("options.htm"), std::string::npos);
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
@@ -157,8 +156,7 @@ TEST_F(OptionsDialogWiring, LayoutFollowsTheTemplate) {
         EXPECT_EQ(widget->geometry(), units.Rect(control.x, control.y, control.cx, control.cy));
     }
     EXPECT_EQ(view.palette().color(QPalette::Window), QColor(255, 255, 255));
-    EXPECT_EQ(view.Controls().Control(kCtlRandom)->palette().color(QPalette::WindowText),
-              QColor(0, 0, 255));
+    EXPECT_EQ(view.Controls().Control(kCtlRandom)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
 
 // --------------------------------------------------------------- Image List
@@ -178,7 +176,7 @@ TEST_F(ImageListDialogWiring, DeletesExactlyTheSelectedLine) {
     WhenModalOpens([&](QWidget* modal) {
         auto* list = ControlOf<QListWidget>(modal, kCtlImageList);
         for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
-        list->setCurrentRow(2);  // the second of the two identical lines
+        list->setCurrentRow(2); // the second of the two identical lines
         ControlOf<QPushButton>(modal, kCtlDeleteSelection)->click();
         for (int i = 0; i < list->count(); ++i) after << list->item(i)->text();
         selectedAfter = static_cast<QtImageListDialog*>(modal)->SelectedListItem();
@@ -188,8 +186,7 @@ TEST_F(ImageListDialogWiring, DeletesExactlyTheSelectedLine) {
     EXPECT_EQ(shown, QStringList({"/p/a.bmp", "/p/b.bmp", "/p/a.bmp", "/p/c.bmp"}));
     EXPECT_EQ(after, QStringList({"/p/a.bmp", "/p/b.bmp", "/p/c.bmp"}));
     EXPECT_EQ(selectedAfter, -1);
-    EXPECT_EQ(LoadListFile(logic->List()),
-              (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/c.bmp"}));
+    EXPECT_EQ(LoadListFile(logic->List()), (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/c.bmp"}));
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].text, kConfirmRemove);
 }
@@ -216,9 +213,9 @@ TEST_F(ImageListDialogWiring, NothingSelectedAnswersNoAndViewing) {
     fake.messages.answers = {MessageAnswer::Ok, MessageAnswer::No};
     WhenModalOpens([&](QWidget* modal) {
         auto* list = ControlOf<QListWidget>(modal, kCtlImageList);
-        ControlOf<QPushButton>(modal, kCtlDeleteSelection)->click();  // nothing selected
+        ControlOf<QPushButton>(modal, kCtlDeleteSelection)->click(); // nothing selected
         list->setCurrentRow(1);
-        ControlOf<QPushButton>(modal, kCtlDeleteSelection)->click();  // answered No
+        ControlOf<QPushButton>(modal, kCtlDeleteSelection)->click(); // answered No
         countAfterNo = list->count();
         ControlOf<QPushButton>(modal, kCtlViewFullImage)->click();
         // A double click on an item views it too.
@@ -257,7 +254,7 @@ TEST_F(ImageListDialogWiring, EnterInTheListClosesAndF1AndDropsAddNothing) {
     EXPECT_EQ(window.RunImageListDialog(dialog), kIdCancel);
     EXPECT_TRUE(listHadFocus);
     EXPECT_TRUE(fake.shell.opened.empty());
-    ASSERT_EQ(fake.messages.shown.size(), 1u);  // the drop refusal
+    ASSERT_EQ(fake.messages.shown.size(), 1u); // the drop refusal
     EXPECT_NE(fake.messages.shown[0].text.find("You must add images"), std::string::npos);
     EXPECT_EQ(LoadListFile(logic->List()), std::vector<std::string>{"/p/a.bmp"});
 }

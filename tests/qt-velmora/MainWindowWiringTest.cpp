@@ -48,8 +48,7 @@ std::vector<SeenItem> ItemsOf(const MenuPopup& popup) {
 std::map<QString, std::pair<QMenu*, QMenuBar*>> PopupsOf(QMenuBar* bar) {
     std::map<QString, std::pair<QMenu*, QMenuBar*>> found;
     std::vector<QMenuBar*> bars{bar};
-    if (auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner)))
-        bars.push_back(corner);
+    if (auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner))) bars.push_back(corner);
     for (QMenuBar* each : bars)
         for (QAction* action : each->actions())
             if (action->menu()) found[action->text()] = {action->menu(), each};
@@ -86,24 +85,25 @@ TEST_F(MainWindowWiring, EveryMenuCommandReachesItsHandler) {
     const std::string listFile = ListPath();
     struct Case {
         unsigned id;
-        QString modalTitle;  // a dialog that the command opens (closed with Escape)
+        QString modalTitle; // a dialog that the command opens (closed with Escape)
         std::function<void()> check;
     } cases[] = {
         {kCmdOpenImage, QStringLiteral("Choose an image file"), nullptr},
         {kCmdAddToList, {}, [&] { EXPECT_EQ(fake.messages.Texts().back(), kNoImage); }},
         {kCmdSetWallpaper, {}, [&] { EXPECT_EQ(fake.messages.Texts().back(), kNoImage); }},
         {kCmdImageList, QStringLiteral("Velmora Image List"), nullptr},
-        {kCmdOptions, QStringLiteral("Velmora Options"),
-         [&] { EXPECT_FALSE(fake.store.writes.empty()); }},
+        {kCmdOptions, QStringLiteral("Velmora Options"), [&] { EXPECT_FALSE(fake.store.writes.empty()); }},
         {kCmdAutoLaunch, {}, [&] { EXPECT_EQ(fake.links.calls.size(), 1u); }},
-        {kCmdHelpTopics, {},
+        {kCmdHelpTopics,
+         {},
          [&] {
              ASSERT_FALSE(fake.shell.opened.empty());
              EXPECT_NE(fake.shell.opened.back().file.find("vmindex.htm"), std::string::npos);
          }},
         {kCmdAbout, QStringLiteral("About This Program"), nullptr},
         {kCmdHide, {}, [&] { EXPECT_FALSE(window.isVisible()); }},
-        {kCmdExit, {},
+        {kCmdExit,
+         {},
          [&] {
              EXPECT_EQ(fake.messages.Texts().back(), kExitQuestion);
              EXPECT_FALSE(window.ExitRequested());
@@ -130,8 +130,7 @@ TEST_F(MainWindowWiring, HiddenButtonsCarryTheCommandIds) {
     Start();
     window.show();
     for (const ControlTemplate& control : kMainControls) {
-        if (control.kind != ControlKind::PushButton && control.kind != ControlKind::DefPushButton)
-            continue;
+        if (control.kind != ControlKind::PushButton && control.kind != ControlKind::DefPushButton) continue;
         auto* button = qobject_cast<QPushButton*>(window.Controls().Control(control.id));
         ASSERT_NE(button, nullptr) << control.id;
         EXPECT_TRUE(button->isHidden()) << control.id;
@@ -225,8 +224,7 @@ TEST_F(MainWindowWiring, ContextMenuFromTheKeyboardOrOutsideTheClientAreaOpensNo
         popupSeen = QApplication::activePopupWidget() != nullptr;
         if (auto* popup = QApplication::activePopupWidget()) popup->close();
     });
-    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                               window.mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5), window.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&window, &keyboard);
     const QPoint onMenuBar = window.menuBar()->mapTo(&window, QPoint(3, 3));
     QContextMenuEvent bar(QContextMenuEvent::Mouse, onMenuBar, window.mapToGlobal(onMenuBar));

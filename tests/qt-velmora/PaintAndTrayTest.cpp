@@ -22,8 +22,14 @@ std::string Bmp(int width, int height) {
     const int stride = (width * 3 + 3) / 4 * 4;
     const std::uint32_t imageBytes = static_cast<std::uint32_t>(stride * height);
     std::string file;
-    auto put16 = [&](std::uint16_t v) { file.push_back(char(v & 0xFF)); file.push_back(char(v >> 8)); };
-    auto put32 = [&](std::uint32_t v) { put16(std::uint16_t(v & 0xFFFF)); put16(std::uint16_t(v >> 16)); };
+    auto put16 = [&](std::uint16_t v) {
+        file.push_back(char(v & 0xFF));
+        file.push_back(char(v >> 8));
+    };
+    auto put32 = [&](std::uint32_t v) {
+        put16(std::uint16_t(v & 0xFFFF));
+        put16(std::uint16_t(v >> 16));
+    };
     file += "BM";
     put32(54 + imageBytes);
     put32(0);
@@ -65,8 +71,7 @@ protected:
 TEST_F(PaintTest, ASmallPictureSitsInTheTopLeftCornerOnWhite) {
     const QImage shown = OpenAndPaint(16, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(shown.pixel(x, y), Colour(x, y)) << x << "," << y;
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(shown.pixel(x, y), Colour(x, y)) << x << "," << y;
     EXPECT_EQ(shown.pixel(16, 0), qRgb(255, 255, 255));
     EXPECT_EQ(shown.pixel(0, 16), qRgb(255, 255, 255));
     EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(255, 255, 255));
@@ -78,8 +83,11 @@ TEST_F(PaintTest, ALargePictureShowsItsTopLeftPartUnscaled) {
     const QImage shown = OpenAndPaint(1000, 800);
     ASSERT_LT(shown.width(), 1000);
     ASSERT_LT(shown.height(), 800);
-    for (auto [x, y] : {std::pair{0, 0}, {shown.width() - 1, 0}, {0, shown.height() - 1},
-                        {shown.width() - 1, shown.height() - 1}, {123, 77}})
+    for (auto [x, y] : {std::pair{0, 0},
+                        {shown.width() - 1, 0},
+                        {0, shown.height() - 1},
+                        {shown.width() - 1, shown.height() - 1},
+                        {123, 77}})
         EXPECT_EQ(shown.pixel(x, y), Colour(x, y)) << x << "," << y;
 }
 
@@ -110,8 +118,7 @@ TEST(TrayMessages, ActivationsBecomeTheMouseMessagesTheLogicKnows) {
         {QSystemTrayIcon::Context, true, 0x0205},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TrayIcon::MouseMessageFor(c.reason, c.hostReportsActivationOnly), c.message)
-            << c.reason;
+        EXPECT_EQ(TrayIcon::MouseMessageFor(c.reason, c.hostReportsActivationOnly), c.message) << c.reason;
 }
 
 class TrayTest : public MainWindowFixture {};

@@ -22,16 +22,14 @@ using posix::RegistryFileStore;
 
 constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";
 
-std::vector<std::string> Names(const std::filesystem::path& folder)
-{
+std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     return names;
 }
 
-TEST(FullDiskSettingsTest, AFullDiskKeepsTheFormerSettingsFile)
-{
+TEST(FullDiskSettingsTest, AFullDiskKeepsTheFormerSettingsFile) {
     fakes::FakeServices fake;
     const std::string file = fake.dir.File("config/registry.reg");
     RegistryFileStore store(file);
@@ -42,11 +40,9 @@ TEST(FullDiskSettingsTest, AFullDiskKeepsTheFormerSettingsFile)
         std::signal(SIGXFSZ, SIG_IGN);
         // The file as it stands fits; one that grows by a long value does not.
         rlimit size{former.size() + 16, former.size() + 16};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            return 100;
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 100;
         RegistryFileStore full(file);
-        if (full.Write(kPick, std::string(200, '7')))
-            return 1; // reported success without the value on disk
+        if (full.Write(kPick, std::string(200, '7'))) return 1; // reported success without the value on disk
         // The core ignores the failure; the run goes on with its copy.
         fake.services.store = &full;
         SettingsCopy copy;

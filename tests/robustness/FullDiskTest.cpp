@@ -22,22 +22,18 @@ constexpr int kLimitNotSet = 100;
 
 // Runs `body` in a child whose files may not grow past `limit` bytes; what a
 // write past it gets is EFBIG, as on a full disk.
-int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body)
-{
+int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     return fakes::RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit size{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            return kLimitNotSet;
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) return kLimitNotSet;
         return body();
     });
 }
 
-std::vector<std::uint8_t> Picture(std::int32_t width, std::int32_t height, std::uint8_t seed)
-{
+std::vector<std::uint8_t> Picture(std::int32_t width, std::int32_t height, std::uint8_t seed) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<std::uint8_t>(i * 13 + seed);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 13 + seed);
     return pixels;
 }
 
@@ -46,8 +42,7 @@ protected:
     fakes::TempDir dir_;
 };
 
-TEST_F(FullDiskTest, ABitmapThatDoesNotFitGivesTheWriteError)
-{
+TEST_F(FullDiskTest, ABitmapThatDoesNotFitGivesTheWriteError) {
     const std::string path = dir_.File("sea.jpg.bmp");
     const std::vector<std::uint8_t> pixels = Picture(150, 100, 1);
     for (rlim_t limit : {rlim_t{0}, rlim_t{20}, rlim_t{54}, rlim_t{4096}, rlim_t{40000}}) {
@@ -60,8 +55,7 @@ TEST_F(FullDiskTest, ABitmapThatDoesNotFitGivesTheWriteError)
     }
 }
 
-TEST_F(FullDiskTest, TheFormerBitmapSurvivesAWriteThatDoesNotFit)
-{
+TEST_F(FullDiskTest, TheFormerBitmapSurvivesAWriteThatDoesNotFit) {
     const std::string path = dir_.File("sea.jpg.bmp");
     const std::vector<std::uint8_t> before = Picture(40, 30, 2);
     BmpCodec first;

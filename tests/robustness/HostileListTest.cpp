@@ -24,8 +24,7 @@ protected:
     void Seed(const std::string& bytes) { TempDir::WriteBytes(list.listPath, bytes); }
 
     // The pieces ReadListEntry gives for positions 1 to the count.
-    std::vector<std::string> AllPieces()
-    {
+    std::vector<std::string> AllPieces() {
         list.entryCount = CountListEntries(list.listPath, fake);
         std::vector<std::string> pieces;
         for (std::int32_t n = 1; n <= list.entryCount; ++n) {
@@ -40,20 +39,16 @@ protected:
     ListState list;
 };
 
-std::string Junk(std::size_t size, unsigned seed)
-{
+std::string Junk(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
+    for (char& byte : bytes) byte = static_cast<char>(random());
     return bytes;
 }
 
-TEST_F(HostileListTest, ALineWithoutEndIsReadInPiecesOf259)
-{
+TEST_F(HostileListTest, ALineWithoutEndIsReadInPiecesOf259) {
     std::string line;
-    for (int i = 0; i < 1000; ++i)
-        line += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 1000; ++i) line += static_cast<char>('a' + i % 26);
     Seed(line);
     const std::vector<std::string> pieces = AllPieces();
     ASSERT_EQ(pieces.size(), 4u);
@@ -67,8 +62,7 @@ TEST_F(HostileListTest, ALineWithoutEndIsReadInPiecesOf259)
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
-TEST_F(HostileListTest, MegabytesWithoutALineEndCountAndRead)
-{
+TEST_F(HostileListTest, MegabytesWithoutALineEndCountAndRead) {
     const std::string huge(3 * 1024 * 1024, 'x');
     Seed(huge);
     const std::int32_t count = CountListEntries(list.listPath, fake);
@@ -79,8 +73,7 @@ TEST_F(HostileListTest, MegabytesWithoutALineEndCountAndRead)
     EXPECT_EQ(last->size(), huge.size() % 259);
 }
 
-TEST_F(HostileListTest, BinaryJunkReadsAsPiecesThatTheOperationsAgreeOn)
-{
+TEST_F(HostileListTest, BinaryJunkReadsAsPiecesThatTheOperationsAgreeOn) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Seed(Junk(3000 + seed * 97, seed));
@@ -91,8 +84,7 @@ TEST_F(HostileListTest, BinaryJunkReadsAsPiecesThatTheOperationsAgreeOn)
             ASSERT_LE(piece.size(), 259u);
             const std::size_t lineEnd = piece.find('\n');
             EXPECT_TRUE(lineEnd == std::string::npos || lineEnd + 1 == piece.size());
-            if (piece.size() > 1)
-                expectedItems.push_back(piece.substr(0, piece.size() - 1));
+            if (piece.size() > 1) expectedItems.push_back(piece.substr(0, piece.size() - 1));
         }
         EXPECT_EQ(LoadListFile(list), expectedItems);
     }
@@ -101,8 +93,7 @@ TEST_F(HostileListTest, BinaryJunkReadsAsPiecesThatTheOperationsAgreeOn)
 
 // The schedule counts, picks and applies from such files without stopping:
 // what it hands to the desktop is one piece without its line end.
-TEST_F(HostileListTest, TheScheduleRunsOnAJunkList)
-{
+TEST_F(HostileListTest, TheScheduleRunsOnAJunkList) {
     SettingsCopy settings;
     for (std::int32_t pick : {PICK_IN_ORDER, PICK_RANDOM}) {
         for (unsigned seed = 30; seed < 36; ++seed) {
@@ -114,8 +105,7 @@ TEST_F(HostileListTest, TheScheduleRunsOnAJunkList)
             settings.lastindex = static_cast<std::int32_t>(seed * 1000003);
             Schedule schedule(settings, list, fake);
             schedule.RunSchedule();
-            for (int change = 0; change < 30; ++change)
-                schedule.OnChangeTimer();
+            for (int change = 0; change < 30; ++change) schedule.OnChangeTimer();
             ASSERT_GE(settings.lastindex, 0);
             ASSERT_LE(settings.lastindex, list.entryCount);
         }

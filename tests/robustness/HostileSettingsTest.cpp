@@ -24,16 +24,14 @@ using posix::RegistryFileStore;
 
 class HostileSettingsTest : public ::testing::Test {
 protected:
-    HostileSettingsTest()
-    {
+    HostileSettingsTest() {
         fake.services.store = &store;
         PrepareListFile(list, fake);
         TempDir::WriteBytes(list.listPath, "/pictures/a.bmp\r\n/pictures/b.bmp\r\n");
     }
 
     // doregstuff and one schedule run, as at start-up, then one timed change.
-    SettingsCopy StartUpAndChange()
-    {
+    SettingsCopy StartUpAndChange() {
         SettingsCopy copy;
         doregstuff(copy, fake);
         Schedule schedule(copy, list, fake);
@@ -54,17 +52,14 @@ protected:
     ListState list;
 };
 
-std::string Junk(std::size_t size, unsigned seed)
-{
+std::string Junk(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
+    for (char& byte : bytes) byte = static_cast<char>(random());
     return bytes;
 }
 
-TEST_F(HostileSettingsTest, AFileThatIsNotRegedit4GivesEveryDefault)
-{
+TEST_F(HostileSettingsTest, AFileThatIsNotRegedit4GivesEveryDefault) {
     const struct {
         const char* name;
         std::string text;
@@ -74,7 +69,9 @@ TEST_F(HostileSettingsTest, AFileThatIsNotRegedit4GivesEveryDefault)
         {"a later export format",
          "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz"
          "\\Velmora\\3.0\\freq]\r\n@=\"2\"\r\n"},
-        {"UTF-16", std::string("\xFF\xFER\0E\0G\0E\0D\0I\0T\0" "4\0\r\0\n\0", 22)},
+        {"UTF-16", std::string("\xFF\xFER\0E\0G\0E\0D\0I\0T\0"
+                               "4\0\r\0\n\0",
+                               22)},
         {"one line of two megabytes", std::string(2 << 20, 'R')},
         {"header without its line end, then junk", "REGEDIT4" + Junk(300, 2)},
     };
@@ -97,8 +94,7 @@ TEST_F(HostileSettingsTest, AFileThatIsNotRegedit4GivesEveryDefault)
     }
 }
 
-TEST_F(HostileSettingsTest, OddValuesReadAsTheirNumbersAndTheTimerStaysInRange)
-{
+TEST_F(HostileSettingsTest, OddValuesReadAsTheirNumbersAndTheTimerStaysInRange) {
     const struct {
         const char* freq;
         const char* mins;

@@ -22,24 +22,20 @@ using fakes::TempDir;
 
 constexpr int kRounds = 1000;
 
-std::vector<std::string> Items(const std::string& tag, int count)
-{
+std::vector<std::string> Items(const std::string& tag, int count) {
     std::vector<std::string> items;
     for (int n = 0; n < count; ++n)
         items.push_back("/home/user/Pictures/" + tag + "/picture " + std::to_string(n) + ".jpg.bmp");
     return items;
 }
 
-std::string FileOf(const std::vector<std::string>& items)
-{
+std::string FileOf(const std::vector<std::string>& items) {
     std::string bytes;
-    for (const std::string& item : items)
-        bytes += item + "\r\n";
+    for (const std::string& item : items) bytes += item + "\r\n";
     return bytes;
 }
 
-TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList)
-{
+TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList) {
     FakeServices fake;
     ListState list;
     PrepareListFile(list, fake);
@@ -57,8 +53,7 @@ TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList)
         const int pid = fakes::StartChild([&] {
             ::close(ready[0]);
             const char go = 1;
-            if (::write(ready[1], &go, 1) != 1)
-                return 1;
+            if (::write(ready[1], &go, 1) != 1) return 1;
             for (;;) {
                 SaveListFile(list, newer, fake);
                 SaveListFile(list, older, fake);

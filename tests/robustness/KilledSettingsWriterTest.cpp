@@ -23,8 +23,7 @@ using posix::RegistryFileStore;
 constexpr int kRounds = 1000;
 constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";
 
-TEST(KilledSettingsWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewFile)
-{
+TEST(KilledSettingsWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewFile) {
     TempDir dir;
     const std::string file = dir.File("velmora/registry.reg");
     std::string text = "REGEDIT4\n";
@@ -53,8 +52,7 @@ TEST(KilledSettingsWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewFile)
             ::close(ready[0]);
             RegistryFileStore writer(file);
             const char go = 1;
-            if (::write(ready[1], &go, 1) != 1)
-                return 1;
+            if (::write(ready[1], &go, 1) != 1) return 1;
             for (;;) {
                 writer.Write(kPick, "older");
                 writer.Write(kPick, "newer");

@@ -27,26 +27,21 @@ using robustness::OpenDescriptorCount;
 using Bytes = std::vector<std::uint8_t>;
 
 // Codes of one fixed width, packed least significant bit first.
-std::string PackFixedWidth(const std::vector<int>& codes, int width)
-{
+std::string PackFixedWidth(const std::vector<int>& codes, int width) {
     std::vector<std::pair<int, int>> sized;
-    for (int code : codes)
-        sized.emplace_back(code, width);
+    for (int code : codes) sized.emplace_back(code, width);
     return fixtures::PackBits(sized);
 }
 
-fixtures::Palette SixteenColours()
-{
+fixtures::Palette SixteenColours() {
     fixtures::Palette palette;
-    for (int i = 0; i < 16; ++i)
-        palette.insert(palette.end(), {static_cast<std::uint8_t>(10 + i), 100, 200});
+    for (int i = 0; i < 16; ++i) palette.insert(palette.end(), {static_cast<std::uint8_t>(10 + i), 100, 200});
     return palette;
 }
 
 class PictureReadTest : public ::testing::Test {
 protected:
-    std::string Store(const std::string& name, const std::string& bytes)
-    {
+    std::string Store(const std::string& name, const std::string& bytes) {
         dir_.Write(name, bytes);
         return dir_.File(name);
     }
@@ -59,8 +54,7 @@ protected:
 // loops: a string that never reaches a literal. The decoder must stop at its
 // stack's end (and at a self-referencing entry at once) rather than write
 // past it or spin, and return what it decoded before.
-TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode)
-{
+TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode) {
     // Minimum code size 3: clear 8, end 9, first free slot 10, 4-bit codes.
     const struct {
         const char* name;
@@ -70,8 +64,7 @@ TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode)
         // 11 while slot 10 is next makes slot 11's prefix 11 itself.
         {"entry that is its own prefix", {8, 0, 11, 2, 11, 9}, {0, 0, 0, 2}},
         // Slots 12 and 13 end up as each other's prefix.
-        {"two entries prefixing each other", {8, 0, 12, 13, 12, 5, 12, 9},
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
+        {"two entries prefixing each other", {8, 0, 12, 13, 12, 5, 12, 9}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
     };
     const fixtures::Palette palette = SixteenColours();
     for (const auto& c : cases) {
@@ -93,8 +86,7 @@ TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode)
         for (std::size_t i = 0; i < c.decoded.size(); ++i) {
             const std::uint8_t* pixel = block.get() + i * 3;
             const std::uint8_t* colour = palette.data() + c.decoded[i] * 3;
-            EXPECT_EQ(Bytes(pixel, pixel + 3), Bytes(colour, colour + 3))
-                << c.name << ", pixel " << i;
+            EXPECT_EQ(Bytes(pixel, pixel + 3), Bytes(colour, colour + 3)) << c.name << ", pixel " << i;
         }
     }
 }
@@ -102,8 +94,7 @@ TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode)
 // A table that is full (4096 entries) and keeps receiving codes without a
 // clear code: nothing is added past slot 4095, codes stay 12 bits wide, and
 // what was decoded before stays right.
-TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing)
-{
+TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing) {
     // Minimum code size 8 (clear 256, end 257). Every code after the first
     // adds a table entry, so 3838 literals fill the table; then 3000 more
     // codes arrive, half of them the last slot.
@@ -122,12 +113,10 @@ TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing)
             }
         }
     };
-    for (int k = 1; k < kLiterals; ++k)
-        add(k % 200);
+    for (int k = 1; k < kLiterals; ++k) add(k % 200);
     ASSERT_EQ(maxCode, 4096);
     ASSERT_EQ(width, 12);
-    for (int i = 0; i < 3000; ++i)
-        add(i % 2 ? 4095 : 7);
+    for (int i = 0; i < 3000; ++i) add(i % 2 ? 4095 : 7);
     add(257);
 
     const std::string packed = fixtures::PackBits(codes);
@@ -162,15 +151,13 @@ TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing)
 
 // Width 0 with the largest height the readers take: an empty picture at
 // once (the rows hold no bytes), not a loop over 2^28 empty rows.
-TEST_F(PictureReadTest, ZeroWidthWithAHugeHeightIsAnEmptyPictureAtOnce)
-{
+TEST_F(PictureReadTest, ZeroWidthWithAHugeHeightIsAnEmptyPictureAtOnce) {
     for (unsigned bits : {24u, 8u, 1u}) {
         BmpLayout layout;
         layout.width = 0;
         layout.height = 1 << 28;
         layout.bitCount = bits;
-        if (bits != 24)
-            layout.palette = std::string((std::size_t{1} << bits) * 4, '\x11');
+        if (bits != 24) layout.palette = std::string((std::size_t{1} << bits) * 4, '\x11');
         BmpCodec codec;
         std::int32_t width = -1;
         std::int32_t height = -1;
@@ -184,14 +171,12 @@ TEST_F(PictureReadTest, ZeroWidthWithAHugeHeightIsAnEmptyPictureAtOnce)
 
 // Sizes whose byte count wraps in 32 bits (to a few bytes, or to zero) are
 // refused before anything is allocated, however small the file.
-TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused)
-{
+TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused) {
     const std::pair<std::int32_t, std::int32_t> sizes[] = {
-        {0x55555556, 1},       // x 3 = 2^32 + 2
-        {65536, 65536},        // 2^32 pixels
-        {0x40000000, 4},       // 2^32 pixels again
-        {2147483647, 2147483647},
-        {1, 0x55555556},
+        {0x55555556, 1}, // x 3 = 2^32 + 2
+        {65536, 65536},  // 2^32 pixels
+        {0x40000000, 4}, // 2^32 pixels again
+        {2147483647, 2147483647}, {1, 0x55555556},
     };
     for (auto [w, h] : sizes) {
         BmpLayout layout;
@@ -212,8 +197,7 @@ TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused)
 // bfOffBits beyond the end of the file: the pixel data is simply missing.
 // A 24-bit picture keeps its size with the pixels the file did not supply
 // (black); an indexed one is a read error. Nothing is read past the end.
-TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile)
-{
+TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile) {
     for (std::uint32_t offBits : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 200u}) {
         BmpLayout colour; // rows of 12 bytes: no padding to read
         colour.width = 4;
@@ -242,16 +226,14 @@ TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile)
 
 // biClrUsed that does not match the bit count: more entries than 8 bits can
 // index, entries on a 24-bit file (ignored), a count no file can hold.
-TEST_F(PictureReadTest, BmpColourCountsThatLie)
-{
+TEST_F(PictureReadTest, BmpColourCountsThatLie) {
     // 300 entries on an 8-bit picture: all are read, the first 256 are used.
     BmpLayout many;
     many.width = 2;
     many.height = 1;
     many.bitCount = 8;
     many.colorsUsed = 300;
-    for (int i = 0; i < 300; ++i)
-        many.palette += {static_cast<char>(i), 0, 0, 0};
+    for (int i = 0; i < 300; ++i) many.palette += {static_cast<char>(i), 0, 0, 0};
     many.pixelData = std::string{'\x05', '\xFF', 0, 0};
     BmpCodec codec;
     std::int32_t width = 0;
@@ -286,11 +268,9 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie)
 class JpegBugClassTest : public PictureReadTest {
 protected:
     // A small colour JPEG whose frame header then gets `height` x `width`.
-    std::string JpegDeclaring(unsigned height, unsigned width, bool progressive = false)
-    {
+    std::string JpegDeclaring(unsigned height, unsigned width, bool progressive = false) {
         Bytes samples(16 * 16 * 3);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::uint8_t>(i * 7);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7);
         const std::string source = dir_.File("source.jpg");
         fixtures::WriteJpeg(source, samples, 16, 16, 3, 90, progressive);
         std::string bytes = fakes::TempDir::ReadBytes(source);
@@ -308,8 +288,7 @@ protected:
 // Zero sizes and the largest sizes a JPEG can declare (whose byte count wraps
 // in 32 bits) are refused, by the library or before the pixel block is set
 // aside: no picture, one error box, the file closed, no memory taken.
-TEST_F(JpegBugClassTest, EmptyAndOversizedFramesAreRefused)
-{
+TEST_F(JpegBugClassTest, EmptyAndOversizedFramesAreRefused) {
     const struct {
         unsigned height;
         unsigned width;
@@ -336,16 +315,14 @@ TEST_F(JpegBugClassTest, EmptyAndOversizedFramesAreRefused)
 // size must be refused before that. Read in a child process whose memory is
 // capped (in the plain build; the sanitizer's heap does not fit under such a
 // cap), and whose peak resident size is compared with its size before.
-TEST_F(JpegBugClassTest, OversizedProgressiveFrameIsRefusedBeforeDecodingStarts)
-{
+TEST_F(JpegBugClassTest, OversizedProgressiveFrameIsRefusedBeforeDecodingStarts) {
     const std::string path = Store("progressive.jpg", JpegDeclaring(65500, 65500, true));
     const robustness::ChildReport report = robustness::MeasureInChild([&path] {
         fakes::FakeMessageBoxes messages;
         std::int32_t width = 0;
         std::int32_t height = 0;
         PixelBlock block = JpegFile::Read(path, width, height, messages, "velmora");
-        if (block != nullptr)
-            return std::string("read a picture");
+        if (block != nullptr) return std::string("read a picture");
         return messages.shown.size() == 1 ? messages.shown[0].text : std::string("no single message");
     });
     EXPECT_EQ(report.text, "JpegFile :\nPicture too large");
@@ -356,11 +333,9 @@ TEST_F(JpegBugClassTest, OversizedProgressiveFrameIsRefusedBeforeDecodingStarts)
 // (a quantisation table with an impossible number after the scan): the block
 // is freed, the file closed, and one fatal-error box says why. Counted with
 // /proc/self/fd and the C heap, so the plain build checks it too.
-TEST_F(JpegBugClassTest, RefusedAfterThePixelsWereAllocatedLeavesNothingBehind)
-{
+TEST_F(JpegBugClassTest, RefusedAfterThePixelsWereAllocatedLeavesNothingBehind) {
     Bytes samples(256 * 256 * 3);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::uint8_t>(i % 251);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i % 251);
     const std::string source = dir_.File("big.jpg");
     fixtures::WriteJpeg(source, samples, 256, 256, 3);
     std::string bytes = fakes::TempDir::ReadBytes(source);

@@ -18,14 +18,11 @@ namespace velmora::robustness {
 
 // Number of entries in /proc/self/fd (the descriptor reading the folder
 // included, the same way each time).
-inline int OpenDescriptorCount()
-{
+inline int OpenDescriptorCount() {
     DIR* folder = ::opendir("/proc/self/fd");
-    if (folder == nullptr)
-        return -1;
+    if (folder == nullptr) return -1;
     int count = 0;
-    while (::readdir(folder) != nullptr)
-        ++count;
+    while (::readdir(folder) != nullptr) ++count;
     ::closedir(folder);
     return count;
 }
@@ -33,8 +30,7 @@ inline int OpenDescriptorCount()
 // Bytes the C heap has handed out and not taken back. Meaningful in the
 // plain build; under AddressSanitizer the heap is the sanitizer's (its leak
 // checker covers that build) and this stays flat.
-inline std::size_t HeapInUse()
-{
+inline std::size_t HeapInUse() {
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
 }
@@ -59,22 +55,20 @@ inline constexpr bool kSanitizedHeap = false;
 // is capped at what it has plus kHeadroom, so that a fault that asks for
 // gigabytes fails there instead of taking the machine's memory.
 template <typename Work>
-ChildReport MeasureInChild(Work work)
-{
+ChildReport MeasureInChild(Work work) {
     constexpr rlim_t kHeadroom = rlim_t{512} << 20;
     int channel[2];
-    if (::pipe(channel) != 0)
-        return {"pipe failed", -1};
+    if (::pipe(channel) != 0) return {"pipe failed", -1};
     const int exitCode = fakes::RunInChild([&]() {
         ::close(channel[0]);
         if (!kSanitizedHeap) {
             long pages = 0;
             if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-                if (std::fscanf(statm, "%ld", &pages) != 1)
-                    pages = 0;
+                if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
                 std::fclose(statm);
             }
-            const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + kHeadroom;
+            const rlim_t cap =
+                static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + kHeadroom;
             const struct rlimit limit = {cap, cap};
             ::setrlimit(RLIMIT_AS, &limit);
         }
@@ -85,7 +79,9 @@ ChildReport MeasureInChild(Work work)
         ::getrusage(RUSAGE_SELF, &after);
         // A short report: it fits the pipe, so the child never waits on it.
         const std::string message = std::to_string(after.ru_maxrss - before.ru_maxrss) + "\n" + text;
-        return ::write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size()) ? 0 : 1;
+        return ::write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size())
+                   ? 0
+                   : 1;
     });
     ::close(channel[1]);
     std::string received;
@@ -93,11 +89,9 @@ ChildReport MeasureInChild(Work work)
     for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
         received.append(buffer, static_cast<std::size_t>(n));
     ::close(channel[0]);
-    if (exitCode != 0)
-        return {"child failed: " + received, -1};
+    if (exitCode != 0) return {"child failed: " + received, -1};
     const std::size_t lineEnd = received.find('\n');
-    if (lineEnd == std::string::npos)
-        return {"no report: " + received, -1};
+    if (lineEnd == std::string::npos) return {"no report: " + received, -1};
     return {received.substr(lineEnd + 1), std::stol(received.substr(0, lineEnd))};
 }
 

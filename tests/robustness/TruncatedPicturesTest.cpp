@@ -24,15 +24,13 @@ namespace {
 using robustness::HeapInUse;
 using robustness::OpenDescriptorCount;
 
-std::vector<std::string> SeedFiles(const std::string& kind)
-{
+std::vector<std::string> SeedFiles(const std::string& kind) {
     std::vector<std::string> files;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(VELMORA_SEED_CORPUS) + "/" + kind))
         // The valid pictures fuzz/make-seeds wrote, not the inputs merged in
         // from fuzzing runs (those are named by their hash, without extension).
-        if (entry.is_regular_file() && entry.path().has_extension())
-            files.push_back(entry.path().string());
+        if (entry.is_regular_file() && entry.path().has_extension()) files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -45,8 +43,7 @@ protected:
     // Calls `read(path, whole, seed)` for every cut of every seed of `kind` (the whole
     // file included) and checks the descriptors and the heap around it all.
     template <typename Read>
-    void ForEveryCut(const std::string& kind, Read read)
-    {
+    void ForEveryCut(const std::string& kind, Read read) {
         const std::string path = dir_.File("cut");
         const std::vector<std::string> seeds = SeedFiles(kind);
         ASSERT_FALSE(seeds.empty());
@@ -54,8 +51,7 @@ protected:
         const std::size_t heapBefore = HeapInUse();
         for (const std::string& seed : seeds) {
             const std::string whole = fakes::TempDir::ReadBytes(seed);
-            if (whole.size() > kLongestSeed)
-                continue;
+            if (whole.size() > kLongestSeed) continue;
             // Written once, then cut shorter and shorter.
             fakes::TempDir::WriteBytes(path, whole);
             for (std::size_t length = whole.size() + 1; length-- > 0;) {
@@ -70,11 +66,13 @@ protected:
     fakes::TempDir dir_;
 };
 
-TEST_F(TruncatedPictureTest, BmpFilesCutAnywhere)
-{
-    const std::set<std::string> statuses = {
-        "OK", "Read Error!", "Read Error", "Not a valid BMP File", "This is a compressed file.",
-        "Corrupt palette"};
+TEST_F(TruncatedPictureTest, BmpFilesCutAnywhere) {
+    const std::set<std::string> statuses = {"OK",
+                                            "Read Error!",
+                                            "Read Error",
+                                            "Not a valid BMP File",
+                                            "This is a compressed file.",
+                                            "Corrupt palette"};
     ForEveryCut("bmp", [&](const std::string& path, bool whole, const std::string& seed) {
         BmpCodec codec;
         std::int32_t width = -1;
@@ -93,18 +91,16 @@ TEST_F(TruncatedPictureTest, BmpFilesCutAnywhere)
     });
 }
 
-TEST_F(TruncatedPictureTest, GifFilesCutAnywhere)
-{
-    const std::set<std::string> failures = {
-        "Error reading GIF Magic #\n" + dir_.File("cut"),
-        "Error, failed to GIF read screen descriptor.\nGiving up",
-        "Error reading GIF colormap",
-        "Unexpected EOF in GIF.\nGiving up",
-        "Error on extension read.\nGiving up",
-        "Error on dimension read\nGiving up",
-        "Error reading GIF colormap\nGiving up",
-        "Error reading GIF file\nLocalColorMap\nGiving up",
-        "Error reading GIF file\nGIFScreen Colormap\nGiving up"};
+TEST_F(TruncatedPictureTest, GifFilesCutAnywhere) {
+    const std::set<std::string> failures = {"Error reading GIF Magic #\n" + dir_.File("cut"),
+                                            "Error, failed to GIF read screen descriptor.\nGiving up",
+                                            "Error reading GIF colormap",
+                                            "Unexpected EOF in GIF.\nGiving up",
+                                            "Error on extension read.\nGiving up",
+                                            "Error on dimension read\nGiving up",
+                                            "Error reading GIF colormap\nGiving up",
+                                            "Error reading GIF file\nLocalColorMap\nGiving up",
+                                            "Error reading GIF file\nGIFScreen Colormap\nGiving up"};
     ForEveryCut("gif", [&](const std::string& path, bool whole, const std::string&) {
         GifDecoder decoder;
         std::int32_t width = -1;
@@ -121,8 +117,7 @@ TEST_F(TruncatedPictureTest, GifFilesCutAnywhere)
     });
 }
 
-TEST_F(TruncatedPictureTest, JpegFilesCutAnywhere)
-{
+TEST_F(TruncatedPictureTest, JpegFilesCutAnywhere) {
     fakes::FakeMessageBoxes messages;
     ForEveryCut("jpeg", [&](const std::string& path, bool whole, const std::string&) {
         messages.shown.clear();

@@ -25,19 +25,16 @@ using fakes::FakeServices;
 using fakes::TempDir;
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> Items(const std::string& folder, int count)
-{
+std::vector<std::string> Items(const std::string& folder, int count) {
     std::vector<std::string> items;
     for (int n = 0; n < count; ++n)
         items.push_back("/pictures/" + folder + "/holiday picture " + std::to_string(n) + ".jpg.bmp");
     return items;
 }
 
-std::string FileOf(const std::vector<std::string>& items)
-{
+std::string FileOf(const std::vector<std::string>& items) {
     std::string bytes;
-    for (const std::string& item : items)
-        bytes += item + "\r\n";
+    for (const std::string& item : items) bytes += item + "\r\n";
     return bytes;
 }
 
@@ -51,8 +48,7 @@ protected:
     std::mt19937 random{std::random_device{}()};
 };
 
-TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList)
-{
+TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList) {
     const std::vector<std::string> first = Items("first", 3000);
     const std::vector<std::string> second = Items("second", 1700);
     const std::string firstBytes = FileOf(first);
@@ -66,7 +62,7 @@ TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList)
 
     int sawFirst = 0;
     int sawSecond = 0;
-    int killedMidWrite = 0;  // the file beside the list was left behind
+    int killedMidWrite = 0; // the file beside the list was left behind
     for (int round = 0; round < 60; ++round) {
         const int pid = fakes::StartChild([&] {
             for (;;) {
@@ -95,8 +91,7 @@ TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList)
     EXPECT_GT(killedMidWrite, 0);
 }
 
-TEST_F(ListCrashTest, AKilledAppendNeverLeavesHalfALine)
-{
+TEST_F(ListCrashTest, AKilledAppendNeverLeavesHalfALine) {
     std::uniform_int_distribution<int> wait(0, 20000);
     int lines = 0;
     for (int round = 0; round < 40; ++round) {
@@ -122,24 +117,20 @@ TEST_F(ListCrashTest, AKilledAppendNeverLeavesHalfALine)
 }
 
 // Runs `body` in a child whose files may not grow past `limit` bytes.
-int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body)
-{
+int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     return fakes::RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit size{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            return 100;
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 100;
         return body();
     });
 }
 
-TEST_F(ListCrashTest, ARefusedRewriteKeepsTheListAndFails)
-{
+TEST_F(ListCrashTest, ARefusedRewriteKeepsTheListAndFails) {
     const std::vector<std::string> before = Items("before", 10);
     ASSERT_EQ(SaveListFile(list, before, fake), 0);
     const int result = WithFileSizeLimit(4096, [&] {
-        if (SaveListFile(list, Items("after", 500), fake) != -1)
-            return 1;
+        if (SaveListFile(list, Items("after", 500), fake) != -1) return 1;
         return fake.messages.shown.empty() ? 0 : 2;
     });
     EXPECT_EQ(result, 0);
@@ -147,18 +138,14 @@ TEST_F(ListCrashTest, ARefusedRewriteKeepsTheListAndFails)
     EXPECT_FALSE(TempDir::ReadBytes(list.listPath + ".tmp").size());
 }
 
-TEST_F(ListCrashTest, ARefusedAppendKeepsTheListAndSaysWhy)
-{
+TEST_F(ListCrashTest, ARefusedAppendKeepsTheListAndSaysWhy) {
     const std::vector<std::string> before = Items("before", 80);
     ASSERT_EQ(SaveListFile(list, before, fake), 0);
     ASSERT_GT(FileOf(before).size(), 3000u);
     const int result = WithFileSizeLimit(FileOf(before).size(), [&] {
-        if (AppendListEntry(list, "/pictures/one more.bmp", fake) != -1)
-            return 1;
-        if (fake.messages.shown.size() != 1)
-            return 2;
-        if (fake.messages.shown[0].text != std::strerror(EFBIG))
-            return 3;
+        if (AppendListEntry(list, "/pictures/one more.bmp", fake) != -1) return 1;
+        if (fake.messages.shown.size() != 1) return 2;
+        if (fake.messages.shown[0].text != std::strerror(EFBIG)) return 3;
         return fake.messages.shown[0].icon == MessageIcon::Exclamation ? 0 : 4;
     });
     EXPECT_EQ(result, 0);

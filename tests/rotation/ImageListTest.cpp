@@ -33,18 +33,17 @@ protected:
 struct ReadCase {
     const char* name;
     std::string file;
-    std::int32_t count;                   // CountListEntries
-    std::int32_t entryCount;              // as the schedule last counted
-    std::vector<std::pair<std::int32_t, std::string>> entries;  // ReadListEntry(n)
-    std::vector<std::string> loaded;      // LoadListFile
+    std::int32_t count;                                        // CountListEntries
+    std::int32_t entryCount;                                   // as the schedule last counted
+    std::vector<std::pair<std::int32_t, std::string>> entries; // ReadListEntry(n)
+    std::vector<std::string> loaded;                           // LoadListFile
 };
 
 const std::string k300(300, 'p');
 
 class ListReadingTest : public ListFixture, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(ListReadingTest, CountsReadsAndLoadsPieces)
-{
+TEST_P(ListReadingTest, CountsReadsAndLoadsPieces) {
     const ReadCase& c = GetParam();
     WriteList(c.file);
     EXPECT_EQ(CountListEntries(list.listPath, fake), c.count);
@@ -62,35 +61,67 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ListReadingTest,
     ::testing::Values(
         ReadCase{"Empty", "", 0, 0, {{1, ""}, {0, ""}, {5, ""}}, {}},
-        ReadCase{"FiveLinesWrapAndLast",
-                 "/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n/p/4.bmp\r\n/p/5.bmp\r\n", 5, 5,
-                 {{6, "/p/1.bmp\n"}, {0, "/p/5.bmp\n"}, {3, "/p/3.bmp\n"}, {-4, "/p/5.bmp\n"},
-                  {1, "/p/1.bmp\n"}},
-                 {"/p/1.bmp", "/p/2.bmp", "/p/3.bmp", "/p/4.bmp", "/p/5.bmp"}},
-        ReadCase{"CountAboveTheFileGivesTheLastLine", "a\r\nb\r\nc\r\nd\r\n", 4, 10,
-                 {{4, "d\n"}, {5, "d\n"}, {10, "d\n"}, {11, "a\n"}}, {"a", "b", "c", "d"}},
+        ReadCase{
+            "FiveLinesWrapAndLast",
+            "/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n/p/4.bmp\r\n/p/5.bmp\r\n",
+            5,
+            5,
+            {{6, "/p/1.bmp\n"}, {0, "/p/5.bmp\n"}, {3, "/p/3.bmp\n"}, {-4, "/p/5.bmp\n"}, {1, "/p/1.bmp\n"}},
+            {"/p/1.bmp", "/p/2.bmp", "/p/3.bmp", "/p/4.bmp", "/p/5.bmp"}},
+        ReadCase{"CountAboveTheFileGivesTheLastLine",
+                 "a\r\nb\r\nc\r\nd\r\n",
+                 4,
+                 10,
+                 {{4, "d\n"}, {5, "d\n"}, {10, "d\n"}, {11, "a\n"}},
+                 {"a", "b", "c", "d"}},
         ReadCase{"BlankLineIsAnEntry", "a\r\n\r\nc\r\n", 3, 3, {{2, "\n"}, {3, "c\n"}}, {"a", "c"}},
         ReadCase{"LastLineWithoutLineEnd", "a\r\nlast", 2, 2, {{2, "last"}}, {"a", "las"}},
         ReadCase{"LfOnlyReadsTheSame", "a\nb\n", 2, 2, {{1, "a\n"}, {2, "b\n"}}, {"a", "b"}},
-        ReadCase{"LoneCrIsPartOfTheEntry", "a\rb\r\nc\r\r\n", 2, 2, {{1, "a\rb\n"}, {2, "c\r\n"}},
+        ReadCase{"LoneCrIsPartOfTheEntry",
+                 "a\rb\r\nc\r\r\n",
+                 2,
+                 2,
+                 {{1, "a\rb\n"}, {2, "c\r\n"}},
                  {"a\rb", "c\r"}},
-        ReadCase{"ThreeHundredCharactersAreTwoPieces", k300 + "\r\nz\r\n", 3, 3,
+        ReadCase{"ThreeHundredCharactersAreTwoPieces",
+                 k300 + "\r\nz\r\n",
+                 3,
+                 3,
                  {{1, std::string(259, 'p')}, {2, std::string(41, 'p') + "\n"}, {3, "z\n"}},
                  {std::string(258, 'p'), std::string(41, 'p'), "z"}},
-        ReadCase{"LineOf258IsOnePiece", std::string(258, 'q') + "\r\n", 1, 1,
-                 {{1, std::string(258, 'q') + "\n"}}, {std::string(258, 'q')}},
-        ReadCase{"LineOf259LeavesALoneLineEnd", std::string(259, 'q') + "\r\n", 2, 2,
-                 {{1, std::string(259, 'q')}, {2, "\n"}}, {std::string(258, 'q')}},
-        ReadCase{"CrLfAcrossThePieceBoundary", std::string(258, 'q') + "\r\nx\r\n", 2, 2,
-                 {{2, "x\n"}}, {std::string(258, 'q'), "x"}},
-        ReadCase{"BytesAreKept", "/p/\xe9t\xe9 caf\xc3\xa9.bmp\r\n", 1, 1,
-                 {{1, "/p/\xe9t\xe9 caf\xc3\xa9.bmp\n"}}, {"/p/\xe9t\xe9 caf\xc3\xa9.bmp"}},
-        ReadCase{"ZeroByteEndsTheText", std::string("ab\0cd\r\nx\r\n", 10), 2, 2,
-                 {{1, "ab"}, {2, "x\n"}}, {"a", "x"}}),
+        ReadCase{"LineOf258IsOnePiece",
+                 std::string(258, 'q') + "\r\n",
+                 1,
+                 1,
+                 {{1, std::string(258, 'q') + "\n"}},
+                 {std::string(258, 'q')}},
+        ReadCase{"LineOf259LeavesALoneLineEnd",
+                 std::string(259, 'q') + "\r\n",
+                 2,
+                 2,
+                 {{1, std::string(259, 'q')}, {2, "\n"}},
+                 {std::string(258, 'q')}},
+        ReadCase{"CrLfAcrossThePieceBoundary",
+                 std::string(258, 'q') + "\r\nx\r\n",
+                 2,
+                 2,
+                 {{2, "x\n"}},
+                 {std::string(258, 'q'), "x"}},
+        ReadCase{"BytesAreKept",
+                 "/p/\xe9t\xe9 caf\xc3\xa9.bmp\r\n",
+                 1,
+                 1,
+                 {{1, "/p/\xe9t\xe9 caf\xc3\xa9.bmp\n"}},
+                 {"/p/\xe9t\xe9 caf\xc3\xa9.bmp"}},
+        ReadCase{"ZeroByteEndsTheText",
+                 std::string("ab\0cd\r\nx\r\n", 10),
+                 2,
+                 2,
+                 {{1, "ab"}, {2, "x\n"}},
+                 {"a", "x"}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ListFixture, AMissingListIsReportedAndCountsZero)
-{
+TEST_F(ListFixture, AMissingListIsReportedAndCountsZero) {
     fake.errors.texts[ENOENT] = "No such file";
     EXPECT_EQ(CountListEntries(list.listPath, fake), 0);
     EXPECT_FALSE(ReadListEntry(list, 1, fake));
@@ -98,12 +129,11 @@ TEST_F(ListFixture, AMissingListIsReportedAndCountsZero)
     EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
     EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(LoadListFile(list).empty());
-    EXPECT_EQ(fake.messages.shown.size(), 2u);  // loading stays silent
+    EXPECT_EQ(fake.messages.shown.size(), 2u); // loading stays silent
 }
 
-TEST_F(ListFixture, AListThatCannotBeReadIsReportedNotTakenAsEmpty)
-{
-    fs::create_directory(list.listPath);  // opens on POSIX, fails on reading
+TEST_F(ListFixture, AListThatCannotBeReadIsReportedNotTakenAsEmpty) {
+    fs::create_directory(list.listPath); // opens on POSIX, fails on reading
     EXPECT_EQ(CountListEntries(list.listPath, fake), 0);
     list.entryCount = 1;
     EXPECT_FALSE(ReadListEntry(list, 1, fake));
@@ -113,20 +143,18 @@ TEST_F(ListFixture, AListThatCannotBeReadIsReportedNotTakenAsEmpty)
 
 // ---------------------------------------------------------------- preparing
 
-TEST(PrepareListFileTest, SetsTheListPathInTheListDirectory)
-{
+TEST(PrepareListFileTest, SetsTheListPathInTheListDirectory) {
     FakeServices fake;
     ListState list;
     PrepareListFile(list, fake);
     EXPECT_EQ(list.listPath, fake.paths.listDirectory + "/Velmora.LST");
     EXPECT_TRUE(fake.messages.shown.empty());
-    EXPECT_FALSE(fs::exists(list.listPath));  // created by the start-up, not here
+    EXPECT_FALSE(fs::exists(list.listPath)); // created by the start-up, not here
     CreateListFileIfMissing(list);
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "");
 }
 
-TEST(PrepareListFileTest, TheSeparatorIsAddedEvenAfterOne)
-{
+TEST(PrepareListFileTest, TheSeparatorIsAddedEvenAfterOne) {
     FakeServices fake;
     fake.paths.listDirectory += "/";
     ListState list;
@@ -134,8 +162,7 @@ TEST(PrepareListFileTest, TheSeparatorIsAddedEvenAfterOne)
     EXPECT_EQ(list.listPath, fake.paths.listDirectory + "/Velmora.LST");
 }
 
-TEST(PrepareListFileTest, TakesOverTheOldListOnce)
-{
+TEST(PrepareListFileTest, TakesOverTheOldListOnce) {
     FakeServices fake;
     fake.dir.Write("windows/Velmora.LST", "/new/1.bmp\r\n");
     fake.dir.Write("Velmora/Velmora.LST", "/old/1.bmp\r\n/old/2.bmp\r\n");
@@ -160,8 +187,7 @@ TEST(PrepareListFileTest, TakesOverTheOldListOnce)
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "/old/1.bmp\r\n/old/2.bmp\r\n");
 }
 
-TEST(PrepareListFileTest, AFailedCopyIsReportedAndKeepsBothLists)
-{
+TEST(PrepareListFileTest, AFailedCopyIsReportedAndKeepsBothLists) {
     FakeServices fake;
     fake.dir.Write("Velmora/Velmora.LST", "/old/1.bmp\r\n");
     fake.dir.Write("notadir", "");
@@ -174,10 +200,8 @@ TEST(PrepareListFileTest, AFailedCopyIsReportedAndKeepsBothLists)
     EXPECT_EQ(fake.dir.Read("Velmora/Velmora.LST"), "/old/1.bmp\r\n");
 }
 
-TEST(PrepareListFileTest, AnOldListThatCannotBeDeletedIsNamedInTheMessage)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
+TEST(PrepareListFileTest, AnOldListThatCannotBeDeletedIsNamedInTheMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     FakeServices fake;
     fake.dir.Write("Velmora/Velmora.LST", "/old/1.bmp\r\n");
     fs::permissions(fake.dir.Path() / "Velmora", fs::perms::owner_read | fs::perms::owner_exec);
@@ -191,8 +215,7 @@ TEST(PrepareListFileTest, AnOldListThatCannotBeDeletedIsNamedInTheMessage)
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "/old/1.bmp\r\n");
 }
 
-TEST(PrepareListFileTest, AnOldListThatIsTheListItselfIsLeftAlone)
-{
+TEST(PrepareListFileTest, AnOldListThatIsTheListItselfIsLeftAlone) {
     FakeServices fake;
     fake.dir.Write("windows/Velmora.LST", "/p/1.bmp\r\n");
     fake.paths.oldListPath = fake.dir.File("windows/Velmora.LST");
@@ -202,8 +225,7 @@ TEST(PrepareListFileTest, AnOldListThatIsTheListItselfIsLeftAlone)
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "/p/1.bmp\r\n");
 }
 
-TEST_F(ListFixture, CreatingTheListNeverEmptiesAnExistingOne)
-{
+TEST_F(ListFixture, CreatingTheListNeverEmptiesAnExistingOne) {
     WriteList("/p/1.bmp\r\n");
     CreateListFileIfMissing(list);
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");
@@ -211,19 +233,17 @@ TEST_F(ListFixture, CreatingTheListNeverEmptiesAnExistingOne)
 
 // ---------------------------------------------------------------- appending
 
-TEST_F(ListFixture, AppendingWritesCrLfLinesAndConfirms)
-{
+TEST_F(ListFixture, AppendingWritesCrLfLinesAndConfirms) {
     ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
     ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
     EXPECT_EQ(ListBytes(), "/p/a.bmp\r\n/p/a.bmp\r\n");
     EXPECT_EQ(fake.messages.Texts(), (std::vector<std::string>{"Image successfully added to Image List.",
-                                                              "Image successfully added to Image List."}));
+                                                               "Image successfully added to Image List."}));
     EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
     EXPECT_EQ(fake.messages.shown[0].buttons, MessageButtons::Ok);
 }
 
-TEST_F(ListFixture, AppendingWithoutAPictureLeavesTheFileAlone)
-{
+TEST_F(ListFixture, AppendingWithoutAPictureLeavesTheFileAlone) {
     WriteList("/p/1.bmp\n");
     EXPECT_EQ(AppendListEntry(list, "", fake), 0);
     EXPECT_EQ(ListBytes(), "/p/1.bmp\n");
@@ -240,8 +260,7 @@ struct AppendCase {
 
 class AppendToFileTest : public ListFixture, public ::testing::WithParamInterface<AppendCase> {};
 
-TEST_P(AppendToFileTest, AddsOneWholeLineAtTheEnd)
-{
+TEST_P(AppendToFileTest, AddsOneWholeLineAtTheEnd) {
     WriteList(GetParam().before);
     ASSERT_EQ(AppendListEntry(list, "/n.bmp", fake), 0);
     EXPECT_EQ(ListBytes(), GetParam().after);
@@ -249,21 +268,18 @@ TEST_P(AppendToFileTest, AddsOneWholeLineAtTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AppendToFileTest,
-    ::testing::Values(AppendCase{"Empty", "", "/n.bmp\r\n"},
-                      AppendCase{"CrLf", "/a\r\n", "/a\r\n/n.bmp\r\n"},
+    ::testing::Values(AppendCase{"Empty", "", "/n.bmp\r\n"}, AppendCase{"CrLf", "/a\r\n", "/a\r\n/n.bmp\r\n"},
                       AppendCase{"LfOnlyIsKept", "/a\n", "/a\n/n.bmp\r\n"},
                       AppendCase{"LastLineWithoutLineEnd", "/a\r\n/b", "/a\r\n/b\r\n/n.bmp\r\n"},
                       AppendCase{"LastLineEndingInCr", "/a\r", "/a\r\n/n.bmp\r\n"}),
     [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ListFixture, AppendingCreatesAMissingList)
-{
+TEST_F(ListFixture, AppendingCreatesAMissingList) {
     ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
     EXPECT_EQ(ListBytes(), "/p/a.bmp\r\n");
 }
 
-TEST_F(ListFixture, APathOf258CharactersRoundTrips)
-{
+TEST_F(ListFixture, APathOf258CharactersRoundTrips) {
     const std::string path = "/" + std::string(257, 'x');
     ASSERT_EQ(AppendListEntry(list, path, fake), 0);
     EXPECT_EQ(CountListEntries(list.listPath, fake), 1);
@@ -272,8 +288,7 @@ TEST_F(ListFixture, APathOf258CharactersRoundTrips)
     EXPECT_EQ(LoadListFile(list), std::vector<std::string>{path});
 }
 
-TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten)
-{
+TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten) {
     WriteList("/p/1.bmp\r\n");
     for (const std::string& path : {"/" + std::string(258, 'x'), std::string("/a\nb.bmp")}) {
         fake.messages.shown.clear();
@@ -285,8 +300,7 @@ TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten)
     }
 }
 
-TEST_F(ListFixture, AListThatCannotBeOpenedIsReportedWhenAppending)
-{
+TEST_F(ListFixture, AListThatCannotBeOpenedIsReportedWhenAppending) {
     fs::create_directory(list.listPath);
     EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
     ASSERT_EQ(fake.messages.shown.size(), 1u);
@@ -294,10 +308,8 @@ TEST_F(ListFixture, AListThatCannotBeOpenedIsReportedWhenAppending)
     EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
 }
 
-TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
+TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     WriteList("/p/1.bmp\r\n");
     fs::permissions(fake.paths.listDirectory, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
@@ -308,8 +320,7 @@ TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending)
 
 // ------------------------------------------------------------------ saving
 
-TEST_F(ListFixture, SavingWritesTheItemsWithCrLfAndDropsBlankLines)
-{
+TEST_F(ListFixture, SavingWritesTheItemsWithCrLfAndDropsBlankLines) {
     WriteList("/p/1.bmp\n\n/p/2.bmp\r\n\r\n/p/3.bmp\r\n");
     std::vector<std::string> items = LoadListFile(list);
     ASSERT_EQ(items, (std::vector<std::string>{"/p/1.bmp", "/p/2.bmp", "/p/3.bmp"}));
@@ -320,28 +331,24 @@ TEST_F(ListFixture, SavingWritesTheItemsWithCrLfAndDropsBlankLines)
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
-TEST_F(ListFixture, SavingNothingLeavesAnEmptyList)
-{
+TEST_F(ListFixture, SavingNothingLeavesAnEmptyList) {
     WriteList("/p/1.bmp\r\n");
     ASSERT_EQ(SaveListFile(list, {}, fake), 0);
     EXPECT_EQ(ListBytes(), "");
 }
 
-TEST_F(ListFixture, SavingPassesEachItemThroughALineBuffer)
-{
+TEST_F(ListFixture, SavingPassesEachItemThroughALineBuffer) {
     ASSERT_EQ(SaveListFile(list, {std::string(300, 'x'), std::string("ab\0c", 4)}, fake), 0);
     EXPECT_EQ(ListBytes(), std::string(259, 'x') + "\r\nab\r\n");
 }
 
-TEST_F(ListFixture, ALongLineSplitsIntoPiecesWhenTheDialogSavesIt)
-{
+TEST_F(ListFixture, ALongLineSplitsIntoPiecesWhenTheDialogSavesIt) {
     WriteList(std::string(300, 'p') + "\r\n");
     ASSERT_EQ(SaveListFile(list, LoadListFile(list), fake), 0);
     EXPECT_EQ(ListBytes(), std::string(258, 'p') + "\r\n" + std::string(41, 'p') + "\r\n");
 }
 
-TEST_F(ListFixture, AListThatCannotBeWrittenIsKeptAndSavingSaysSo)
-{
+TEST_F(ListFixture, AListThatCannotBeWrittenIsKeptAndSavingSaysSo) {
     WriteList("/p/1.bmp\r\n");
     list.listPath = fake.dir.File("windows/Velmora.LST/inside");
     EXPECT_EQ(SaveListFile(list, {"/p/2.bmp"}, fake), -1);

@@ -19,28 +19,19 @@ using fakes::FakeServices;
 using fakes::TempDir;
 using fakes::TimerEvent;
 
-std::string Key(const std::string& name)
-{
-    return std::string("Software\\Zavorovaz\\Velmora\\3.0\\") + name;
-}
+std::string Key(const std::string& name) { return std::string("Software\\Zavorovaz\\Velmora\\3.0\\") + name; }
 
-std::string Entry(int n)
-{
-    return "/p/" + std::to_string(n) + ".bmp";
-}
+std::string Entry(int n) { return "/p/" + std::to_string(n) + ".bmp"; }
 
-std::string ListOf(int lines)
-{
+std::string ListOf(int lines) {
     std::string bytes;
-    for (int n = 1; n <= lines; ++n)
-        bytes += Entry(n) + "\r\n";
+    for (int n = 1; n <= lines; ++n) bytes += Entry(n) + "\r\n";
     return bytes;
 }
 
 class ScheduleFixture : public ::testing::Test {
 protected:
-    ScheduleFixture()
-    {
+    ScheduleFixture() {
         PrepareListFile(list, fake);
         fake.clock.date = "06/15/26";
         schedule.SetRandomSource([this](std::int32_t count) {
@@ -66,19 +57,18 @@ struct RunCase {
     std::int32_t pick;
     std::int32_t lastindex;
     int lines;
-    bool sameDay;  // the copy's day is today
+    bool sameDay; // the copy's day is today
     std::int32_t draw;
     std::optional<std::string> applied;
     std::int32_t lastindexAfter;
     bool drawn;
 };
 
-constexpr std::int32_t kOther = 5;  // no such mode
+constexpr std::int32_t kOther = 5; // no such mode
 
 class RunScheduleTest : public ScheduleFixture, public ::testing::WithParamInterface<RunCase> {};
 
-TEST_P(RunScheduleTest, ChangesAppliesAndSavesByMode)
-{
+TEST_P(RunScheduleTest, ChangesAppliesAndSavesByMode) {
     const RunCase& c = GetParam();
     WriteList(ListOf(c.lines));
     settings = SettingsCopy{c.pick, c.freq, 1.0f, c.lastindex, c.sameDay ? "06/15/26" : "06/14/26"};
@@ -111,13 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"EachRunInOrderWraps", FREQ_EACH_RUN, PICK_IN_ORDER, 5, 5, false, 0, Entry(1), 1, false},
         RunCase{"EachRunInOrderFromZero", FREQ_EACH_RUN, PICK_IN_ORDER, 0, 5, false, 0, Entry(1), 1, false},
         RunCase{"EachRunInOrderPastTheEnd", FREQ_EACH_RUN, PICK_IN_ORDER, 9, 5, false, 0, Entry(1), 1, false},
-        RunCase{"EachRunInOrderLargest", FREQ_EACH_RUN, PICK_IN_ORDER, 2147483647, 5, false, 0, Entry(1), 1, false},
-        RunCase{"EachRunInOrderNegativeGivesLast", FREQ_EACH_RUN, PICK_IN_ORDER, -3, 5, true, 0, Entry(5), -2, false},
+        RunCase{"EachRunInOrderLargest", FREQ_EACH_RUN, PICK_IN_ORDER, 2147483647, 5, false, 0, Entry(1), 1,
+                false},
+        RunCase{"EachRunInOrderNegativeGivesLast", FREQ_EACH_RUN, PICK_IN_ORDER, -3, 5, true, 0, Entry(5), -2,
+                false},
         RunCase{"EachRunRandom", FREQ_EACH_RUN, PICK_RANDOM, 1, 5, false, 2, Entry(2), 2, true},
         RunCase{"EachRunRandomZeroGivesLast", FREQ_EACH_RUN, PICK_RANDOM, 3, 5, false, 0, Entry(5), 0, true},
         RunCase{"EachRunOtherPickIsRandom", FREQ_EACH_RUN, 7, 1, 5, false, 3, Entry(3), 3, true},
-        RunCase{"EachRunEmptyListChangesNothing", FREQ_EACH_RUN, PICK_RANDOM, 4, 0, false, 0, std::nullopt, 4, false},
-        RunCase{"EachRunEmptyListInOrder", FREQ_EACH_RUN, PICK_IN_ORDER, 4, 0, false, 0, std::nullopt, 4, false},
+        RunCase{"EachRunEmptyListChangesNothing", FREQ_EACH_RUN, PICK_RANDOM, 4, 0, false, 0, std::nullopt, 4,
+                false},
+        RunCase{"EachRunEmptyListInOrder", FREQ_EACH_RUN, PICK_IN_ORDER, 4, 0, false, 0, std::nullopt, 4,
+                false},
         RunCase{"DailySameDayReapplies", FREQ_DAILY, PICK_IN_ORDER, 3, 5, true, 0, Entry(3), 3, false},
         RunCase{"DailySameDayRandomReapplies", FREQ_DAILY, PICK_RANDOM, 3, 5, true, 1, Entry(3), 3, false},
         RunCase{"DailySameDayShorterList", FREQ_DAILY, PICK_IN_ORDER, 9, 5, true, 0, Entry(1), 9, false},
@@ -126,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"DailyNewDayAdvances", FREQ_DAILY, PICK_IN_ORDER, 3, 5, false, 0, Entry(4), 4, false},
         RunCase{"DailyNewDayRandom", FREQ_DAILY, PICK_RANDOM, 3, 5, false, 4, Entry(4), 4, true},
         RunCase{"DailyNewDayOneEntry", FREQ_DAILY, PICK_IN_ORDER, 1, 1, false, 0, Entry(1), 1, false},
-        RunCase{"MinutesChangesNothingNow", FREQ_MINUTES, PICK_IN_ORDER, 2, 5, false, 0, std::nullopt, 2, false},
+        RunCase{"MinutesChangesNothingNow", FREQ_MINUTES, PICK_IN_ORDER, 2, 5, false, 0, std::nullopt, 2,
+                false},
         RunCase{"MinutesEmptyList", FREQ_MINUTES, PICK_RANDOM, 2, 0, false, 0, std::nullopt, 2, false},
         RunCase{"OtherModeChangesNothing", kOther, PICK_IN_ORDER, 2, 5, false, 0, std::nullopt, 2, false},
         RunCase{"NegativeModeChangesNothing", -1, PICK_RANDOM, 2, 5, true, 0, std::nullopt, 2, false}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ScheduleFixture, DailyComparesWithTheStartUpDayEvenAfterSavingToday)
-{
+TEST_F(ScheduleFixture, DailyComparesWithTheStartUpDayEvenAfterSavingToday) {
     WriteList(ListOf(5));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_DAILY, 1.0f, 1, "06/14/26"};
     schedule.RunSchedule();
@@ -142,17 +136,14 @@ TEST_F(ScheduleFixture, DailyComparesWithTheStartUpDayEvenAfterSavingToday)
     EXPECT_EQ(*fake.store.Get(Key("day")), "06/15/26");
 }
 
-TEST_F(ScheduleFixture, EachRunAppliesTheNextPictureAtEveryRestart)
-{
+TEST_F(ScheduleFixture, EachRunAppliesTheNextPictureAtEveryRestart) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_EACH_RUN, 1.0f, 2, ""};
-    for (int i = 0; i < 4; ++i)
-        schedule.RunSchedule();
+    for (int i = 0; i < 4; ++i) schedule.RunSchedule();
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(3), Entry(1), Entry(2), Entry(3)}));
 }
 
-TEST_F(ScheduleFixture, SwitchingModesKillsTheChangeTimer)
-{
+TEST_F(ScheduleFixture, SwitchingModesKillsTheChangeTimer) {
     WriteList(ListOf(3));
     settings.freq = FREQ_MINUTES;
     schedule.RunSchedule();
@@ -162,8 +153,7 @@ TEST_F(ScheduleFixture, SwitchingModesKillsTheChangeTimer)
     EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
 }
 
-TEST_F(ScheduleFixture, AMissingListIsReportedAndChangesNothing)
-{
+TEST_F(ScheduleFixture, AMissingListIsReportedAndChangesNothing) {
     std::filesystem::remove(list.listPath);
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_EACH_RUN, 1.0f, 2, ""};
     schedule.RunSchedule();
@@ -184,8 +174,7 @@ struct PeriodCase {
 
 class TimerPeriodTest : public ScheduleFixture, public ::testing::WithParamInterface<PeriodCase> {};
 
-TEST_P(TimerPeriodTest, StartsTheChangeTimerWithTheBoundedPeriod)
-{
+TEST_P(TimerPeriodTest, StartsTheChangeTimerWithTheBoundedPeriod) {
     WriteList(ListOf(2));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, GetParam().mins, 1, ""};
     schedule.RunSchedule();
@@ -208,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{"Infinite", std::numeric_limits<float>::infinity(), 2147483647}),
     [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ScheduleFixture, AMinutesTextThatIsNoNumberGivesHalfAMinute)
-{
+TEST_F(ScheduleFixture, AMinutesTextThatIsNoNumberGivesHalfAMinute) {
     fake.store.values[Key("freq")] = "0";
     fake.store.values[Key("mins")] = "soon";
     doregstuff(settings, fake);
@@ -220,8 +208,7 @@ TEST_F(ScheduleFixture, AMinutesTextThatIsNoNumberGivesHalfAMinute)
 
 // ---------------------------------------------------------- timed changes
 
-TEST_F(ScheduleFixture, ATimedChangeAdvancesAppliesSavesAndReturnsThePath)
-{
+TEST_F(ScheduleFixture, ATimedChangeAdvancesAppliesSavesAndReturnsThePath) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 2, ""};
     schedule.RunSchedule();
@@ -238,19 +225,16 @@ TEST_F(ScheduleFixture, ATimedChangeAdvancesAppliesSavesAndReturnsThePath)
     EXPECT_TRUE(fake.timers.IsRunning(kChangeTimerId));
 }
 
-TEST_F(ScheduleFixture, LinesAddedDuringARunWaitForTheNextCountInOrder)
-{
+TEST_F(ScheduleFixture, LinesAddedDuringARunWaitForTheNextCountInOrder) {
     WriteList(ListOf(2));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
     schedule.RunSchedule();
     WriteList(ListOf(4));
-    for (int i = 0; i < 3; ++i)
-        schedule.OnChangeTimer();
+    for (int i = 0; i < 3; ++i) schedule.OnChangeTimer();
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(2), Entry(1), Entry(2)}));
 }
 
-TEST_F(ScheduleFixture, LinesAddedDuringARunComeUpAtRandomOnlyAsTheLastLine)
-{
+TEST_F(ScheduleFixture, LinesAddedDuringARunComeUpAtRandomOnlyAsTheLastLine) {
     WriteList(ListOf(2));
     settings = SettingsCopy{PICK_RANDOM, FREQ_MINUTES, 1.0f, 1, ""};
     schedule.RunSchedule();
@@ -262,19 +246,17 @@ TEST_F(ScheduleFixture, LinesAddedDuringARunComeUpAtRandomOnlyAsTheLastLine)
     EXPECT_EQ(drawCounts, (std::vector<std::int32_t>{2, 2}));
 }
 
-TEST_F(ScheduleFixture, TheLastCharacterOfALineIsCutWhateverItIs)
-{
+TEST_F(ScheduleFixture, TheLastCharacterOfALineIsCutWhateverItIs) {
     WriteList("/p/1.bmp\r\n\r\n/p/last.bmp");
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 0, ""};
     schedule.RunSchedule();
     EXPECT_EQ(schedule.OnChangeTimer(), "/p/1.bmp");
-    EXPECT_EQ(schedule.OnChangeTimer(), "");  // a blank line removes the wallpaper
+    EXPECT_EQ(schedule.OnChangeTimer(), ""); // a blank line removes the wallpaper
     EXPECT_EQ(schedule.OnChangeTimer(), "/p/last.bm");
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/1.bmp", "", "/p/last.bm"}));
 }
 
-TEST_F(ScheduleFixture, ATimedChangeWithAnEmptyListChangesNothingButSaves)
-{
+TEST_F(ScheduleFixture, ATimedChangeWithAnEmptyListChangesNothingButSaves) {
     WriteList("");
     settings = SettingsCopy{PICK_RANDOM, FREQ_MINUTES, 1.0f, 3, ""};
     schedule.RunSchedule();
@@ -286,8 +268,7 @@ TEST_F(ScheduleFixture, ATimedChangeWithAnEmptyListChangesNothingButSaves)
     EXPECT_EQ(*fake.store.Get(Key("lastindex")), "3");
 }
 
-TEST_F(ScheduleFixture, AListGoneBeforeATimedChangeIsReportedAndStillSaved)
-{
+TEST_F(ScheduleFixture, AListGoneBeforeATimedChangeIsReportedAndStillSaved) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
     schedule.RunSchedule();
@@ -301,18 +282,16 @@ TEST_F(ScheduleFixture, AListGoneBeforeATimedChangeIsReportedAndStillSaved)
 
 // ------------------------------------------------------------ random draw
 
-TEST(RandomIndexTest, DrawsLikeTheCRuntimeSeededWithTheSeconds)
-{
+TEST(RandomIndexTest, DrawsLikeTheCRuntimeSeededWithTheSeconds) {
     fakes::FakeClock clock;
     clock.now = 1;
-    EXPECT_EQ(RandomIndex(1000, clock), 41);    // srand(1); rand() == 41
+    EXPECT_EQ(RandomIndex(1000, clock), 41); // srand(1); rand() == 41
     EXPECT_EQ(RandomIndex(100000, clock), (41 * 32768 + 18467) % 100000);
     clock.now = 0;
-    EXPECT_EQ(RandomIndex(32768, clock), 38);  // srand(0); rand() == 38
+    EXPECT_EQ(RandomIndex(32768, clock), 38); // srand(0); rand() == 38
 }
 
-TEST(RandomIndexTest, TheSameSecondGivesTheSameDraw)
-{
+TEST(RandomIndexTest, TheSameSecondGivesTheSameDraw) {
     fakes::FakeClock clock;
     const std::int32_t first = RandomIndex(97, clock);
     EXPECT_EQ(RandomIndex(97, clock), first);
@@ -321,8 +300,7 @@ TEST(RandomIndexTest, TheSameSecondGivesTheSameDraw)
     EXPECT_EQ(RandomIndex(-5, clock), 0);
 }
 
-TEST(RandomIndexTest, StaysWithinTheListAndReachesAllOfIt)
-{
+TEST(RandomIndexTest, StaysWithinTheListAndReachesAllOfIt) {
     fakes::FakeClock clock;
     for (std::int32_t count : {2, 7, 40000}) {
         std::set<std::int32_t> seen;
@@ -340,22 +318,20 @@ TEST(RandomIndexTest, StaysWithinTheListAndReachesAllOfIt)
     }
 }
 
-TEST(RandomIndexTest, TheScheduleDrawsFromTheClockByDefault)
-{
+TEST(RandomIndexTest, TheScheduleDrawsFromTheClockByDefault) {
     FakeServices fake;
     ListState list;
     PrepareListFile(list, fake);
     TempDir::WriteBytes(list.listPath, ListOf(5));
     SettingsCopy settings{PICK_RANDOM, FREQ_EACH_RUN, 1.0f, 1, ""};
     Schedule schedule(settings, list, fake);
-    fake.clock.now = 1;  // 41 % 5 == 1
+    fake.clock.now = 1; // 41 % 5 == 1
     schedule.RunSchedule();
     EXPECT_EQ(settings.lastindex, 1);
     EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{Entry(1)});
 }
 
-TEST(SetWallpaperTest, HandsThePathOverAsItIs)
-{
+TEST(SetWallpaperTest, HandsThePathOverAsItIs) {
     FakeServices fake;
     SetWallpaper("/p/caf\xc3\xa9 1.bmp", fake);
     SetWallpaper("", fake);

@@ -15,10 +15,7 @@ namespace {
 
 using fakes::FakeServices;
 
-std::string Key(const std::string& name)
-{
-    return std::string("Software\\Zavorovaz\\Velmora\\3.0\\") + name;
-}
+std::string Key(const std::string& name) { return std::string("Software\\Zavorovaz\\Velmora\\3.0\\") + name; }
 
 struct StartupCase {
     const char* name;
@@ -33,12 +30,10 @@ struct StartupCase {
 
 class DoregstuffTest : public ::testing::TestWithParam<StartupCase> {};
 
-TEST_P(DoregstuffTest, ReadsEverySettingWithItsDefault)
-{
+TEST_P(DoregstuffTest, ReadsEverySettingWithItsDefault) {
     const StartupCase& c = GetParam();
     FakeServices fake;
-    for (const auto& [name, text] : c.stored)
-        fake.store.values[Key(name)] = text;
+    for (const auto& [name, text] : c.stored) fake.store.values[Key(name)] = text;
 
     SettingsCopy copy{PICK_RANDOM, 77, -1.0f, 99, "stale"};
     doregstuff(copy, fake);
@@ -71,29 +66,59 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"Empty", {}, 0, 30.0f, 1, 1, "", false},
         StartupCase{"AllPresent",
                     {{"freq", "1"}, {"mins", "2.50"}, {"pick", "0"}, {"lastindex", "4"}, {"day", "03/04/26"}},
-                    1, 2.5f, 0, 4, "03/04/26", false},
+                    1,
+                    2.5f,
+                    0,
+                    4,
+                    "03/04/26",
+                    false},
         StartupCase{"FreqWithoutMins", {{"freq", "0"}}, 0, 0.5f, 1, 1, "", true},
         StartupCase{"MinsWithoutFreqIsIgnored", {{"mins", "5.00"}}, 0, 30.0f, 1, 1, "", false},
         StartupCase{"NotNumbersReadAsZero",
                     {{"freq", "x"}, {"mins", "abc"}, {"pick", "?"}, {"lastindex", ""}},
-                    0, 0.0f, 0, 0, "", false},
+                    0,
+                    0.0f,
+                    0,
+                    0,
+                    "",
+                    false},
         StartupCase{"AtoiAndAtofPrefixes",
                     {{"freq", " 2days"}, {"mins", "  1.25min"}, {"pick", "7"}, {"lastindex", "-3"}},
-                    2, 1.25f, 7, -3, "", false},
+                    2,
+                    1.25f,
+                    7,
+                    -3,
+                    "",
+                    false},
         StartupCase{"UnknownFreqKept", {{"freq", "5"}, {"mins", "1"}}, 5, 1.0f, 1, 1, "", false},
         StartupCase{"NineteenCharactersRead",
                     {{"freq", "1"}, {"mins", "0.5"}, {"lastindex", k19}, {"day", k19}},
-                    1, 0.5f, 1, 2147483647, k19, false},
+                    1,
+                    0.5f,
+                    1,
+                    2147483647,
+                    k19,
+                    false},
         StartupCase{"TwentyCharactersAreMissing",
                     {{"freq", k20}, {"mins", "9"}, {"pick", k20}, {"lastindex", k20}, {"day", k20}},
-                    0, 30.0f, 1, 1, "", false},
+                    0,
+                    30.0f,
+                    1,
+                    1,
+                    "",
+                    false},
         StartupCase{"TwentyCharacterMinsIsMissing",
-                    {{"freq", "0"}, {"mins", "1.000000000000000000"}}, 0, 0.5f, 1, 1, "", true},
+                    {{"freq", "0"}, {"mins", "1.000000000000000000"}},
+                    0,
+                    0.5f,
+                    1,
+                    1,
+                    "",
+                    true},
         StartupCase{"DayIsTakenAsText", {{"day", "whenever"}}, 0, 30.0f, 1, 1, "whenever", false}),
     [](const ::testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
 
-TEST(DoregstuffTest, AStoreThatCannotBeReadGivesEveryDefault)
-{
+TEST(DoregstuffTest, AStoreThatCannotBeReadGivesEveryDefault) {
     FakeServices fake;
     fake.store.values[Key("freq")] = "2";
     fake.store.failReads = true;
@@ -106,8 +131,7 @@ TEST(DoregstuffTest, AStoreThatCannotBeReadGivesEveryDefault)
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
-TEST(DoregstuffTest, ReadsInOrderAndSkipsMinsWhenFreqIsMissing)
-{
+TEST(DoregstuffTest, ReadsInOrderAndSkipsMinsWhenFreqIsMissing) {
     FakeServices fake;
     SettingsCopy copy;
     doregstuff(copy, fake);
@@ -115,21 +139,21 @@ TEST(DoregstuffTest, ReadsInOrderAndSkipsMinsWhenFreqIsMissing)
               (std::vector<std::string>{Key("freq"), Key("pick"), Key("lastindex"), Key("day")}));
 }
 
-TEST(SaveSettingsTest, WritesPickFreqMinsLastindexThenTodaysDay)
-{
+TEST(SaveSettingsTest, WritesPickFreqMinsLastindexThenTodaysDay) {
     FakeServices fake;
     fake.clock.date = "12/31/26";
     SettingsCopy copy{PICK_RANDOM, FREQ_DAILY, 0.333f, 42, "01/01/20"};
     SaveSettings(copy, fake);
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {Key("pick"), "0"},     {Key("freq"), "1"},       {Key("mins"), "0.33"},
-        {Key("lastindex"), "42"}, {Key("day"), "12/31/26"}};
+    const std::vector<std::pair<std::string, std::string>> expected{{Key("pick"), "0"},
+                                                                    {Key("freq"), "1"},
+                                                                    {Key("mins"), "0.33"},
+                                                                    {Key("lastindex"), "42"},
+                                                                    {Key("day"), "12/31/26"}};
     EXPECT_EQ(fake.store.writes, expected);
     EXPECT_EQ(copy.day, "01/01/20");
 }
 
-TEST(SaveSettingsTest, MinutesRoundTripThroughTheStoreWithTwoDecimals)
-{
+TEST(SaveSettingsTest, MinutesRoundTripThroughTheStoreWithTwoDecimals) {
     FakeServices fake;
     SettingsCopy copy{PICK_IN_ORDER, FREQ_MINUTES, 0.333f, 1, ""};
     SaveSettings(copy, fake);
@@ -147,8 +171,7 @@ TEST(SaveSettingsTest, MinutesRoundTripThroughTheStoreWithTwoDecimals)
     EXPECT_EQ(*fake.store.Get(Key("mins")), "-1.50");
 }
 
-TEST(SaveSettingsTest, MinutesTooLongForTwoDecimalsStillReadBack)
-{
+TEST(SaveSettingsTest, MinutesTooLongForTwoDecimalsStillReadBack) {
     FakeServices fake;
     for (float mins : {1e16f, -1e20f, 3e38f, std::numeric_limits<float>::infinity()}) {
         SettingsCopy copy{PICK_IN_ORDER, FREQ_MINUTES, mins, 1, ""};
@@ -165,8 +188,7 @@ TEST(SaveSettingsTest, MinutesTooLongForTwoDecimalsStillReadBack)
     EXPECT_EQ(*fake.store.Get(Key("mins")), "999999986991104.00");
 }
 
-TEST(SaveSettingsTest, AFailedWriteLeavesTheCopyAsItWas)
-{
+TEST(SaveSettingsTest, AFailedWriteLeavesTheCopyAsItWas) {
     FakeServices fake;
     fake.store.failWrites = true;
     SettingsCopy copy{PICK_RANDOM, FREQ_EACH_RUN, 2.0f, 3, "x"};
@@ -177,8 +199,7 @@ TEST(SaveSettingsTest, AFailedWriteLeavesTheCopyAsItWas)
     EXPECT_TRUE(fake.store.values.empty());
 }
 
-TEST(SaveLastIndexTest, WritesTheNumberAsDecimalText)
-{
+TEST(SaveLastIndexTest, WritesTheNumberAsDecimalText) {
     FakeServices fake;
     SettingsCopy copy;
     copy.lastindex = -2147483647 - 1;
@@ -186,8 +207,7 @@ TEST(SaveLastIndexTest, WritesTheNumberAsDecimalText)
     EXPECT_EQ(*fake.store.Get(Key("lastindex")), "-2147483648");
 }
 
-TEST(WriteSettingTest, WritesUnderTheProductKey)
-{
+TEST(WriteSettingTest, WritesUnderTheProductKey) {
     FakeServices fake;
     WriteSetting(fake, "autolaunch", "1");
     EXPECT_EQ(*fake.store.Get(Key("autolaunch")), "1");

@@ -95,10 +95,9 @@ TEST(DriveSurveyTest, OneTaggedLinePerRealFileSystemInMountOrder) {
     // Removable media is asked about block devices only, anonymous device
     // numbers by their device node.
     using Asked = std::tuple<unsigned, unsigned, std::string>;
-    EXPECT_EQ(lookups.asked, (std::vector<Asked>{{8, 1, "/dev/sda1"},
-                                                 {8, 17, "/dev/sdb1"},
-                                                 {0, 45, "/dev/sdc2"},
-                                                 {7, 3, "/dev/loop3"}}));
+    EXPECT_EQ(lookups.asked,
+              (std::vector<Asked>{
+                  {8, 1, "/dev/sda1"}, {8, 17, "/dev/sdb1"}, {0, 45, "/dev/sdc2"}, {7, 3, "/dev/loop3"}}));
 }
 
 TEST(DriveSurveyTest, UnknownFreeSpaceLeavesThatPieceOut) {
@@ -109,9 +108,9 @@ TEST(DriveSurveyTest, UnknownFreeSpaceLeavesThatPieceOut) {
 
 TEST(DriveSurveyTest, EmptyOrGarbledTextGivesNoLines) {
     FakeMountLookups lookups;
-    for (const char* text : {"", "\n\n", "1 0 8:1 / /x rw ext4 /dev/sda1 rw\n",
-                             "1 0 x:y / /x rw - ext4 /dev/sda1 rw\n", "1 0 8:1 / /x rw -\n",
-                             "1 0 8:1 / /x rw - ext4\n"})
+    for (const char* text :
+         {"", "\n\n", "1 0 8:1 / /x rw ext4 /dev/sda1 rw\n", "1 0 x:y / /x rw - ext4 /dev/sda1 rw\n",
+          "1 0 8:1 / /x rw -\n", "1 0 8:1 / /x rw - ext4\n"})
         EXPECT_TRUE(SurveyMounts(text, lookups).empty()) << text;
 }
 

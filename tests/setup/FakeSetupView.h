@@ -19,7 +19,10 @@ public:
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     void AddDriveLine(const std::string& line) override { driveLines.push_back(line); }
     void ShowDriveList() override { driveListShown = true; }
-    void SetProgressRange(int low, int high) override { rangeLow = low; rangeHigh = high; }
+    void SetProgressRange(int low, int high) override {
+        rangeLow = low;
+        rangeHigh = high;
+    }
     void SetProgressPosition(int position) override { progress = position; }
     void ShowProgress() override { progressShown = true; }
     void SetCancelText(const std::string& text) override { cancelText = text; }

@@ -109,8 +109,8 @@ TEST_F(SetupDialogTest, InstallCopiesEveryFileInTableOrderAndFinishes) {
                 EXPECT_EQ(fs::exists(Target(kSetupFiles[row].fileName)), row + 1 < pause)
                     << "pause " << pause << " row " << row + 1;
             EXPECT_EQ(view.progress, static_cast<int>(pause));
-            EXPECT_EQ(view.Status(), "Copying " + std::string(kSetupFiles[pause - 1].fileName) +
-                                         "...\t[" + std::string(kSetupFiles[pause - 1].description) + "]");
+            EXPECT_EQ(view.Status(), "Copying " + std::string(kSetupFiles[pause - 1].fileName) + "...\t[" +
+                                         std::string(kSetupFiles[pause - 1].description) + "]");
         } else {
             EXPECT_TRUE(fs::is_directory(target));
             EXPECT_TRUE(view.progressShown);
@@ -148,7 +148,7 @@ TEST_F(SetupDialogTest, InstallOverAnEarlierInstallationReplacesEveryFile) {
     Dialog().OnInstall();
     for (const SetupFileEntry& entry : kSetupFiles)
         EXPECT_EQ(fakes::TempDir::ReadBytes(Target(entry.fileName)), ContentOf(entry.fileName));
-    EXPECT_EQ(services.messages.shown.size(), 2u);  // confirmation and completion only
+    EXPECT_EQ(services.messages.shown.size(), 2u); // confirmation and completion only
 }
 
 TEST_F(SetupDialogTest, NoAtTheConfirmationChangesNothing) {
@@ -175,14 +175,13 @@ TEST_F(SetupDialogTest, NoAtTheConfirmationChangesNothing) {
 
 struct MissingCase {
     std::string name;
-    std::size_t missingRow;  // 1-based
+    std::size_t missingRow; // 1-based
     MessageAnswer answer;
     int finalPosition;
     std::size_t filesCopied;
 };
 
-class SetupMissingFileTest : public SetupDialogTest,
-                             public ::testing::WithParamInterface<MissingCase> {};
+class SetupMissingFileTest : public SetupDialogTest, public ::testing::WithParamInterface<MissingCase> {};
 
 TEST_P(SetupMissingFileTest, CopyErrorLetsTheUserGoOnOrStop) {
     const MissingCase& c = GetParam();
@@ -214,14 +213,14 @@ TEST_P(SetupMissingFileTest, CopyErrorLetsTheUserGoOnOrStop) {
     ExpectFinished();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SetupMissingFileTest,
-    ::testing::Values(MissingCase{"HelpPageOkGoesOn", 3, MessageAnswer::Ok, 14, 12},
-                      MissingCase{"HelpPageCancelStops", 3, MessageAnswer::Cancel, 3, 2},
-                      MissingCase{"ProgramCancelStops", 1, MessageAnswer::Cancel, 1, 0},
-                      MissingCase{"LastRowCancelStops", 13, MessageAnswer::Cancel, 13, 12},
-                      MissingCase{"LastRowOkGoesOn", 13, MessageAnswer::Ok, 14, 12}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, SetupMissingFileTest,
+                         ::testing::Values(MissingCase{"HelpPageOkGoesOn", 3, MessageAnswer::Ok, 14, 12},
+                                           MissingCase{"HelpPageCancelStops", 3, MessageAnswer::Cancel, 3, 2},
+                                           MissingCase{"ProgramCancelStops", 1, MessageAnswer::Cancel, 1, 0},
+                                           MissingCase{"LastRowCancelStops", 13, MessageAnswer::Cancel, 13,
+                                                       12},
+                                           MissingCase{"LastRowOkGoesOn", 13, MessageAnswer::Ok, 14, 12}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SetupDialogTest, TargetThatCannotBeCreatedFailsEveryCopy) {
     places.defaultTarget = target = services.dir.File("no/such/parent/Velmora3");
@@ -255,7 +254,7 @@ TEST_F(SetupDialogTest, CommandsDuringTheInstallationAreIgnored) {
 struct PickCase {
     std::string name;
     std::optional<std::string> pick;
-    std::string expected;  // empty: target unchanged
+    std::string expected; // empty: target unchanged
 };
 
 class SetupPickTest : public SetupDialogTest, public ::testing::WithParamInterface<PickCase> {};
@@ -305,8 +304,7 @@ TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
     EXPECT_EQ(question.caption, "Setup");
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(question.icon, MessageIcon::Question);
-    EXPECT_EQ(services.shell.started,
-              (std::vector<fakes::ShellCall>{{Target("velmora"), target}}));
+    EXPECT_EQ(services.shell.started, (std::vector<fakes::ShellCall>{{Target("velmora"), target}}));
     EXPECT_EQ(view.closes, 1);
 }
 
@@ -324,7 +322,7 @@ TEST_F(SetupDialogTest, FailedStartShowsTheSystemTextThenCloses) {
     services.shell.succeed = false;
     services.errors.texts[2] = "No such file or directory";
     services.messages.answers = {MessageAnswer::Yes};
-    d.OnCancel();  // before anything was installed
+    d.OnCancel(); // before anything was installed
     ASSERT_EQ(services.messages.shown.size(), 2u);
     EXPECT_EQ(services.messages.shown[1].text, "No such file or directory");
     EXPECT_EQ(services.messages.shown[1].caption, "velsetup");

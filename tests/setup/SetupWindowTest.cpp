@@ -21,7 +21,7 @@ namespace {
 class SetupWindowTest : public ::testing::Test {
 protected:
     SetupWindowTest() : services("velsetup") {
-        services.paths.programFile = services.dir.File("dist/velsetup");  // no product files there
+        services.paths.programFile = services.dir.File("dist/velsetup"); // no product files there
         places.defaultTarget = services.dir.File("Velmora3");
         logic.emplace(services, window, sleeper, places);
         window.Attach(&*logic);
@@ -61,7 +61,7 @@ TEST_F(SetupWindowTest, InstallButtonRunsTheInstallationToTheFinishedState) {
     window.InstallButton()->click();
 
     EXPECT_TRUE(window.Progress()->isVisible());
-    EXPECT_EQ(window.Progress()->value(), 1);  // stopped at the first row
+    EXPECT_EQ(window.Progress()->value(), 1); // stopped at the first row
     EXPECT_FALSE(window.InstallButton()->isVisible());
     EXPECT_EQ(window.CancelButton()->text(), "Finish");
     EXPECT_EQ(window.windowTitle(), "Setup Complete. Press Finish to exit.");

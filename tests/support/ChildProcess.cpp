@@ -7,39 +7,31 @@
 
 namespace velmora::fakes {
 
-int StartChild(const std::function<int()>& body)
-{
+int StartChild(const std::function<int()>& body) {
     const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
+    if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         int code = 255;
         try {
             code = body();
-        } catch (...) {
-        }
+        } catch (...) {}
         _exit(code);
     }
     return static_cast<int>(pid);
 }
 
-void KillChild(int pid)
-{
+void KillChild(int pid) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
 }
 
-int RunInChild(const std::function<int()>& body)
-{
+int RunInChild(const std::function<int()>& body) {
     const int pid = StartChild(body);
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0)
-        throw std::runtime_error("waitpid failed");
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return -WTERMSIG(status);
+    if (waitpid(pid, &status, 0) < 0) throw std::runtime_error("waitpid failed");
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return -WTERMSIG(status);
     return -1000;
 }
 

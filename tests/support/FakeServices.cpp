@@ -11,11 +11,9 @@ namespace velmora::fakes {
 namespace fs = std::filesystem;
 
 MessageAnswer FakeMessageBoxes::Show(const std::string& text, const std::string& caption,
-                                     MessageButtons buttons, MessageIcon icon)
-{
+                                     MessageButtons buttons, MessageIcon icon) {
     shown.push_back({text, caption, buttons, icon});
-    if (whileShown)
-        whileShown(shown.back());
+    if (whileShown) whileShown(shown.back());
     if (!answers.empty()) {
         MessageAnswer answer = answers.front();
         answers.pop_front();
@@ -24,50 +22,39 @@ MessageAnswer FakeMessageBoxes::Show(const std::string& text, const std::string&
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
-std::vector<std::string> FakeMessageBoxes::Texts() const
-{
+std::vector<std::string> FakeMessageBoxes::Texts() const {
     std::vector<std::string> texts;
-    for (const ShownMessage& message : shown)
-        texts.push_back(message.text);
+    for (const ShownMessage& message : shown) texts.push_back(message.text);
     return texts;
 }
 
-int FakeSystemErrors::LastErrorCode()
-{
+int FakeSystemErrors::LastErrorCode() {
     ++lastErrorCalls;
     return code ? *code : errno;
 }
 
-std::string FakeSystemErrors::ErrorText(int errorCode)
-{
+std::string FakeSystemErrors::ErrorText(int errorCode) {
     auto it = texts.find(errorCode);
-    if (it != texts.end())
-        return it->second;
+    if (it != texts.end()) return it->second;
     return std::strerror(errorCode);
 }
 
-std::optional<std::string> FakeSettingsStore::Read(const std::string& keyPath)
-{
+std::optional<std::string> FakeSettingsStore::Read(const std::string& keyPath) {
     reads.push_back(keyPath);
-    if (failReads)
-        return std::nullopt;
+    if (failReads) return std::nullopt;
     return Get(keyPath);
 }
 
-bool FakeSettingsStore::Write(const std::string& keyPath, const std::string& text)
-{
+bool FakeSettingsStore::Write(const std::string& keyPath, const std::string& text) {
     writes.emplace_back(keyPath, text);
-    if (failWrites)
-        return false;
+    if (failWrites) return false;
     values[keyPath] = text;
     return true;
 }
 
-std::optional<std::string> FakeSettingsStore::Get(const std::string& keyPath) const
-{
+std::optional<std::string> FakeSettingsStore::Get(const std::string& keyPath) const {
     auto it = values.find(keyPath);
-    if (it == values.end())
-        return std::nullopt;
+    if (it == values.end()) return std::nullopt;
     return it->second;
 }
 
@@ -75,66 +62,52 @@ FakeSystemPaths::FakeSystemPaths(const std::string& root)
     : listDirectory((fs::path(root) / "windows").string()),
       oldListPath((fs::path(root) / "Velmora" / "Velmora.LST").string()),
       programFile((fs::path(root) / "bin" / "velmora").string()),
-      startupLinkPath((fs::path(root) / "autostart" / "velmora.desktop").string())
-{
-}
+      startupLinkPath((fs::path(root) / "autostart" / "velmora.desktop").string()) {}
 
-std::string FakeSystemPaths::ListDirectory()
-{
+std::string FakeSystemPaths::ListDirectory() {
     std::error_code error;
     fs::create_directories(listDirectory, error);
     return listDirectory;
 }
 
-void FakeTimers::Start(unsigned id, std::uint32_t milliseconds)
-{
+void FakeTimers::Start(unsigned id, std::uint32_t milliseconds) {
     events.push_back({TimerEvent::Kind::Start, id, milliseconds});
     running[id] = milliseconds;
 }
 
-void FakeTimers::Kill(unsigned id)
-{
+void FakeTimers::Kill(unsigned id) {
     events.push_back({TimerEvent::Kind::Kill, id, 0});
     running.erase(id);
 }
 
-std::optional<std::uint32_t> FakeTimers::Period(unsigned id) const
-{
+std::optional<std::uint32_t> FakeTimers::Period(unsigned id) const {
     auto it = running.find(id);
-    if (it == running.end())
-        return std::nullopt;
+    if (it == running.end()) return std::nullopt;
     return it->second;
 }
 
-bool FakeShell::Result()
-{
-    if (!succeed)
-        errno = failErrno;
+bool FakeShell::Result() {
+    if (!succeed) errno = failErrno;
     return succeed;
 }
 
-bool FakeShell::OpenDocument(const std::string& file, const std::string& directory)
-{
+bool FakeShell::OpenDocument(const std::string& file, const std::string& directory) {
     opened.push_back({file, directory});
     return Result();
 }
 
-bool FakeShell::EditText(const std::string& file)
-{
+bool FakeShell::EditText(const std::string& file) {
     edited.push_back(file);
     return Result();
 }
 
-bool FakeShell::StartProgram(const std::string& program, const std::string& directory)
-{
+bool FakeShell::StartProgram(const std::string& program, const std::string& directory) {
     started.push_back({program, directory});
     return Result();
 }
 
 std::int32_t FakeShellLinks::Create(const std::string& target, const std::string& linkPath,
-                                    const std::string& workingDirectory,
-                                    const std::string& description)
-{
+                                    const std::string& workingDirectory, const std::string& description) {
     calls.push_back({target, linkPath, workingDirectory, description});
     if (result >= 0 && createFile) {
         std::error_code error;
@@ -144,8 +117,7 @@ std::int32_t FakeShellLinks::Create(const std::string& target, const std::string
     return result;
 }
 
-FakeServices::FakeServices(std::string appName) : paths(dir.Path().string())
-{
+FakeServices::FakeServices(std::string appName) : paths(dir.Path().string()) {
     services.messages = &messages;
     services.errors = &errors;
     services.store = &store;

@@ -32,8 +32,8 @@ struct ShownMessage {
 
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    MessageAnswer Show(const std::string& text, const std::string& caption,
-                       MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer Show(const std::string& text, const std::string& caption, MessageButtons buttons,
+                       MessageIcon icon) override;
 
     // Every box shown, in order.
     std::vector<ShownMessage> shown;
@@ -76,8 +76,8 @@ public:
     std::vector<std::pair<std::string, std::string>> writes;
     // Every key read, in order.
     std::vector<std::string> reads;
-    bool failReads = false;   // every Read gives nullopt
-    bool failWrites = false;  // every Write changes nothing and gives false
+    bool failReads = false;  // every Read gives nullopt
+    bool failWrites = false; // every Write changes nothing and gives false
 
     // values[keyPath] or nullopt.
     std::optional<std::string> Get(const std::string& keyPath) const;
@@ -92,7 +92,7 @@ class FakeSystemPaths : public SystemPaths {
 public:
     explicit FakeSystemPaths(const std::string& root);
 
-    std::string ListDirectory() override;  // creates the directory when missing
+    std::string ListDirectory() override; // creates the directory when missing
     std::string OldListPath() override { return oldListPath; }
     std::string ProgramFile() override { return programFile; }
     std::string StartupLinkPath() override { return startupLinkPath; }
@@ -110,7 +110,7 @@ public:
     std::time_t Now() override { return now; }
     std::string DateText() override { return date; }
 
-    std::time_t now = 1767225600;  // 2026-01-01 00:00:00 UTC
+    std::time_t now = 1767225600; // 2026-01-01 00:00:00 UTC
     std::string date = "01/01/26";
 };
 
@@ -120,7 +120,7 @@ struct TimerEvent {
     enum class Kind { Start, Kill };
     Kind kind;
     unsigned id;
-    std::uint32_t milliseconds;  // 0 for Kill
+    std::uint32_t milliseconds; // 0 for Kill
     bool operator==(const TimerEvent&) const = default;
 };
 
@@ -166,7 +166,7 @@ public:
     std::vector<std::string> edited;
     std::vector<ShellCall> started;
     bool succeed = true;
-    int failErrno = 2;  // ENOENT
+    int failErrno = 2; // ENOENT
 
 private:
     bool Result();
@@ -188,8 +188,7 @@ struct LinkCall {
 class FakeShellLinks : public ShellLinks {
 public:
     std::int32_t Create(const std::string& target, const std::string& linkPath,
-                        const std::string& workingDirectory,
-                        const std::string& description) override;
+                        const std::string& workingDirectory, const std::string& description) override;
 
     std::vector<LinkCall> calls;
     std::int32_t result = 0;

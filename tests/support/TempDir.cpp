@@ -11,11 +11,10 @@ namespace velmora::fakes {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     std::random_device device;
-    std::mt19937_64 random(device() ^ static_cast<std::uint64_t>(
-                                          std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 random(
+        device() ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     const fs::path base = fs::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::ostringstream name;
@@ -30,8 +29,7 @@ TempDir::TempDir()
     throw std::runtime_error("cannot create a temporary directory");
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code error;
     // Give every folder write permission back so that remove_all can empty it.
     if (fs::exists(path_, error)) {
@@ -46,39 +44,28 @@ TempDir::~TempDir()
     fs::remove_all(path_, error);
 }
 
-std::string TempDir::File(const std::string& relative) const
-{
-    return (path_ / relative).string();
-}
+std::string TempDir::File(const std::string& relative) const { return (path_ / relative).string(); }
 
-void TempDir::Write(const std::string& relative, const std::string& bytes) const
-{
+void TempDir::Write(const std::string& relative, const std::string& bytes) const {
     const fs::path target = path_ / relative;
     fs::create_directories(target.parent_path());
     WriteBytes(target.string(), bytes);
 }
 
-std::string TempDir::Read(const std::string& relative) const
-{
-    return ReadBytes(File(relative));
-}
+std::string TempDir::Read(const std::string& relative) const { return ReadBytes(File(relative)); }
 
-bool TempDir::Exists(const std::string& relative) const
-{
+bool TempDir::Exists(const std::string& relative) const {
     std::error_code error;
     return fs::exists(path_ / relative, error);
 }
 
-void TempDir::WriteBytes(const std::string& path, const std::string& bytes)
-{
+void TempDir::WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string TempDir::ReadBytes(const std::string& path)
-{
+std::string TempDir::ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();

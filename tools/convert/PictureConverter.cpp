@@ -50,7 +50,7 @@ bool ConvertPicture(const std::string& picture, const std::string& output, Messa
     switch (kind) {
     case PictureKind::Jpeg:
         image.pixels = JpegFile::Read(picture, image.width, image.height, messages, programName);
-        if (!image.pixels) return false;  // the reader has shown why
+        if (!image.pixels) return false; // the reader has shown why
         break;
     case PictureKind::Gif: {
         GifDecoder decoder;
@@ -59,7 +59,7 @@ bool ConvertPicture(const std::string& picture, const std::string& output, Messa
             report(decoder.status);
             return false;
         }
-        if (decoder.status != "No Error") report(decoder.status);  // a warning
+        if (decoder.status != "No Error") report(decoder.status); // a warning
         break;
     }
     case PictureKind::Bmp: {
@@ -69,7 +69,7 @@ bool ConvertPicture(const std::string& picture, const std::string& output, Messa
             report(codec.status);
             return false;
         }
-        if (output.empty()) return true;  // a bitmap is used where it is
+        if (output.empty()) return true; // a bitmap is used where it is
         break;
     }
     case PictureKind::Unknown:
