@@ -1,6 +1,6 @@
 // What the main window's logic (CWallpaperDlg) asks of the window that shows
 // it. A front end implements this for its toolkit, builds the window from
-// template 102 and menu 135 (app/Resources.h), and forwards the user's and
+// template 102 and menu 135 (uidata/Resources.h), and forwards the user's and
 // the system's events to the CWallpaperDlg handlers:
 //
 //   window created           -> OnInitDialog(), then show the window, as
@@ -21,7 +21,7 @@
 // Message boxes go through Services::messages, not through this view.
 #pragma once
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 
 #include <cstdint>
 #include <optional>

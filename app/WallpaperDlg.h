@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/MainWindowView.h"
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "codecs/RgbImage.h"
 #include "common/Services.h"
 #include "rotation/ImageList.h"

@@ -2,7 +2,7 @@
 // background picture (bitmap 143, stretched over the whole client area).
 #pragma once
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "common/Services.h"
 #include "dialogs/DialogView.h"
 

@@ -1,6 +1,6 @@
 // What the logic of a modal dialog asks of the window that shows it. A front
 // end implements one view per dialog, builds its controls from the dialog's
-// template (app/Resources.h) and forwards the user's actions to the logic
+// template (uidata/Resources.h) and forwards the user's actions to the logic
 // object's handlers. Controls are named by their template ids.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "dialogs/ImageListDlg.h"
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "common/SharedHelpers.h"
 
 #include <string>

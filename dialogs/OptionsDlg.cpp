@@ -1,6 +1,6 @@
 #include "dialogs/OptionsDlg.h"
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "common/NumberText.h"
 #include "dialogs/HelpPage.h"
 #include "rotation/SettingsCopy.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Services.h"
+#include "uidata/ListTexts.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,13 +17,6 @@ inline constexpr int kListPieceChars = 259;
 // Longest path that fits a line with its line end.
 inline constexpr int kListMaxPathChars = kListPieceChars - 1;
 
-// Texts of the list's message boxes (caption kMessageCaption, OK button).
-inline constexpr char kNoImageLoadedText[] = "No image loaded currently. Open an image first.";
-inline constexpr char kOldListFoundText[] =
-    "Previous version of Velmora Image List found.\r\n"
-    "Click OK to convert the list so it can be used with this version.";
-inline constexpr char kListConvertedText[] = "Image List successfully converted.";
-inline constexpr char kImageAddedText[] = "Image successfully added to Image List.";
 // Message shown when the old list cannot be deleted, naming its path.
 std::string OldListNotDeletedText(const std::string& oldListPath);
 

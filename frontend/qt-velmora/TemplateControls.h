@@ -1,7 +1,7 @@
 // The controls of a dialog template as Qt widgets, looked up by their ids.
 #pragma once
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "frontend/qt-common/DialogUnits.h"
 
 #include <QWidget>

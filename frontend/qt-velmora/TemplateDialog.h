@@ -3,7 +3,7 @@
 // static text. Subclasses forward the user's actions to the dialog's logic.
 #pragma once
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "frontend/qt-velmora/TemplateControls.h"
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 
 #include <gtest/gtest.h>
 

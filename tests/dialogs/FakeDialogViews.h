@@ -2,7 +2,7 @@
 // template so that the radio buttons exclude one another as on screen.
 #pragma once
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "dialogs/DialogView.h"
 
 #include <algorithm>

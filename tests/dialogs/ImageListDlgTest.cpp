@@ -1,6 +1,6 @@
 #include "dialogs/ImageListDlg.h"
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "tests/dialogs/FakeDialogViews.h"
 #include "tests/support/FakeServices.h"
 

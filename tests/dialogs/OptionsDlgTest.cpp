@@ -1,6 +1,6 @@
 #include "dialogs/OptionsDlg.h"
 
-#include "app/Resources.h"
+#include "uidata/Resources.h"
 #include "rotation/SettingsCopy.h"
 #include "tests/dialogs/FakeDialogViews.h"
 #include "tests/support/FakeServices.h"

@@ -3,11 +3,12 @@
 // icons, and the colours of the dialogs. Front ends build their windows from
 // this data, so every text, id and size lives in one place.
 //
-// Header-only on purpose: the dialog logic (dialogs/) and the main window
-// logic (app/) both read it without a link dependency between them.
+// Header-only data below every layer that shows it: the dialog logic
+// (dialogs/), the main window logic (app/) and the front ends of both
+// platforms read it without depending on each other.
 #pragma once
 
-#include "rotation/ImageList.h"
+#include "uidata/ListTexts.h"
 
 #include <cstdint>
 #include <span>

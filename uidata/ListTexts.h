@@ -1,0 +1,14 @@
+// Texts of the image list's message boxes (caption kMessageCaption, OK
+// button). They are also strings 3, 4, 5 and 7 of velmora's string table.
+#pragma once
+
+namespace velmora {
+
+inline constexpr char kNoImageLoadedText[] = "No image loaded currently. Open an image first.";
+inline constexpr char kOldListFoundText[] =
+    "Previous version of Velmora Image List found.\r\n"
+    "Click OK to convert the list so it can be used with this version.";
+inline constexpr char kListConvertedText[] = "Image List successfully converted.";
+inline constexpr char kImageAddedText[] = "Image successfully added to Image List.";
+
+} // namespace velmora
