@@ -17,6 +17,13 @@ namespace {
 using fakes::FakeMainWindowView;
 using fakes::FakeServices;
 
+#ifdef VELMORA_HAVE_JPEG
+constexpr bool kHaveJpegReader = true;
+#else
+constexpr bool kHaveJpegReader = false;
+#endif
+constexpr char kNoJpegReader[] = "this build leaves the JPEG reader out";
+
 const std::string kAdded = "Image successfully added to Image List.";
 const std::string kNoImage = "No image loaded currently. Open an image first.";
 
@@ -72,6 +79,7 @@ protected:
 };
 
 TEST_F(PictureCommandsTest, OpenJpegWritesBitmapBesideItReadsItBackAndTitlesWindow) {
+    if (!kHaveJpegReader) GTEST_SKIP() << kNoJpegReader;
     const std::string source = Picture("sea.JPG", fixtures::kRedOverBlueJpeg);
     Open(source);
 
@@ -115,6 +123,7 @@ TEST_F(PictureCommandsTest, OpenJpegWritesBitmapBesideItReadsItBackAndTitlesWind
 }
 
 TEST_F(PictureCommandsTest, OpeningSameJpegTwiceOverwritesItsBitmap) {
+    if (!kHaveJpegReader) GTEST_SKIP() << kNoJpegReader;
     const std::string source = Picture("sea.jpg", fixtures::kRedOverBlueJpeg);
     Open(source);
     fake.dir.Write("pics/sea.jpg.bmp", "spoilt");
@@ -153,7 +162,7 @@ TEST_F(PictureCommandsTest, CancelledOpenDialogChangesNothing) {
 }
 
 TEST_F(PictureCommandsTest, UnknownEndingLoadsNothingAndKeepsPreviousPicture) {
-    Open(Picture("sea.jpg", fixtures::kRedOverBlueJpeg));
+    Open(Picture("red.gif", fixtures::kRedPixelGif));
     const std::vector<std::uint8_t> before = Bytes(dialog.PreviewImage());
     for (const char* name : {"photo.jpeg", "notes.txt", "x"}) {
         const std::string other = Picture(name, fixtures::kRedOverBlueJpeg);
@@ -204,6 +213,7 @@ TEST_F(PictureCommandsTest, UnreadableBmpShowsCodecStatus) {
 }
 
 TEST_F(PictureCommandsTest, UnwritableBitmapKeepsDecodedPictureAndNewPath) {
+    if (!kHaveJpegReader) GTEST_SKIP() << kNoJpegReader;
     const std::string source = Picture("sea.jpg", fixtures::kRedOverBlueJpeg);
     std::filesystem::create_directory(fake.dir.Path() / "pics" / "sea.jpg.bmp");
     Open(source);
@@ -236,6 +246,7 @@ TEST_F(PictureCommandsTest, DropHandlesFirstFileAndAddsItWhateverItIs) {
 }
 
 TEST_F(PictureCommandsTest, DroppedJpegIsListedUnderItsBitmap) {
+    if (!kHaveJpegReader) GTEST_SKIP() << kNoJpegReader;
     const std::string source = Picture("sea.jpg", fixtures::kRedOverBlueJpeg);
     dialog.OnDropFiles({source});
     EXPECT_EQ(ListFile(), source + ".bmp\r\n");
