@@ -308,9 +308,14 @@ void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::i
     options.writeInPlaceIfNotAFile = true;
     const auto writeBitmap = [&](FileSink& file) { return WriteBitmap(file, pixels, width, height); };
     switch (ReplaceFileWith(path, writeBitmap, options)) {
-    case ReplaceOutcome::Replaced: break;
-    case ReplaceOutcome::NotOpened: status = "Can't open file for writing"; break;
-    case ReplaceOutcome::NotWritten: status = "fwrite error\nGiving up"; break;
+    case ReplaceOutcome::Replaced:
+        break;
+    case ReplaceOutcome::NotOpened:
+        status = "Can't open file for writing";
+        break;
+    case ReplaceOutcome::NotWritten:
+        status = "fwrite error\nGiving up";
+        break;
     }
 }
 

@@ -27,7 +27,8 @@ void ReadWith(PictureFormat format, const std::string& path, PictureRead& read) 
 #ifdef VELMORA_HAVE_JPEG
         image.pixels = JpegFile::Read(path, image.width, image.height, read.messages);
 #else
-        read.messages.push_back({"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
+        read.messages.push_back(
+            {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
 #endif
         return;
     case PictureFormat::Gif: {
@@ -49,7 +50,9 @@ void ReadWith(PictureFormat format, const std::string& path, PictureRead& read) 
         }
         return;
     }
-    case PictureFormat::Unknown: read.messages.push_back({"Not a .jpg, .gif or .bmp picture:\n" + path}); return;
+    case PictureFormat::Unknown:
+        read.messages.push_back({"Not a .jpg, .gif or .bmp picture:\n" + path});
+        return;
     }
 }
 

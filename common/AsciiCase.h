@@ -21,7 +21,8 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 // True when `text` ends with `ending`, ignoring ASCII letter case.
 constexpr bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() && EqualsIgnoringCase(text.substr(text.size() - ending.size()), ending);
+    return text.size() >= ending.size() &&
+           EqualsIgnoringCase(text.substr(text.size() - ending.size()), ending);
 }
 
 // `text` with its ASCII capitals made small.

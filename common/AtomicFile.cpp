@@ -149,7 +149,8 @@ ReplaceOutcome WriteAndRename(const std::string& target, const std::function<boo
         ok = hadFile && ReplaceFileW(wideTarget.c_str(), wideReplacement.c_str(), nullptr,
                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
         if (!ok) {
-            const DWORD flags = MOVEFILE_REPLACE_EXISTING | (options.flushToDisk ? MOVEFILE_WRITE_THROUGH : 0);
+            const DWORD flags =
+                MOVEFILE_REPLACE_EXISTING | (options.flushToDisk ? MOVEFILE_WRITE_THROUGH : 0);
             ok = MoveFileExW(wideReplacement.c_str(), wideTarget.c_str(), flags) != 0;
         }
         if (!ok) cause = LastSystemError();
@@ -302,7 +303,8 @@ ReplaceOutcome ReplaceFileWith(const std::string& path, const std::function<bool
     const FileKind kind = KindOfFile(target);
     if (kind == FileKind::Directory)
         return Fail(ReplaceOutcome::NotOpened, std::make_error_code(std::errc::is_a_directory), error);
-    if (kind == FileKind::Other && options.writeInPlaceIfNotAFile) return WriteInPlace(target, produce, error);
+    if (kind == FileKind::Other && options.writeInPlaceIfNotAFile)
+        return WriteInPlace(target, produce, error);
 
     RemoveStaleReplacements(target);
     const ReplaceOutcome outcome = WriteAndRename(target, produce, options, error);
@@ -312,11 +314,14 @@ ReplaceOutcome ReplaceFileWith(const std::string& path, const std::function<bool
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view content, const ReplaceOptions& options,
                            std::error_code* error) {
-    const auto writeContent = [content](FileSink& sink) { return sink.Write(content.data(), content.size()); };
+    const auto writeContent = [content](FileSink& sink) {
+        return sink.Write(content.data(), content.size());
+    };
     return ReplaceFileWith(path, writeContent, options, error) == ReplaceOutcome::Replaced;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content, std::error_code* error, std::uint64_t maxBytes) {
+bool ReadWholeFile(const std::string& path, std::string& content, std::error_code* error,
+                   std::uint64_t maxBytes) {
     content.clear();
     auto fail = [&](const std::error_code& cause) {
         content.clear();

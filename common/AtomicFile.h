@@ -56,8 +56,8 @@ ReplaceOutcome ReplaceFileWith(const std::string& path, const std::function<bool
                                const ReplaceOptions& options = {}, std::error_code* error = nullptr);
 
 // ReplaceFileWith for content held in memory; true when replaced.
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, const ReplaceOptions& options = {},
-                           std::error_code* error = nullptr);
+bool ReplaceFileAtomically(const std::string& path, std::string_view content,
+                           const ReplaceOptions& options = {}, std::error_code* error = nullptr);
 
 // True when `name` (a name without its folder) is one that a writer of the
 // file named `target` uses beside it while replacing it.

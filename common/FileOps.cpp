@@ -62,7 +62,9 @@ bool CreateFolders(const std::string& path, std::error_code* error) {
 
 #ifdef _WIN32
 
-std::error_code LastSystemError() { return std::error_code(static_cast<int>(GetLastError()), std::system_category()); }
+std::error_code LastSystemError() {
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+}
 
 void SetLastSystemError(const std::error_code& error) {
     if (error.category() == std::system_category()) {
@@ -70,11 +72,21 @@ void SetLastSystemError(const std::error_code& error) {
     } else if (error.category() == std::generic_category()) {
         // The C library's numbers for the causes the portable code sets itself.
         switch (static_cast<std::errc>(error.value())) {
-        case std::errc::no_such_file_or_directory: SetLastError(ERROR_PATH_NOT_FOUND); break;
-        case std::errc::not_a_directory: SetLastError(ERROR_DIRECTORY); break;
-        case std::errc::is_a_directory: SetLastError(ERROR_ACCESS_DENIED); break;
-        case std::errc::file_too_large: SetLastError(ERROR_FILE_TOO_LARGE); break;
-        default: SetLastError(ERROR_INVALID_FUNCTION); break;
+        case std::errc::no_such_file_or_directory:
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            break;
+        case std::errc::not_a_directory:
+            SetLastError(ERROR_DIRECTORY);
+            break;
+        case std::errc::is_a_directory:
+            SetLastError(ERROR_ACCESS_DENIED);
+            break;
+        case std::errc::file_too_large:
+            SetLastError(ERROR_FILE_TOO_LARGE);
+            break;
+        default:
+            SetLastError(ERROR_INVALID_FUNCTION);
+            break;
         }
         errno = error.value();
     }
@@ -93,21 +105,24 @@ bool RemoveFile(const std::string& path, std::error_code* error) {
 }
 
 bool RenameReplacing(const std::string& from, const std::string& to, std::error_code* error) {
-    return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
+    return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
                ? Succeeded(error)
                : Failed(error);
 }
 
 bool CreateFolder(const std::string& path, std::error_code* error) {
     if (CreateDirectoryW(WideName(path).c_str(), nullptr)) return Succeeded(error);
-    if (GetLastError() == ERROR_ALREADY_EXISTS && KindOfFile(path) == FileKind::Directory) return Succeeded(error);
+    if (GetLastError() == ERROR_ALREADY_EXISTS && KindOfFile(path) == FileKind::Directory)
+        return Succeeded(error);
     return Failed(error);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
     auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        HANDLE file = CreateFileW(WideName(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE file =
+            CreateFileW(WideName(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         const bool known = GetFileInformationByHandle(file, &info) != 0;
         CloseHandle(file);
@@ -120,7 +135,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool CopyFileTo(const std::string& source, const std::string& target, std::error_code* error) {
-    return CopyFileW(WideName(source).c_str(), WideName(target).c_str(), FALSE) ? Succeeded(error) : Failed(error);
+    return CopyFileW(WideName(source).c_str(), WideName(target).c_str(), FALSE) ? Succeeded(error)
+                                                                                : Failed(error);
 }
 
 #else
@@ -155,9 +171,10 @@ bool CreateFolder(const std::string& path, std::error_code* error) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool CopyFileTo(const std::string& source, const std::string& target, std::error_code* error) {

@@ -23,9 +23,7 @@ constexpr std::uint32_t kStepPauseMs = 200;
 
 // Creates the last component of `path`; an existing directory is fine and a
 // failure shows up in the copies that follow.
-void CreateLastDirectory(const std::string& path) {
-    CreateFolder(path);
-}
+void CreateLastDirectory(const std::string& path) { CreateFolder(path); }
 
 class BusyScope {
 public:
@@ -111,7 +109,7 @@ void SetupDialog::OnInstall() {
 
     MessageAnswer answer =
         services_.messages->Show(FillFormat(texts::kConfirmFormat, {m_targetDir}), texts::kConfirmCaption,
-                                  MessageButtons::YesNo, MessageIcon::Question);
+                                 MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::No) return;
 
     state_ = SetupState::Copying;
@@ -147,7 +145,7 @@ void SetupDialog::OnInstall() {
     view_.SetStatus(texts::kSetupComplete);
     view_.SetCaption(texts::kSetupComplete);
     services_.messages->Show(texts::kSetupComplete, texts::kSetupCompleteCaption, MessageButtons::Ok,
-                              MessageIcon::Information);
+                             MessageIcon::Information);
 }
 
 void SetupDialog::RunShortcutStep() {
@@ -175,7 +173,7 @@ void SetupDialog::OnCancel() {
     if (busy_) return;
     BusyScope busy(busy_);
     MessageAnswer answer = services_.messages->Show(texts::kRunQuestion, texts::kRunQuestionCaption,
-                                                     MessageButtons::YesNo, MessageIcon::Question);
+                                                    MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::Yes) {
         // The program is named by its full path inside the target, so that a
         // program of the same name elsewhere on the search path never runs.

@@ -70,7 +70,8 @@ DesktopKind ChooseDesktop(const SessionInfo& session) {
         start = end + 1;
     }
     if (session.hasSwaySocket) return DesktopKind::Sway;
-    if (session.hasDisplay && !EqualsIgnoringCase(session.sessionType, "wayland")) return DesktopKind::X11Root;
+    if (session.hasDisplay && !EqualsIgnoringCase(session.sessionType, "wayland"))
+        return DesktopKind::X11Root;
     return DesktopKind::None;
 }
 

@@ -149,7 +149,8 @@ TEST_F(ConvertToolTest, OutputOptionAndBitmapSources) {
     RunResult unwritable = RunConvert(dir_, {"-o", dir_.File("missing/out.bmp"), dir_.File("good.gif")});
     EXPECT_EQ(unwritable.exitCode, 1);
     // The message names the file that could not be written.
-    EXPECT_EQ(unwritable.errors, "velmora-convert: " + dir_.File("missing/out.bmp") + ": Can't open file for writing\n");
+    EXPECT_EQ(unwritable.errors,
+              "velmora-convert: " + dir_.File("missing/out.bmp") + ": Can't open file for writing\n");
 }
 
 } // namespace

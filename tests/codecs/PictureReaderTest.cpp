@@ -12,7 +12,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes PixelsOf(const RgbImage& image) {
     if (!image.pixels) return {};
-    return {image.pixels.get(), image.pixels.get() + static_cast<std::size_t>(image.width) * image.height * 3};
+    return {image.pixels.get(),
+            image.pixels.get() + static_cast<std::size_t>(image.width) * image.height * 3};
 }
 
 TEST(FormatByEndingTest, LooksAtTheLastFourCharactersOnly) {
@@ -20,11 +21,16 @@ TEST(FormatByEndingTest, LooksAtTheLastFourCharactersOnly) {
         const char* path;
         PictureFormat format;
     } cases[] = {
-        {"/p/photo.jpg", PictureFormat::Jpeg}, {"/p/photo.JpG", PictureFormat::Jpeg},
-        {".jpg", PictureFormat::Jpeg},         {"/p/anim.GIF", PictureFormat::Gif},
-        {"/p/x.jpg.bmp", PictureFormat::Bmp},  {"/p/photo.jpeg", PictureFormat::Unknown},
-        {"/p/photo.jpe", PictureFormat::Unknown}, {"bmp", PictureFormat::Unknown},
-        {"", PictureFormat::Unknown},          {"/p/photo.png", PictureFormat::Unknown},
+        {"/p/photo.jpg", PictureFormat::Jpeg},
+        {"/p/photo.JpG", PictureFormat::Jpeg},
+        {".jpg", PictureFormat::Jpeg},
+        {"/p/anim.GIF", PictureFormat::Gif},
+        {"/p/x.jpg.bmp", PictureFormat::Bmp},
+        {"/p/photo.jpeg", PictureFormat::Unknown},
+        {"/p/photo.jpe", PictureFormat::Unknown},
+        {"bmp", PictureFormat::Unknown},
+        {"", PictureFormat::Unknown},
+        {"/p/photo.png", PictureFormat::Unknown},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatByEnding(c.path), c.format) << c.path;
 }

@@ -13,9 +13,9 @@ TEST(AsciiCaseTest, ComparesAsciiLettersWithoutCaseAndNothingElse) {
         const char* b;
         bool equal;
     } cases[] = {
-        {"01/02/26", "01/02/26", true}, {"AbC", "aBc", true},         {".JPG", ".jpg", true},
-        {"01/02/26", "01/03/26", false}, {"", "01/02/26", false},     {"abc", "abcd", false},
-        {"\xC9t\xE9", "\xE9T\xE9", false}, {"[", "{", false}, {"@", "`", false},
+        {"01/02/26", "01/02/26", true},    {"AbC", "aBc", true},    {".JPG", ".jpg", true},
+        {"01/02/26", "01/03/26", false},   {"", "01/02/26", false}, {"abc", "abcd", false},
+        {"\xC9t\xE9", "\xE9T\xE9", false}, {"[", "{", false},       {"@", "`", false},
     };
     // A toolkit may have switched the locale: the answer must not change.
     for (const char* locale : {"C", "tr_TR.ISO-8859-9", "de_DE.ISO-8859-1"}) {

@@ -87,7 +87,8 @@ TEST(ReplaceFileAtomicallyTest, RemovesWhatAKilledWriterLeftButNotWhatARunningOn
     fakes::KillChild(dead); // reaped: its id names no process now
     const std::string left = "data.tmp-" + std::to_string(dead) + "-0";
     const std::string running = "data.tmp-" + std::to_string(getppid()) + "-0";
-    for (const std::string& name : {left, running, std::string("data.tmp-notes"), std::string("other.tmp-1-0")})
+    for (const std::string& name :
+         {left, running, std::string("data.tmp-notes"), std::string("other.tmp-1-0")})
         dir.Write(name, "partial");
 
     ASSERT_TRUE(ReplaceFileAtomically(dir.File("data"), "new"));
@@ -125,9 +126,9 @@ TEST(IsReplacementNameTest, KnowsTheNamesWrittenBesideAFile) {
         const char* name;
         bool expected;
     } cases[] = {
-        {"list.txt.tmp-12-0", true},   {"list.txt.tmp-12-345", true}, {"list.txt.tmp-12", false},
-        {"list.txt.tmp-12-", false},   {"list.txt.tmp--0", false},    {"list.txt.tmp-1a-0", false},
-        {"list.txt.tmp", false},       {"list.txt", false},           {"other.txt.tmp-12-0", false},
+        {"list.txt.tmp-12-0", true},    {"list.txt.tmp-12-345", true}, {"list.txt.tmp-12", false},
+        {"list.txt.tmp-12-", false},    {"list.txt.tmp--0", false},    {"list.txt.tmp-1a-0", false},
+        {"list.txt.tmp", false},        {"list.txt", false},           {"other.txt.tmp-12-0", false},
         {"list.txt.tmp-12-0-1", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsReplacementName(c.name, "list.txt"), c.expected) << c.name;
