@@ -66,28 +66,31 @@ std::error_code LastSystemError() {
     return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
+namespace {
+
+// The Windows error for a cause the portable code names itself.
+DWORD WindowsErrorFor(std::errc cause) {
+    const struct {
+        std::errc cause;
+        DWORD windows;
+    } table[] = {
+        {std::errc::no_such_file_or_directory, ERROR_PATH_NOT_FOUND},
+        {std::errc::not_a_directory, ERROR_DIRECTORY},
+        {std::errc::is_a_directory, ERROR_ACCESS_DENIED},
+        {std::errc::file_too_large, ERROR_FILE_TOO_LARGE},
+    };
+    for (const auto& entry : table)
+        if (entry.cause == cause) return entry.windows;
+    return ERROR_INVALID_FUNCTION;
+}
+
+} // namespace
+
 void SetLastSystemError(const std::error_code& error) {
     if (error.category() == std::system_category()) {
         SetLastError(static_cast<DWORD>(error.value()));
     } else if (error.category() == std::generic_category()) {
-        // The C library's numbers for the causes the portable code sets itself.
-        switch (static_cast<std::errc>(error.value())) {
-        case std::errc::no_such_file_or_directory:
-            SetLastError(ERROR_PATH_NOT_FOUND);
-            break;
-        case std::errc::not_a_directory:
-            SetLastError(ERROR_DIRECTORY);
-            break;
-        case std::errc::is_a_directory:
-            SetLastError(ERROR_ACCESS_DENIED);
-            break;
-        case std::errc::file_too_large:
-            SetLastError(ERROR_FILE_TOO_LARGE);
-            break;
-        default:
-            SetLastError(ERROR_INVALID_FUNCTION);
-            break;
-        }
+        SetLastError(WindowsErrorFor(static_cast<std::errc>(error.value())));
         errno = error.value();
     }
 }
