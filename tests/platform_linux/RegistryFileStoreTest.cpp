@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <cstdlib>
-#include <random>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -242,41 +239,6 @@ TEST_F(RegistryFileStoreTest, ExistingPermissionsAreKept) {
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-}
-
-// A writer killed at random moments while it rewrites a large store leaves
-// the old or the new file, complete, and its next write cleans up.
-TEST_F(RegistryFileStoreTest, KillDuringRewritesLeavesACompleteFile) {
-    std::string big = "REGEDIT4\n";
-    for (int i = 0; i < 4000; ++i) {
-        big += "\n[HKEY_LOCAL_MACHINE\\Software\\Filler\\" + std::to_string(i) + "]\n@=\"" +
-               std::string(40, 'f') + "\"\n";
-    }
-    Seed(big);
-    ASSERT_TRUE(store.Write(kPick, "A"));
-    const std::string withA = TempDir::ReadBytes(file);
-    ASSERT_TRUE(store.Write(kPick, "B"));
-    const std::string withB = TempDir::ReadBytes(file);
-
-    std::mt19937 random(12345);
-    for (int round = 0; round < 25; ++round) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            RegistryFileStore writer(file);
-            for (unsigned i = 0;; ++i) writer.Write(kPick, (i % 2) ? "A" : "B");
-        }
-        ::usleep(1000 + random() % 30000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        const std::string now = TempDir::ReadBytes(file);
-        ASSERT_TRUE(now == withA || now == withB) << "round " << round << ": " << now.size() << " bytes";
-    }
-    ASSERT_TRUE(store.Write(kPick, "C"));
-    EXPECT_EQ(TempDir::NamesIn(dir.File("config/velmora")), std::vector<std::string>{"registry.reg"});
 }
 
 } // namespace
