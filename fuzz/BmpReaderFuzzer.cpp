@@ -3,6 +3,7 @@
 #include "codecs/BmpCodec.h"
 #include "codecs/RgbImage.h"
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <cstring>
 
@@ -24,15 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::MemoryFile input("bmp-input");
     // The writer replaces its target by renaming a file beside it: a real
     // file in a real folder.
-    static fuzz::PrivateFile output("written.bmp");
+    static const fakes::TempDir folder;
+    static const std::string output = folder.File("written.bmp");
     input.Store(data, size);
 
-    const int freeBefore = fuzz::LowestFreeDescriptor();
+    const int openBefore = fakes::OpenDescriptorCount();
     BmpCodec codec;
     std::int32_t width = -7;
     std::int32_t height = -7;
     PixelBlock block = codec.Read(input.Path(), width, height);
-    FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
+    FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
     FUZZ_CHECK((block != nullptr) == (codec.status == "OK"));
     if (!block) return 0;
 
@@ -48,18 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SwapRedBlue(block.get(), width, height);
     FlipRows(block.get(), width * 3, height);
     BmpCodec writer;
-    writer.Write(output.Path(), block.get(), width, height);
+    writer.Write(output, block.get(), width, height);
     FUZZ_CHECK(writer.status == "OK");
 
     BmpCodec reader;
     std::int32_t widthAgain = -1;
     std::int32_t heightAgain = -1;
-    PixelBlock again = reader.Read(output.Path(), widthAgain, heightAgain);
+    PixelBlock again = reader.Read(output, widthAgain, heightAgain);
     FUZZ_CHECK(again != nullptr && reader.status == "OK");
     FUZZ_CHECK(widthAgain == width && heightAgain == height);
     SwapRedBlue(again.get(), width, height);
     FlipRows(again.get(), width * 3, height);
     FUZZ_CHECK(bytes == 0 || std::memcmp(again.get(), block.get(), bytes) == 0);
-    FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
+    FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
     return 0;
 }

@@ -1,11 +1,12 @@
 // Helpers shared by the fuzz targets: an in-memory file the readers can open
-// by path, platform stand-ins that record instead of showing anything, a
-// check that aborts (so both libFuzzer and the replay tests see a failure)
-// and a probe for file descriptors left open.
+// by path, platform stand-ins that record instead of showing anything and a
+// check that aborts (so both libFuzzer and the replay tests see a failure).
+// Descriptors left open are counted with the tests' OpenDescriptorCount.
 #pragma once
 
 #include "common/Platform.h"
 #include "common/Services.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -57,41 +57,6 @@ private:
     int fd_ = -1;
     std::string path_;
 };
-
-// A private folder under $TMPDIR (or /tmp) for files that must be real
-// files, such as the target of a writer that replaces files by renaming.
-// Removed, with the one file it holds, when the object goes away.
-class PrivateFile {
-public:
-    explicit PrivateFile(const char* name) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmora-fuzz-XXXXXX";
-        FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-        folder_ = pattern;
-        path_ = folder_ + "/" + name;
-    }
-    ~PrivateFile() {
-        std::remove(path_.c_str());
-        rmdir(folder_.c_str());
-    }
-    PrivateFile(const PrivateFile&) = delete;
-    PrivateFile& operator=(const PrivateFile&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string folder_;
-    std::string path_;
-};
-
-// The lowest free descriptor number. A reader that leaves a file open moves
-// it up; compare the value before and after a call.
-inline int LowestFreeDescriptor() {
-    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    FUZZ_CHECK(fd >= 0);
-    close(fd);
-    return fd;
-}
 
 // Reads the bytes of a block, so that AddressSanitizer sees a block that is
 // shorter than its declared size. Large blocks are probed at both ends only

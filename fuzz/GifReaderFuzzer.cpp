@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::MemoryFile input("gif-input");
     input.Store(data, size);
 
-    const int freeBefore = fuzz::LowestFreeDescriptor();
+    const int openBefore = fakes::OpenDescriptorCount();
     GifDecoder decoder;
     std::int32_t width = -7;
     std::int32_t height = -9;
     PixelBlock block = decoder.GIFRead(input.Path(), width, height);
-    FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
+    FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
 
     if (!block) {
         // A failed read names its reason and leaves the sizes alone.

@@ -54,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::MemoryFile input("jpeg-input");
     input.Store(data, size);
 
-    const int freeBefore = fuzz::LowestFreeDescriptor();
+    const int openBefore = fakes::OpenDescriptorCount();
     ReaderMessages messages;
     std::int32_t width = -1;
     std::int32_t height = -1;
     PixelBlock block = JpegFile::Read(input.Path(), width, height, messages);
-    FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
+    FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
 
     if (!block) {
         // Every failure is shown to the user.

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     services.errors = &errors;
     services.appName = "velmora";
 
-    const int freeBefore = fuzz::LowestFreeDescriptor();
+    const int openBefore = fakes::OpenDescriptorCount();
     ListState list;
     list.listPath = input.Path();
     const std::int32_t count = CountListEntries(list.listPath, services);
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (piece.size() > 1) expected.push_back(piece.substr(0, piece.size() - 1));
         FUZZ_CHECK(items == expected);
     }
-    FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
+    FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
     FUZZ_CHECK(messages.shown == 0);
     return 0;
 }

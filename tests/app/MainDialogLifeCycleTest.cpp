@@ -189,16 +189,13 @@ TEST_F(MainDialogTest, ExitAnsweredNoChangesNothing) {
 
     EXPECT_TRUE(dialog.OnCommand(kCmdExit));
 
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    const auto& question = fake.messages.shown[0];
-    EXPECT_EQ(question.text,
-              "This will remove the application from the taskbar and your desktop will not be "
-              "dynamic. \r\nIf you just want to hide the program from the taskbar, hit the "
-              "minimize button or choose Application->Hide from the menu.\r\n\r\nAre you sure "
-              "you want to exit?");
-    EXPECT_EQ(question.caption, "Confirmation");
-    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_EQ(
+        fake.messages.shown,
+        (fakes::ShownMessages{{"This will remove the application from the taskbar and your desktop will "
+                               "not be dynamic. \r\nIf you just want to hide the program from the "
+                               "taskbar, hit the minimize button or choose Application->Hide from the "
+                               "menu.\r\n\r\nAre you sure you want to exit?",
+                               "Confirmation", MessageButtons::YesNo, MessageIcon::Question}}));
     EXPECT_EQ(fake.store.writes.size(), writes);
     EXPECT_EQ(fake.timers.events.size(), timerEvents);
     EXPECT_EQ(view.log.size(), calls);

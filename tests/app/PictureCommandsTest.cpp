@@ -16,6 +16,7 @@ namespace {
 
 using fakes::FakeMainWindowView;
 using fakes::FakeServices;
+using fakes::ShownMessages;
 
 #ifdef VELMORA_HAVE_JPEG
 constexpr bool kHaveJpegReader = true;
@@ -217,10 +218,9 @@ TEST_F(PictureCommandsTest, UnwritableBitmapKeepsDecodedPictureAndNewPath) {
     const std::string source = Picture("sea.jpg", fixtures::kRedOverBlueJpeg);
     std::filesystem::create_directory(fake.dir.Path() / "pics" / "sea.jpg.bmp");
     Open(source);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "Can't open file for writing");
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
+    EXPECT_EQ(
+        fake.messages.shown,
+        (ShownMessages{{"Can't open file for writing", "velmora", MessageButtons::Ok, MessageIcon::Error}}));
     EXPECT_EQ(dialog.CurrentPicturePath(), source + ".bmp");
     EXPECT_EQ(dialog.PreviewImage().width, 16);
     EXPECT_TRUE(dialog.PreviewImage().pixels);
@@ -237,9 +237,8 @@ TEST_F(PictureCommandsTest, DropHandlesFirstFileAndAddsItWhateverItIs) {
     EXPECT_EQ(dialog.CurrentPicturePath(), text);
     EXPECT_EQ(view.hiddenControls, std::vector<int>{1006});
     EXPECT_EQ(ListFile(), text + "\r\n");
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, kAdded);
-    EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
+    EXPECT_EQ(fake.messages.shown,
+              (ShownMessages{{kAdded, "Velmora", MessageButtons::Ok, MessageIcon::None}}));
     // Repainted before the entry is added.
     const auto invalidate = std::find(view.log.begin(), view.log.end(), "Invalidate");
     EXPECT_NE(invalidate, view.log.end());
@@ -261,9 +260,8 @@ TEST_F(PictureCommandsTest, EmptyDropDoesNothing) {
 
 TEST_F(PictureCommandsTest, SetCurrentWithoutPictureShowsString3Only) {
     dialog.OnSetCurrentAsWallpaper();
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, kNoImage);
-    EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
+    EXPECT_EQ(fake.messages.shown,
+              (ShownMessages{{kNoImage, "Velmora", MessageButtons::Ok, MessageIcon::None}}));
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     EXPECT_EQ(ListFile(), "");
 }

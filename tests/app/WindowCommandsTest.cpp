@@ -15,6 +15,7 @@ namespace {
 using fakes::FakeMainWindowView;
 using fakes::FakeServices;
 using fakes::ShellCall;
+using fakes::ShownMessages;
 
 const std::string kKey = "Software\\Zavorovaz\\Velmora\\3.0\\";
 const std::string kAlready = "Velmora is already configured to start automatically with Windows.";
@@ -55,11 +56,8 @@ TEST_F(WindowCommandsTest, HelpPageFailureReportsSystemError) {
     fake.shell.failErrno = 2;
     fake.errors.texts[2] = "No such file or directory";
     dialog.OnHelpTopics();
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "No such file or directory");
-    EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(fake.messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"No such file or directory", "velmora", MessageButtons::Ok,
+                                                   MessageIcon::Exclamation}}));
 }
 
 // ----------------------------------------------------------- autostart
@@ -70,18 +68,14 @@ TEST_F(WindowCommandsTest, AutoLaunchCreatesLinkRecordsItAndSaysSo) {
     EXPECT_EQ(fake.links.calls[0], (fakes::LinkCall{fake.paths.programFile, fake.paths.startupLinkPath,
                                                     fake.dir.File("my apps/"), "Velmora 3.0 shortcut"}));
     EXPECT_EQ(fake.store.Get(kKey + "autolaunch"), "1");
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, kNow);
-    EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Information);
+    const fakes::ShownMessage now{kNow, "Velmora", MessageButtons::Ok, MessageIcon::Information};
+    EXPECT_EQ(fake.messages.shown, ShownMessages{now});
 
     // Second use: the link is there.
     dialog.OnAutoLaunch();
     EXPECT_EQ(fake.links.calls.size(), 1u);
-    ASSERT_EQ(fake.messages.shown.size(), 2u);
-    EXPECT_EQ(fake.messages.shown[1].text, kAlready);
-    EXPECT_EQ(fake.messages.shown[1].icon, MessageIcon::Information);
-    EXPECT_EQ(fake.messages.shown[1].caption, "Velmora");
+    EXPECT_EQ(fake.messages.shown,
+              (ShownMessages{now, {kAlready, "Velmora", MessageButtons::Ok, MessageIcon::Information}}));
 }
 
 TEST_F(WindowCommandsTest, AnyFileAtLinkPathCountsAsConfigured) {
@@ -109,9 +103,9 @@ TEST_F(WindowCommandsTest, FailedLinkIsReportedNotClaimed) {
     fake.errors.code = 13;
     fake.errors.texts[13] = "Permission denied";
     dialog.OnAutoLaunch();
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "Permission denied");
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(
+        fake.messages.shown,
+        (ShownMessages{{"Permission denied", "velmora", MessageButtons::Ok, MessageIcon::Exclamation}}));
     EXPECT_FALSE(fake.store.Get(kKey + "autolaunch").has_value());
 }
 

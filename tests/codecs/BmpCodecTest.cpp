@@ -1,22 +1,25 @@
 #include "codecs/BmpCodec.h"
 #include "tests/codecs/CodecTestHelpers.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 namespace velmora {
 namespace {
 
+using fakes::OpenDescriptorCount;
 using fixtures::BmpLayout;
 using fixtures::Le16;
 using fixtures::Le32;
 using fixtures::MakeBmp;
-using testing::LowestFreeDescriptor;
 using testing::Pixels;
 using testing::Repeat;
 using Bytes = std::vector<std::uint8_t>;
@@ -36,13 +39,13 @@ protected:
         return ReadPath(dir_.File("picture.bmp"));
     }
     ReadResult ReadPath(const std::string& path) {
-        const int freeBefore = LowestFreeDescriptor();
+        const int openBefore = OpenDescriptorCount();
         BmpCodec codec;
         ReadResult result;
         result.block = codec.Read(path, result.width, result.height);
         result.status = codec.status;
         result.bytesRead = codec.bytesRead;
-        EXPECT_EQ(LowestFreeDescriptor(), freeBefore) << "file left open";
+        EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         EXPECT_EQ(result.block != nullptr, result.status == "OK");
         return result;
     }

@@ -4,22 +4,11 @@
 #include "codecs/JpegFile.h"
 #include "codecs/ReaderMessage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace velmora::testing {
-
-// The lowest file descriptor not in use: unchanged across a read means the
-// reader closed its file.
-inline int LowestFreeDescriptor() {
-    const int fd = ::open("/dev/null", O_RDONLY);
-    ::close(fd);
-    return fd;
-}
 
 inline std::vector<std::uint8_t> Pixels(const std::uint8_t* block, std::int32_t width, std::int32_t height) {
     return {block, block + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3};

@@ -1,6 +1,7 @@
 #include "codecs/GifDecoder.h"
 #include "tests/codecs/CodecTestHelpers.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace velmora {
 namespace {
 
+using fakes::OpenDescriptorCount;
 using fixtures::GifBuilder;
 using fixtures::GifImageLayout;
 using fixtures::Le16;
@@ -20,7 +22,6 @@ using fixtures::PackBits;
 using fixtures::PackCodes;
 using fixtures::Palette;
 using fixtures::SubBlocks;
-using testing::LowestFreeDescriptor;
 using testing::Pixels;
 using Bytes = std::vector<std::uint8_t>;
 using Indexes = std::vector<std::uint8_t>;
@@ -39,12 +40,12 @@ protected:
         return ReadPath(dir_.File("picture.gif"));
     }
     ReadResult ReadPath(const std::string& path) {
-        const int freeBefore = LowestFreeDescriptor();
+        const int openBefore = OpenDescriptorCount();
         GifDecoder decoder;
         ReadResult result;
         result.block = decoder.GIFRead(path, result.width, result.height);
         result.status = decoder.status;
-        EXPECT_EQ(LowestFreeDescriptor(), freeBefore) << "file left open";
+        EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         if (!result.block) {
             EXPECT_EQ(result.width, -7); // dimensions untouched on failure
             EXPECT_EQ(result.height, -7);

@@ -2,6 +2,7 @@
 #include "tests/codecs/CodecTestHelpers.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace velmora {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testing::LowestFreeDescriptor;
+using fakes::OpenDescriptorCount;
 using testing::Pixels;
 
 constexpr char kAppName[] = "velmora";
@@ -59,9 +60,9 @@ Bytes Gradient(int width, int height, int components) {
 class JpegReadTest : public ::testing::Test {
 protected:
     PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height) {
-        const int freeBefore = LowestFreeDescriptor();
+        const int openBefore = OpenDescriptorCount();
         PixelBlock block = testing::ReadJpegShowing(path, width, height, messages_, kAppName);
-        EXPECT_EQ(LowestFreeDescriptor(), freeBefore) << "file left open";
+        EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         return block;
     }
     fakes::TempDir dir_;

@@ -171,10 +171,7 @@ TEST(ReplaceFileAtomicallyTest, AWriteThatHitsTheSizeLimitLeavesTheOldFileAndNoL
     const std::string old(1000, 'o');
     dir.Write("data", old);
     const std::string path = dir.File("data");
-    const int result = fakes::RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    const int result = fakes::RunWithFileSizeLimit(4096, [&] {
         std::error_code error;
         if (ReplaceFileAtomically(path, std::string(100000, 'n'), {}, &error)) return 11;
         if (error != std::errc::file_too_large || errno != EFBIG) return 12;

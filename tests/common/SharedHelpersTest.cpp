@@ -12,6 +12,7 @@ namespace velmora {
 namespace {
 
 using fakes::FakeServices;
+using fakes::ShownMessages;
 using fakes::TempDir;
 
 TEST(ReportLastErrorTest, ShowsTheSystemTextOfTheLastErrorCaptionedWithTheAppName) {
@@ -19,11 +20,8 @@ TEST(ReportLastErrorTest, ShowsTheSystemTextOfTheLastErrorCaptionedWithTheAppNam
     fake.errors.texts[2] = "The system cannot find the file specified.";
     errno = 2;
     ReportLastError(fake);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "The system cannot find the file specified.");
-    EXPECT_EQ(fake.messages.shown[0].caption, "velsetup");
-    EXPECT_EQ(fake.messages.shown[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"The system cannot find the file specified.", "velsetup",
+                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
 }
 
 TEST(ReportLastErrorTest, AnErrorWithoutTextGivesAnEmptyBox) {
@@ -31,8 +29,8 @@ TEST(ReportLastErrorTest, AnErrorWithoutTextGivesAnEmptyBox) {
     fake.errors.code = 123456;
     fake.errors.texts[123456] = "";
     ReportLastError(fake);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "");
+    EXPECT_EQ(fake.messages.shown,
+              (ShownMessages{{"", "velmora", MessageButtons::Ok, MessageIcon::Exclamation}}));
 }
 
 struct DirectoryCase {

@@ -11,6 +11,7 @@ namespace {
 
 using fakes::FakeImageListView;
 using fakes::FakeServices;
+using fakes::ShownMessages;
 
 const std::string kSelectFirst = "Please click on an item (hilight) in the Image List first.";
 
@@ -48,12 +49,9 @@ TEST_F(ImageListDlgTest, DeleteRemovesExactlySelectedLineAndDropsBlankLines) {
     fake.messages.answers = {MessageAnswer::Yes};
     dialog.OnDeleteSelection();
 
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    const auto& question = fake.messages.shown[0];
-    EXPECT_EQ(question.text, "Are you sure you want to remove this image from the Image List?");
-    EXPECT_EQ(question.caption, "Confirmation");
-    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_EQ(fake.messages.shown,
+              (ShownMessages{{"Are you sure you want to remove this image from the Image List?",
+                              "Confirmation", MessageButtons::YesNo, MessageIcon::Question}}));
     EXPECT_EQ(view.items, (std::vector<std::string>{"/p/same.bmp", "/p/other.bmp"}));
     EXPECT_EQ(File(), "/p/same.bmp\r\n/p/other.bmp\r\n");
 }
@@ -115,8 +113,8 @@ TEST_F(ImageListDlgTest, FileEditedMeanwhileIsNotOverwrittenByDelete) {
     EXPECT_EQ(view.items, (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/typed-in.bmp"}));
     EXPECT_EQ(view.selected, -1);
     ASSERT_EQ(fake.messages.shown.size(), 2u);
-    EXPECT_EQ(fake.messages.shown[1].text, kListChangedOutside);
-    EXPECT_EQ(fake.messages.shown[1].caption, "Velmora");
+    EXPECT_EQ(fake.messages.shown[1], (fakes::ShownMessage{kListChangedOutside, "Velmora", MessageButtons::Ok,
+                                                           MessageIcon::Information}));
 
     // Now that the list shows the file, a deletion goes through.
     view.selected = 2;

@@ -15,6 +15,7 @@ namespace {
 
 using fakes::FakeOptionsView;
 using fakes::FakeServices;
+using fakes::ShownMessages;
 
 class OptionsDlgTest : public ::testing::Test {
 protected:
@@ -138,15 +139,11 @@ TEST_F(OptionsDlgTest, OkReadsControlsShowsNoteAndCloses) {
     EXPECT_EQ(dialog.m_pick, PICK_RANDOM);
     EXPECT_EQ(dialog.m_freq, FREQ_MINUTES);
     EXPECT_FLOAT_EQ(dialog.m_mins, 0.75f);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    const auto& note = fake.messages.shown[0];
-    EXPECT_EQ(note.text,
-              "NOTE: Not all settings will take effect until next session.\r\n"
-              "Alternatively, you can restart Velmora to use the latest settings "
-              "immediately.");
-    EXPECT_EQ(note.caption, "Velmora");
-    EXPECT_EQ(note.icon, MessageIcon::Information);
-    EXPECT_EQ(note.buttons, MessageButtons::Ok);
+    EXPECT_EQ(fake.messages.shown,
+              (ShownMessages{{"NOTE: Not all settings will take effect until next session.\r\n"
+                              "Alternatively, you can restart Velmora to use the latest "
+                              "settings immediately.",
+                              "Velmora", MessageButtons::Ok, MessageIcon::Information}}));
     EXPECT_EQ(view.endResult, kIdOk);
 }
 
@@ -197,10 +194,8 @@ TEST_F(OptionsDlgTest, HelpPageFailureShowsSystemText) {
     fake.shell.succeed = false;
     fake.errors.texts[2] = "No such file or directory";
     dialog.OnOptionsHelp();
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "No such file or directory");
-    EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"No such file or directory", "velmora", MessageButtons::Ok,
+                                                   MessageIcon::Exclamation}}));
 }
 
 } // namespace

@@ -10,9 +10,8 @@
 namespace velmora {
 namespace {
 
+using fakes::TempDir;
 using posix::DesktopEntryLinks;
-using test::ReadFile;
-using test::TempDirectory;
 
 // Reads an Exec= value back the way a desktop reads it: first the string
 // escapes of the file format, then the quoting of the command line, then
@@ -113,44 +112,44 @@ TEST(DesktopEntryTextTest, StringValuesAreEscaped) {
 
 class DesktopEntryLinksTest : public ::testing::Test {
 protected:
-    TempDirectory dir;
+    TempDir dir;
     DesktopEntryLinks links;
 };
 
 TEST_F(DesktopEntryLinksTest, CreatesTheEntryAndItsDirectory) {
-    const std::string link = dir / "config/autostart/velmora.desktop";
+    const std::string link = dir.File("config/autostart/velmora.desktop");
     ASSERT_EQ(links.Create("/opt/My App/velmora", link, "/opt/My App/", "Velmora 3.0 shortcut"), 0);
-    EXPECT_EQ(ReadFile(link),
+    EXPECT_EQ(TempDir::ReadBytes(link),
               posix::DesktopEntryText("/opt/My App/velmora", "/opt/My App/", "Velmora 3.0 shortcut", ""));
-    EXPECT_EQ(test::ListDirectory(dir / "config/autostart"), std::vector<std::string>{"velmora.desktop"});
+    EXPECT_EQ(TempDir::NamesIn(dir.File("config/autostart")), std::vector<std::string>{"velmora.desktop"});
 }
 
 TEST_F(DesktopEntryLinksTest, ReplacesAnExistingFileWhole) {
-    const std::string link = dir / "velmora.desktop";
-    test::WriteFile(link, std::string(10000, 'x'));
+    const std::string link = dir.File("velmora.desktop");
+    TempDir::WriteBytes(link, std::string(10000, 'x'));
     ASSERT_EQ(links.Create("/v/velmora", link, "/v/", "a shortcut"), 0);
-    EXPECT_EQ(ReadFile(link), posix::DesktopEntryText("/v/velmora", "/v/", "a shortcut", ""));
+    EXPECT_EQ(TempDir::ReadBytes(link), posix::DesktopEntryText("/v/velmora", "/v/", "a shortcut", ""));
 }
 
 TEST_F(DesktopEntryLinksTest, UsesAnIconShippedBesideTheProgram) {
-    test::WriteFile(dir / "velmora", "");
-    test::WriteFile(dir / "velmora.png", "png");
-    ASSERT_EQ(links.Create(dir / "velmora", dir / "l.desktop", dir.Path(), "d"), 0);
-    EXPECT_EQ(Field(ReadFile(dir / "l.desktop"), "Icon"), dir / "velmora.png");
+    TempDir::WriteBytes(dir.File("velmora"), "");
+    TempDir::WriteBytes(dir.File("velmora.png"), "png");
+    ASSERT_EQ(links.Create(dir.File("velmora"), dir.File("l.desktop"), dir.Path(), "d"), 0);
+    EXPECT_EQ(Field(TempDir::ReadBytes(dir.File("l.desktop")), "Icon"), dir.File("velmora.png"));
 }
 
 TEST_F(DesktopEntryLinksTest, FailureGivesANegativeCodeAndErrno) {
-    test::WriteFile(dir / "blocker", "a file where a directory should be");
+    TempDir::WriteBytes(dir.File("blocker"), "a file where a directory should be");
     errno = 0;
     const std::int32_t result =
-        links.Create("/v/velmora", dir / "blocker/autostart/velmora.desktop", "/v/", "d");
+        links.Create("/v/velmora", dir.File("blocker/autostart/velmora.desktop"), "/v/", "d");
     EXPECT_LT(result, 0);
     EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(result, posix::LinkFailureCode(ENOTDIR));
 
-    ASSERT_EQ(::mkdir((dir / "locked").c_str(), 0500), 0);
+    ASSERT_EQ(::mkdir((dir.File("locked")).c_str(), 0500), 0);
     if (::geteuid() != 0) {
-        EXPECT_LT(links.Create("/v/velmora", dir / "locked/velmora.desktop", "/v/", "d"), 0);
+        EXPECT_LT(links.Create("/v/velmora", dir.File("locked/velmora.desktop"), "/v/", "d"), 0);
         EXPECT_EQ(errno, EACCES);
     }
     EXPECT_LT(links.Create("/v/velmora", "", "/v/", "d"), 0);

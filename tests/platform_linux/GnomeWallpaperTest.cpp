@@ -14,15 +14,15 @@ namespace {
 // session with private XDG folders.
 class GnomeWallpaperTest : public ::testing::Test {
 protected:
-    test::TempDirectory dir;
-    test::ScopedEnv home{"HOME", dir / "home"};
-    test::ScopedEnv config{"XDG_CONFIG_HOME", dir / "config"};
-    test::ScopedEnv cache{"XDG_CACHE_HOME", dir / "cache"};
-    test::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir / "runtime"};
+    fakes::TempDir dir;
+    test::ScopedEnv home{"HOME", dir.File("home")};
+    test::ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+    test::ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
+    test::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.File("runtime")};
     test::ScopedEnv backend{"GSETTINGS_BACKEND", "dconf"};
     test::ScopedEnv bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
 
-    void SetUp() override { ASSERT_EQ(::mkdir((dir / "runtime").c_str(), 0700), 0); }
+    void SetUp() override { ASSERT_EQ(::mkdir((dir.File("runtime")).c_str(), 0700), 0); }
 
     std::string ReadBack(const std::string& path) {
         auto result = posix::RunBounded({"dbus-run-session", "--", VELMORA_GNOME_PROBE, path},
@@ -33,11 +33,10 @@ protected:
 };
 
 TEST_F(GnomeWallpaperTest, BothKeysHoldThePercentEncodedUri) {
-    const std::string picture = dir / "My Pictures/it's caf\xC3\xA9 #1.bmp";
-    EXPECT_EQ(ReadBack(picture), "'file://" + dir.Path() +
-                                     "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n"
-                                     "'file://" +
-                                     dir.Path() + "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n");
+    const std::string picture = dir.File("My Pictures/it's caf\xC3\xA9 #1.bmp");
+    const std::string uri =
+        "'file://" + dir.Path().string() + "/My%20Pictures/it%27s%20caf%C3%A9%20%231.bmp'\n";
+    EXPECT_EQ(ReadBack(picture), uri + uri);
 }
 
 TEST_F(GnomeWallpaperTest, EmptyPathClearsBothKeys) { EXPECT_EQ(ReadBack(""), "''\n''\n"); }

@@ -1,35 +1,10 @@
 #include "PlatformTestSupport.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora::test {
-
-TempDirectory::TempDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/velmora-platform-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDirectory::~TempDirectory() {
-    std::error_code ignored;
-    // Restore rights the tests may have taken away, then remove everything.
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored)) ::chmod(it->path().c_str(), 0700);
-    }
-    std::filesystem::remove_all(path_, ignored);
-}
 
 ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
     if (const char* old = std::getenv(name_.c_str())) old_ = old;
@@ -48,19 +23,6 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
 bool PathExists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -69,56 +31,6 @@ bool PathExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::vector<std::string> ListDirectory(const std::string& path) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    return names;
-}
-
-void WriteSolidBmp(const std::string& path, int width, int height, unsigned char red, unsigned char green,
-                   unsigned char blue) {
-    const int stride = (width * 3 + 3) & ~3;
-    const std::uint32_t imageSize = static_cast<std::uint32_t>(stride * height);
-    std::string file;
-    auto put16 = [&](std::uint16_t v) {
-        file += char(v & 0xFF);
-        file += char(v >> 8);
-    };
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) file += char((v >> (8 * i)) & 0xFF);
-    };
-    file += "BM";
-    put32(54 + imageSize);
-    put32(0);
-    put32(54);
-    put32(40);
-    put32(static_cast<std::uint32_t>(width));
-    put32(static_cast<std::uint32_t>(height));
-    put16(1);
-    put16(24);
-    put32(0);
-    put32(imageSize);
-    put32(2835);
-    put32(2835);
-    put32(0);
-    put32(0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            file += char(blue);
-            file += char(green);
-            file += char(red);
-        }
-        file.append(static_cast<std::size_t>(stride - width * 3), '\0');
-    }
-    WriteFile(path, file);
 }
 
 } // namespace velmora::test
@@ -135,33 +47,33 @@ std::string PathWith(const std::string& first) {
 FakePrograms::FakePrograms() : path_("PATH", PathWith(dir_.Path())) {}
 
 void FakePrograms::AddRecorder(const std::string& name, int exitStatus, const std::string& output) {
-    const std::string script = dir_ / name;
-    const std::string log = dir_ / (name + ".log");
-    WriteFile(dir_ / (name + ".out"), output);
-    WriteFile(script,
-              "#!/bin/sh\n"
-              "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" +
-                  log +
-                  "'\n"
-                  "printf -- '--\\n' >> '" +
-                  log +
-                  "'\n"
-                  "cat '" +
-                  dir_ / (name + ".out") +
-                  "'\n"
-                  "exit " +
-                  std::to_string(exitStatus) + "\n");
+    const std::string script = dir_.File(name);
+    const std::string log = dir_.File(name + ".log");
+    TempDir::WriteBytes(dir_.File(name + ".out"), output);
+    TempDir::WriteBytes(script,
+                        "#!/bin/sh\n"
+                        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" +
+                            log +
+                            "'\n"
+                            "printf -- '--\\n' >> '" +
+                            log +
+                            "'\n"
+                            "cat '" +
+                            dir_.File(name + ".out") +
+                            "'\n"
+                            "exit " +
+                            std::to_string(exitStatus) + "\n");
     ::chmod(script.c_str(), 0755);
 }
 
 void FakePrograms::AddSleeper(const std::string& name) {
-    const std::string script = dir_ / name;
-    WriteFile(script, "#!/bin/sh\nexec sleep 300\n");
+    const std::string script = dir_.File(name);
+    TempDir::WriteBytes(script, "#!/bin/sh\nexec sleep 300\n");
     ::chmod(script.c_str(), 0755);
 }
 
 std::vector<std::vector<std::string>> FakePrograms::Calls(const std::string& name) const {
-    const std::string log = ReadFile(dir_ / (name + ".log"));
+    const std::string log = TempDir::ReadBytes(dir_.File(name + ".log"));
     std::vector<std::vector<std::string>> calls;
     std::vector<std::string> current;
     std::size_t at = 0;

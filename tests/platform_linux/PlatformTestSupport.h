@@ -1,6 +1,9 @@
-// Helpers for the tests of the Linux platform layer: private directories,
-// private environment variables and file access.
+// Helpers for the tests of the Linux platform layer: private environment
+// variables, stand-in programs and file checks. Private folders and file
+// bytes come from the shared fakes::TempDir.
 #pragma once
+
+#include "tests/support/TempDir.h"
 
 #include <optional>
 #include <string>
@@ -8,20 +11,7 @@
 
 namespace velmora::test {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with its content.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using fakes::TempDir;
 
 // Sets (or with nullopt unsets) an environment variable for the scope.
 class ScopedEnv {
@@ -36,15 +26,8 @@ private:
     std::optional<std::string> old_;
 };
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& content);
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
-std::vector<std::string> ListDirectory(const std::string& path);
-
-// A 24-bit BMP file of `width` x `height` pixels, all of one colour.
-void WriteSolidBmp(const std::string& path, int width, int height, unsigned char red, unsigned char green,
-                   unsigned char blue);
 
 } // namespace velmora::test
 
@@ -57,7 +40,7 @@ namespace velmora::test {
 class FakePrograms {
 public:
     FakePrograms();
-    const std::string& Directory() const { return dir_.Path(); }
+    std::string Directory() const { return dir_.Path().string(); }
     void AddRecorder(const std::string& name, int exitStatus = 0, const std::string& output = "");
     // A program that sleeps far longer than any test waits.
     void AddSleeper(const std::string& name);
@@ -65,7 +48,7 @@ public:
     std::vector<std::vector<std::string>> Calls(const std::string& name) const;
 
 private:
-    TempDirectory dir_;
+    TempDir dir_;
     ScopedEnv path_;
 };
 

@@ -5,22 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <cstdlib>
-#include <random>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmora {
 namespace {
 
+using fakes::TempDir;
 using posix::RegistryFile;
 using posix::RegistryFileStore;
-using test::ReadFile;
-using test::TempDirectory;
-using test::WriteFile;
 
 constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";
 constexpr char kFreq[] = "Software\\Zavorovaz\\Velmora\\3.0\\freq";
@@ -28,14 +23,14 @@ constexpr char kPickHeader[] = "[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmor
 
 class RegistryFileStoreTest : public ::testing::Test {
 protected:
-    TempDirectory dir;
-    std::string file = dir / "config/velmora/registry.reg";
+    TempDir dir;
+    std::string file = dir.File("config/velmora/registry.reg");
     RegistryFileStore store{file};
 
     void Seed(const std::string& text) {
-        std::filesystem::create_directories(dir / "config/velmora");
-        ASSERT_TRUE(test::IsDirectory(dir / "config/velmora"));
-        WriteFile(file, text);
+        std::filesystem::create_directories(dir.File("config/velmora"));
+        ASSERT_TRUE(test::IsDirectory(dir.File("config/velmora")));
+        TempDir::WriteBytes(file, text);
     }
 };
 
@@ -47,7 +42,7 @@ TEST_F(RegistryFileStoreTest, MissingFileReadsAsMissingKeys) {
 TEST_F(RegistryFileStoreTest, FirstWritesCreateTheDirectoryAndTheExactFormat) {
     ASSERT_TRUE(store.Write(kPick, "1"));
     ASSERT_TRUE(store.Write(kFreq, "0"));
-    EXPECT_EQ(ReadFile(file),
+    EXPECT_EQ(TempDir::ReadBytes(file),
               "REGEDIT4\n"
               "\n"
               "[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0\\pick]\n"
@@ -56,7 +51,7 @@ TEST_F(RegistryFileStoreTest, FirstWritesCreateTheDirectoryAndTheExactFormat) {
               "[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0\\freq]\n"
               "@=\"0\"\n");
     ASSERT_TRUE(store.Write(kPick, "0"));
-    EXPECT_EQ(ReadFile(file),
+    EXPECT_EQ(TempDir::ReadBytes(file),
               "REGEDIT4\n"
               "\n"
               "[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0\\pick]\n"
@@ -93,17 +88,18 @@ TEST_F(RegistryFileStoreTest, ValuesRoundTripThroughAFreshStore) {
 
 TEST_F(RegistryFileStoreTest, BackslashesAndQuotesAreEscapedInTheFile) {
     ASSERT_TRUE(store.Write(kPick, "a\\b\"c"));
-    EXPECT_NE(ReadFile(file).find("\n@=\"a\\\\b\\\"c\"\n"), std::string::npos) << ReadFile(file);
+    EXPECT_NE(TempDir::ReadBytes(file).find("\n@=\"a\\\\b\\\"c\"\n"), std::string::npos)
+        << TempDir::ReadBytes(file);
 }
 
 TEST_F(RegistryFileStoreTest, LineBreaksAndNulAreRefusedAndChangeNothing) {
     ASSERT_TRUE(store.Write(kPick, "1"));
-    const std::string before = ReadFile(file);
+    const std::string before = TempDir::ReadBytes(file);
     for (const std::string& bad : {std::string("a\nb"), std::string("a\r"), std::string("a\0b", 3)}) {
         EXPECT_FALSE(store.Write(kPick, bad));
         EXPECT_FALSE(store.Write(kFreq, bad));
     }
-    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(TempDir::ReadBytes(file), before);
     EXPECT_EQ(store.Read(kPick), "1");
 }
 
@@ -111,7 +107,7 @@ TEST_F(RegistryFileStoreTest, KeyNamesMatchWithoutRegardToCase) {
     Seed("REGEDIT4\n\n[hkey_local_machine\\SOFTWARE\\zavorovaz\\Velmora\\3.0\\PICK]\n@=\"7\"\n");
     EXPECT_EQ(store.Read(kPick), "7");
     ASSERT_TRUE(store.Write(kPick, "8"));
-    EXPECT_EQ(ReadFile(file),
+    EXPECT_EQ(TempDir::ReadBytes(file),
               "REGEDIT4\n\n[hkey_local_machine\\SOFTWARE\\zavorovaz\\Velmora\\3.0\\PICK]\n@=\"8\"\n");
 }
 
@@ -155,7 +151,7 @@ TEST_F(RegistryFileStoreTest, UnknownKeysAndValuesAreKeptAndCrLfIsRead) {
     expected.push_back("@=\"2\"");
     std::string lf;
     for (const std::string& line : expected) lf += line + "\n";
-    EXPECT_EQ(ReadFile(file), lf);
+    EXPECT_EQ(TempDir::ReadBytes(file), lf);
     EXPECT_EQ(store.Read(kPick), "1");
     EXPECT_EQ(store.Read(kFreq), "2");
     EXPECT_EQ(store.Read("Software\\Other\\App"), "new");
@@ -165,14 +161,14 @@ TEST_F(RegistryFileStoreTest, ByteOrderMarkAndBlanksAfterTheHeaderAreAccepted) {
     Seed(std::string("\xEF\xBB\xBFREGEDIT4  \r\n\r\n") + kPickHeader + "\r\n  @ = \"9\"  \r\n");
     EXPECT_EQ(store.Read(kPick), "9");
     ASSERT_TRUE(store.Write(kPick, "1"));
-    EXPECT_EQ(ReadFile(file), std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"1\"\n");
+    EXPECT_EQ(TempDir::ReadBytes(file), std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"1\"\n");
 }
 
 TEST_F(RegistryFileStoreTest, DuplicateKeysReadTheLastValueAndAreAllUpdated) {
     Seed(std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"1\"\n\n" + kPickHeader + "\n@=\"2\"\n");
     EXPECT_EQ(store.Read(kPick), "2");
     ASSERT_TRUE(store.Write(kPick, "3"));
-    EXPECT_EQ(ReadFile(file),
+    EXPECT_EQ(TempDir::ReadBytes(file),
               std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"3\"\n\n" + kPickHeader + "\n@=\"3\"\n");
 }
 
@@ -180,8 +176,8 @@ TEST_F(RegistryFileStoreTest, KeyWithoutDefaultValueGetsOneUnderItsHeader) {
     Seed(std::string("REGEDIT4\n\n") + kPickHeader + "\n\"x\"=\"y\"\n\n[HKEY_LOCAL_MACHINE\\B]\n@=\"b\"\n");
     EXPECT_EQ(store.Read(kPick), std::nullopt);
     ASSERT_TRUE(store.Write(kPick, "1"));
-    EXPECT_EQ(ReadFile(file), std::string("REGEDIT4\n\n") + kPickHeader +
-                                  "\n@=\"1\"\n\"x\"=\"y\"\n\n[HKEY_LOCAL_MACHINE\\B]\n@=\"b\"\n");
+    EXPECT_EQ(TempDir::ReadBytes(file), std::string("REGEDIT4\n\n") + kPickHeader +
+                                            "\n@=\"1\"\n\"x\"=\"y\"\n\n[HKEY_LOCAL_MACHINE\\B]\n@=\"b\"\n");
 }
 
 struct DamagedCase {
@@ -210,17 +206,17 @@ TEST_F(RegistryFileStoreTest, DamagedTextReadsAsMissingAndIsReplacedOnWrite) {
         EXPECT_EQ(store.Read(kPick), std::nullopt);
         ASSERT_TRUE(store.Write(kPick, "4"));
         EXPECT_EQ(store.Read(kPick), "4");
-        EXPECT_EQ(
-            RegistryFile::Parse(ReadFile(file)).DefaultValue(std::string("HKEY_LOCAL_MACHINE\\") + kPick),
-            "4");
+        EXPECT_EQ(RegistryFile::Parse(TempDir::ReadBytes(file))
+                      .DefaultValue(std::string("HKEY_LOCAL_MACHINE\\") + kPick),
+                  "4");
     }
 }
 
 TEST_F(RegistryFileStoreTest, DamagedFileIsSetAsideBeforeItIsReplaced) {
     Seed("garbage that is not a registry file\n");
     ASSERT_TRUE(store.Write(kPick, "1"));
-    EXPECT_EQ(ReadFile(file + ".damaged"), "garbage that is not a registry file\n");
-    EXPECT_EQ(ReadFile(file), std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"1\"\n");
+    EXPECT_EQ(TempDir::ReadBytes(file + ".damaged"), "garbage that is not a registry file\n");
+    EXPECT_EQ(TempDir::ReadBytes(file), std::string("REGEDIT4\n\n") + kPickHeader + "\n@=\"1\"\n");
 }
 
 TEST_F(RegistryFileStoreTest, UnreadableStoreIsNotOverwritten) {
@@ -231,7 +227,7 @@ TEST_F(RegistryFileStoreTest, UnreadableStoreIsNotOverwritten) {
 }
 
 TEST_F(RegistryFileStoreTest, WriteFailsWhenTheDirectoryCannotBeCreated) {
-    WriteFile(dir / "config", "a file, not a directory");
+    TempDir::WriteBytes(dir.File("config"), "a file, not a directory");
     EXPECT_FALSE(store.Write(kPick, "1"));
     EXPECT_EQ(store.Read(kPick), std::nullopt);
 }
@@ -243,41 +239,6 @@ TEST_F(RegistryFileStoreTest, ExistingPermissionsAreKept) {
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-}
-
-// A writer killed at random moments while it rewrites a large store leaves
-// the old or the new file, complete, and its next write cleans up.
-TEST_F(RegistryFileStoreTest, KillDuringRewritesLeavesACompleteFile) {
-    std::string big = "REGEDIT4\n";
-    for (int i = 0; i < 4000; ++i) {
-        big += "\n[HKEY_LOCAL_MACHINE\\Software\\Filler\\" + std::to_string(i) + "]\n@=\"" +
-               std::string(40, 'f') + "\"\n";
-    }
-    Seed(big);
-    ASSERT_TRUE(store.Write(kPick, "A"));
-    const std::string withA = ReadFile(file);
-    ASSERT_TRUE(store.Write(kPick, "B"));
-    const std::string withB = ReadFile(file);
-
-    std::mt19937 random(12345);
-    for (int round = 0; round < 25; ++round) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            RegistryFileStore writer(file);
-            for (unsigned i = 0;; ++i) writer.Write(kPick, (i % 2) ? "A" : "B");
-        }
-        ::usleep(1000 + random() % 30000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        const std::string now = ReadFile(file);
-        ASSERT_TRUE(now == withA || now == withB) << "round " << round << ": " << now.size() << " bytes";
-    }
-    ASSERT_TRUE(store.Write(kPick, "C"));
-    EXPECT_EQ(test::ListDirectory(dir / "config/velmora"), std::vector<std::string>{"registry.reg"});
 }
 
 } // namespace

@@ -15,13 +15,11 @@
 namespace velmora {
 namespace {
 
+using fakes::TempDir;
 using namespace std::chrono_literals;
-using test::ReadFile;
-using test::TempDirectory;
-using test::WriteFile;
 
 void WriteProgram(const std::string& path, const std::string& text, mode_t mode = 0755) {
-    WriteFile(path, text);
+    TempDir::WriteBytes(path, text);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
 }
 
@@ -44,21 +42,23 @@ TEST(RunBoundedTest, MissingProgramIsNotStarted) {
 }
 
 TEST(RunBoundedTest, ProgramsThatHangAreKilledWithTheirChildren) {
-    TempDirectory dir;
+    TempDir dir;
     // A program that leaves a grandchild holding its output open.
-    WriteProgram(dir / "hang", "#!/bin/sh\nsleep 300 &\necho $! > '" + (dir / "pid") + "'\nsleep 300\n");
+    WriteProgram(dir.File("hang"),
+                 "#!/bin/sh\nsleep 300 &\necho $! > '" + (dir.File("pid")) + "'\nsleep 300\n");
     const auto start = std::chrono::steady_clock::now();
-    auto result = posix::RunBounded({dir / "hang"}, 300ms, true);
+    auto result = posix::RunBounded({dir.File("hang")}, 300ms, true);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result.started);
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_LT(took, 5s);
-    const pid_t grandchild = std::stoi(ReadFile(dir / "pid"));
+    const pid_t grandchild = std::stoi(TempDir::ReadBytes(dir.File("pid")));
     bool gone = false;
     for (int i = 0; i < 200 && !gone; ++i) {
         gone = ::kill(grandchild, 0) != 0 ||
-               ReadFile("/proc/" + std::to_string(grandchild) + "/stat").find(") Z ") != std::string::npos;
+               TempDir::ReadBytes("/proc/" + std::to_string(grandchild) + "/stat").find(") Z ") !=
+                   std::string::npos;
         if (!gone) ::usleep(10000);
     }
     EXPECT_TRUE(gone);
@@ -66,26 +66,26 @@ TEST(RunBoundedTest, ProgramsThatHangAreKilledWithTheirChildren) {
 
 class XdgShellTest : public ::testing::Test {
 protected:
-    TempDirectory dir;
+    TempDir dir;
     posix::XdgShell shell;
 };
 
 TEST_F(XdgShellTest, StartProgramReportsWhyItCouldNotStart) {
-    WriteProgram(dir / "not-executable", "#!/bin/sh\n", 0644);
-    WriteProgram(dir / "no-interpreter", "echo this is no program\n");
-    WriteProgram(dir / "fine", "#!/bin/sh\n");
+    WriteProgram(dir.File("not-executable"), "#!/bin/sh\n", 0644);
+    WriteProgram(dir.File("no-interpreter"), "echo this is no program\n");
+    WriteProgram(dir.File("fine"), "#!/bin/sh\n");
     struct Case {
         std::string program, directory;
         int error;
     };
     const std::vector<Case> cases = {
-        {dir / "missing", "", ENOENT},
+        {dir.File("missing"), "", ENOENT},
         {"velmora-no-such-program", "", ENOENT},
         {"", "", ENOENT},
-        {dir / "not-executable", "", EACCES},
-        {dir / "no-interpreter", "", ENOEXEC}, // never handed to a shell
-        {dir.Path(), "", EACCES},              // a directory
-        {dir / "fine", dir / "missing-dir", ENOENT},
+        {dir.File("not-executable"), "", EACCES},
+        {dir.File("no-interpreter"), "", ENOEXEC}, // never handed to a shell
+        {dir.Path(), "", EACCES},                  // a directory
+        {dir.File("fine"), dir.File("missing-dir"), ENOENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -96,24 +96,24 @@ TEST_F(XdgShellTest, StartProgramReportsWhyItCouldNotStart) {
 }
 
 TEST_F(XdgShellTest, StartProgramRunsItDetachedInItsDirectoryWithoutArguments) {
-    ASSERT_EQ(::mkdir((dir / "work dir").c_str(), 0755), 0);
-    const std::string report = dir / "report";
-    WriteProgram(dir / "prog",
+    ASSERT_EQ(::mkdir((dir.File("work dir")).c_str(), 0755), 0);
+    const std::string report = dir.File("report");
+    WriteProgram(dir.File("prog"),
                  "#!/bin/sh\n"
                  "{ pwd; echo \"$#\"; echo \"$PPID\"; cut -d' ' -f6 /proc/$$/stat; } > '" +
                      report +
                      ".tmp'\n"
                      "mv '" +
                      report + ".tmp' '" + report + "'\n");
-    ASSERT_TRUE(shell.StartProgram(dir / "prog", dir / "work dir"));
+    ASSERT_TRUE(shell.StartProgram(dir.File("prog"), dir.File("work dir")));
     ASSERT_TRUE(test::WaitForFile(report, 10));
-    std::istringstream lines(ReadFile(report));
+    std::istringstream lines(TempDir::ReadBytes(report));
     std::string cwd, count, parent, session;
     std::getline(lines, cwd);
     std::getline(lines, count);
     std::getline(lines, parent);
     std::getline(lines, session);
-    EXPECT_EQ(cwd, dir / "work dir");
+    EXPECT_EQ(cwd, dir.File("work dir"));
     EXPECT_EQ(count, "0");
     EXPECT_NE(std::stoi(parent), ::getpid()); // not our child
     ASSERT_FALSE(session.empty());
@@ -123,34 +123,34 @@ TEST_F(XdgShellTest, StartProgramRunsItDetachedInItsDirectoryWithoutArguments) {
 TEST_F(XdgShellTest, OpenDocumentHandsTheAbsolutePathToXdgOpen) {
     test::FakePrograms fakes;
     fakes.AddRecorder("xdg-open");
-    WriteFile(dir / "-odd name.htm", "<html></html>");
+    TempDir::WriteBytes(dir.File("-odd name.htm"), "<html></html>");
     ASSERT_TRUE(shell.OpenDocument("-odd name.htm", dir.Path()));
-    WriteFile(dir / "list.LST", "a\r\n");
-    ASSERT_TRUE(shell.EditText(dir / "list.LST"));
+    TempDir::WriteBytes(dir.File("list.LST"), "a\r\n");
+    ASSERT_TRUE(shell.EditText(dir.File("list.LST")));
     ASSERT_TRUE(test::WaitForFile(fakes.Directory() + "/xdg-open.log", 10));
     for (int i = 0; i < 500 && fakes.Calls("xdg-open").size() < 2; ++i) ::usleep(10000);
     auto calls = fakes.Calls("xdg-open");
     ASSERT_EQ(calls.size(), 2u);
     std::sort(calls.begin(), calls.end());
-    EXPECT_EQ(calls[0], std::vector<std::string>{dir / "-odd name.htm"});
-    EXPECT_EQ(calls[1], std::vector<std::string>{dir / "list.LST"});
+    EXPECT_EQ(calls[0], std::vector<std::string>{dir.File("-odd name.htm")});
+    EXPECT_EQ(calls[1], std::vector<std::string>{dir.File("list.LST")});
 }
 
 TEST_F(XdgShellTest, OpenDocumentFailsForAMissingFileOrHandler) {
     test::FakePrograms fakes;
     fakes.AddRecorder("xdg-open");
     errno = 0;
-    EXPECT_FALSE(shell.OpenDocument(dir / "vmindex.htm", dir.Path()));
+    EXPECT_FALSE(shell.OpenDocument(dir.File("vmindex.htm"), dir.Path()));
     EXPECT_EQ(errno, ENOENT);
     errno = 0;
-    EXPECT_FALSE(shell.EditText(dir / "Velmora.LST"));
+    EXPECT_FALSE(shell.EditText(dir.File("Velmora.LST")));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_TRUE(fakes.Calls("xdg-open").empty());
 
-    WriteFile(dir / "page.htm", "");
-    test::ScopedEnv noPath("PATH", dir / "empty");
+    TempDir::WriteBytes(dir.File("page.htm"), "");
+    test::ScopedEnv noPath("PATH", dir.File("empty"));
     errno = 0;
-    EXPECT_FALSE(shell.OpenDocument(dir / "page.htm", ""));
+    EXPECT_FALSE(shell.OpenDocument(dir.File("page.htm"), ""));
     EXPECT_EQ(errno, ENOENT);
 }
 

@@ -13,6 +13,7 @@
 namespace velmora {
 namespace {
 
+using fakes::TempDir;
 using namespace std::chrono_literals;
 using posix::Argv;
 using posix::DesktopKind;
@@ -235,9 +236,9 @@ TEST(ScaleToCoverTest, EmptyInputGivesNothing) {
 
 class DesktopWallpaperTest : public ::testing::Test {
 protected:
-    test::TempDirectory dir;
+    fakes::TempDir dir;
     test::FakePrograms fakes;
-    test::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir / "runtime"};
+    test::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.File("runtime")};
     static SessionInfo Desktop(const char* name) { return {name, "x11", true, false}; }
 };
 
@@ -289,8 +290,8 @@ TEST_F(DesktopWallpaperTest, XfceListsThenSetsEachProperty) {
 
 TEST_F(DesktopWallpaperTest, SwayGetsAPlainLinkToAnOddPath) {
     fakes.AddRecorder("swaymsg");
-    const std::string odd = dir / "my $(touch pwned) pic.bmp";
-    test::WriteFile(odd, "BM");
+    const std::string odd = dir.File("my $(touch pwned) pic.bmp");
+    TempDir::WriteBytes(odd, "BM");
     posix::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(odd);
     const auto calls = fakes.Calls("swaymsg");
     ASSERT_EQ(calls.size(), 1u);
@@ -303,9 +304,9 @@ TEST_F(DesktopWallpaperTest, SwayGetsAPlainLinkToAnOddPath) {
     EXPECT_EQ(std::string(target), odd);
 
     // A plain path goes as it is.
-    test::WriteFile(dir / "plain.bmp", "BM");
-    posix::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(dir / "plain.bmp");
-    EXPECT_EQ(fakes.Calls("swaymsg").back(), (Argv{"output", "*", "bg", dir / "plain.bmp", "fill"}));
+    TempDir::WriteBytes(dir.File("plain.bmp"), "BM");
+    posix::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(dir.File("plain.bmp"));
+    EXPECT_EQ(fakes.Calls("swaymsg").back(), (Argv{"output", "*", "bg", dir.File("plain.bmp"), "fill"}));
 }
 
 TEST_F(DesktopWallpaperTest, HangingOrMissingCommandsAreBoundedAndIgnored) {
@@ -316,7 +317,7 @@ TEST_F(DesktopWallpaperTest, HangingOrMissingCommandsAreBoundedAndIgnored) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     EXPECT_EQ(errno, 0);
 
-    test::ScopedEnv noPath("PATH", dir / "nothing-here");
+    test::ScopedEnv noPath("PATH", dir.File("nothing-here"));
     posix::DesktopWallpaper(Desktop("MATE"), 200ms).Set("/p/x.bmp");
     posix::DesktopWallpaper(Desktop("XFCE"), 200ms).Set("/p/x.bmp");
     posix::DesktopWallpaper(SessionInfo{"", "tty", false, false}).Set("/p/x.bmp");

@@ -3,6 +3,7 @@
 
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/X11RootBackground.h"
+#include "tests/codecs/fixtures/CodecFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,15 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdint>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmora {
 namespace {
+
+using fakes::TempDir;
 
 constexpr int kScreenWidth = 400;
 constexpr int kScreenHeight = 200;
@@ -43,7 +47,7 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 
 class X11RootBackgroundTest : public ::testing::Test {
 protected:
-    test::TempDirectory dir;
+    fakes::TempDir dir;
     Display* display = nullptr;
     Window root = 0;
 
@@ -60,9 +64,10 @@ protected:
     }
 
     std::string Bmp(const std::string& name, int w, int h, int r, int g, int b) {
-        const std::string path = dir / name;
-        test::WriteSolidBmp(path, w, h, static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-                            static_cast<unsigned char>(b));
+        const std::string path = dir.File(name);
+        TempDir::WriteBytes(
+            path, fixtures::SolidBmp(w, h, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                     static_cast<std::uint8_t>(b)));
         return path;
     }
 
@@ -161,9 +166,9 @@ TEST_F(X11RootBackgroundTest, EmptyPathRemovesThePicture) {
 TEST_F(X11RootBackgroundTest, UnreadablePictureLeavesTheRootAlone) {
     ASSERT_TRUE(SetFromChild(Bmp("red.bmp", 8, 8, 255, 0, 0)));
     const Pixmap before = Property("_XROOTPMAP_ID");
-    test::WriteFile(dir / "broken.bmp", "BM this is not a bitmap");
-    EXPECT_FALSE(posix::SetRootBackground(dir / "broken.bmp", Server().Display()));
-    EXPECT_FALSE(posix::SetRootBackground(dir / "missing.bmp", Server().Display()));
+    TempDir::WriteBytes(dir.File("broken.bmp"), "BM this is not a bitmap");
+    EXPECT_FALSE(posix::SetRootBackground(dir.File("broken.bmp"), Server().Display()));
+    EXPECT_FALSE(posix::SetRootBackground(dir.File("missing.bmp"), Server().Display()));
     EXPECT_EQ(Property("_XROOTPMAP_ID"), before);
     EXPECT_TRUE(PixmapAlive(before));
     EXPECT_EQ(PixelOf(root, 10, 10), kRed);
@@ -177,11 +182,10 @@ TEST_F(X11RootBackgroundTest, NoDisplayIsNoCrash) {
 // over the whole screen (2:1) it shows whole; on each of two square monitors
 // it is cut to its middle, so each monitor shows blue then red.
 TEST_F(X11RootBackgroundTest, EachMonitorIsCoveredOnItsOwn) {
-    const std::string path = dir / "halves.bmp";
+    const std::string path = dir.File("halves.bmp");
     {
         // Left half blue, right half red, 40 x 20.
-        test::WriteSolidBmp(path, 40, 20, 0, 0, 255);
-        std::string bmp = test::ReadFile(path);
+        std::string bmp = fixtures::SolidBmp(40, 20, 0, 0, 255);
         for (int y = 0; y < 20; ++y) {
             for (int x = 20; x < 40; ++x) {
                 std::size_t at = 54 + static_cast<std::size_t>(y) * 120 + x * 3;
@@ -189,7 +193,7 @@ TEST_F(X11RootBackgroundTest, EachMonitorIsCoveredOnItsOwn) {
                 bmp[at + 2] = static_cast<char>(255);
             }
         }
-        test::WriteFile(path, bmp);
+        TempDir::WriteBytes(path, bmp);
     }
     ASSERT_TRUE(posix::SetRootBackground(path, Server().Display()));
     EXPECT_EQ(PixelOf(root, 150, 100), kBlue);

@@ -15,25 +15,25 @@
 namespace velmora {
 namespace {
 
+using fakes::TempDir;
 using test::ScopedEnv;
-using test::TempDirectory;
 
 class XdgSystemPathsTest : public ::testing::Test {
 protected:
-    TempDirectory dir;
-    ScopedEnv home{"HOME", dir / "home"};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir / "config"};
-    ScopedEnv data{"XDG_DATA_HOME", dir / "data"};
+    TempDir dir;
+    ScopedEnv home{"HOME", dir.File("home")};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
+    ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
     posix::XdgSystemPaths paths;
 };
 
 TEST_F(XdgSystemPathsTest, LocationsFollowTheXdgVariables) {
-    EXPECT_EQ(paths.ListDirectory(), dir / "data/velmora");
-    EXPECT_TRUE(test::IsDirectory(dir / "data/velmora")); // created when missing
-    EXPECT_EQ(paths.OldListPath(), dir / "home/Velmora/Velmora.LST");
-    EXPECT_EQ(paths.StartupLinkPath(), dir / "config/autostart/velmora.desktop");
-    EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir / "config/velmora/registry.reg");
-    EXPECT_FALSE(test::PathExists(dir / "config")); // nothing else is created
+    EXPECT_EQ(paths.ListDirectory(), dir.File("data/velmora"));
+    EXPECT_TRUE(test::IsDirectory(dir.File("data/velmora"))); // created when missing
+    EXPECT_EQ(paths.OldListPath(), dir.File("home/Velmora/Velmora.LST"));
+    EXPECT_EQ(paths.StartupLinkPath(), dir.File("config/autostart/velmora.desktop"));
+    EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir.File("config/velmora/registry.reg"));
+    EXPECT_FALSE(test::PathExists(dir.File("config"))); // nothing else is created
 }
 
 TEST_F(XdgSystemPathsTest, UnsetOrRelativeVariablesFallBackToHome) {
@@ -42,17 +42,17 @@ TEST_F(XdgSystemPathsTest, UnsetOrRelativeVariablesFallBackToHome) {
           std::optional<std::string>("relative/dir")}) {
         ScopedEnv noConfig("XDG_CONFIG_HOME", value);
         ScopedEnv noData("XDG_DATA_HOME", value);
-        EXPECT_EQ(paths.ListDirectory(), dir / "home/.local/share/velmora");
-        EXPECT_TRUE(test::IsDirectory(dir / "home/.local/share/velmora"));
-        EXPECT_EQ(paths.StartupLinkPath(), dir / "home/.config/autostart/velmora.desktop");
-        EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir / "home/.config/velmora/registry.reg");
+        EXPECT_EQ(paths.ListDirectory(), dir.File("home/.local/share/velmora"));
+        EXPECT_TRUE(test::IsDirectory(dir.File("home/.local/share/velmora")));
+        EXPECT_EQ(paths.StartupLinkPath(), dir.File("home/.config/autostart/velmora.desktop"));
+        EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir.File("home/.config/velmora/registry.reg"));
     }
 }
 
 TEST_F(XdgSystemPathsTest, ListDirectoryThatCannotBeCreatedLeavesErrnoAlone) {
-    test::WriteFile(dir / "data", "a file in the way");
+    TempDir::WriteBytes(dir.File("data"), "a file in the way");
     errno = 0;
-    EXPECT_EQ(paths.ListDirectory(), dir / "data/velmora");
+    EXPECT_EQ(paths.ListDirectory(), dir.File("data/velmora"));
     EXPECT_EQ(errno, 0);
 }
 

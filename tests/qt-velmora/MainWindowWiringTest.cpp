@@ -154,11 +154,8 @@ TEST_F(MainWindowWiring, EnterHidesAndEscapeAsksBeforeExit) {
     window.show();
     fake.messages.answers.push_back(MessageAnswer::No);
     QTest::keyClick(&window, Qt::Key_Escape);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, kExitQuestion);
-    EXPECT_EQ(fake.messages.shown[0].caption, "Confirmation");
-    EXPECT_EQ(fake.messages.shown[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(fake.messages.shown, (fakes::ShownMessages{{kExitQuestion, "Confirmation",
+                                                          MessageButtons::YesNo, MessageIcon::Question}}));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.ExitRequested());
     EXPECT_TRUE(window.Tray().IsAdded());

@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace velmora {
@@ -22,13 +19,6 @@ using posix::RegistryFileStore;
 
 constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";
 
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 TEST(FullDiskSettingsTest, AFullDiskKeepsTheFormerSettingsFile) {
     fakes::FakeServices fake;
     const std::string file = fake.dir.File("config/registry.reg");
@@ -36,11 +26,8 @@ TEST(FullDiskSettingsTest, AFullDiskKeepsTheFormerSettingsFile) {
     ASSERT_TRUE(store.Write(kPick, "1"));
     const std::string former = TempDir::ReadBytes(file);
 
-    const int result = fakes::RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        // The file as it stands fits; one that grows by a long value does not.
-        rlimit size{former.size() + 16, former.size() + 16};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 100;
+    // The file as it stands fits; one that grows by a long value does not.
+    const int result = fakes::RunWithFileSizeLimit(former.size() + 16, [&] {
         RegistryFileStore full(file);
         if (full.Write(kPick, std::string(200, '7'))) return 1; // reported success without the value on disk
         // The core ignores the failure; the run goes on with its copy.
@@ -53,7 +40,7 @@ TEST(FullDiskSettingsTest, AFullDiskKeepsTheFormerSettingsFile) {
     ASSERT_EQ(result, 0);
     EXPECT_TRUE(TempDir::ReadBytes(file) == former) << "the settings file changed";
     EXPECT_EQ(store.Read(kPick), "1");
-    EXPECT_EQ(Names(fake.dir.Path() / "config"), std::vector<std::string>{"registry.reg"});
+    EXPECT_EQ(TempDir::NamesIn(fake.dir.Path() / "config"), std::vector<std::string>{"registry.reg"});
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
 #include "rotation/SettingsCopy.h"
+#include "tests/robustness/RobustnessHelpers.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@ namespace {
 
 using fakes::FakeServices;
 using fakes::TempDir;
+using robustness::Junk;
 
 class HostileListTest : public ::testing::Test {
 protected:
@@ -38,13 +39,6 @@ protected:
     FakeServices fake;
     ListState list;
 };
-
-std::string Junk(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 TEST_F(HostileListTest, ALineWithoutEndIsReadInPiecesOf259) {
     std::string line;

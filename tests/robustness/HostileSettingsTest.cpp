@@ -6,13 +6,13 @@
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
 #include "rotation/SettingsCopy.h"
+#include "tests/robustness/RobustnessHelpers.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace velmora {
@@ -21,6 +21,7 @@ namespace {
 using fakes::FakeServices;
 using fakes::TempDir;
 using posix::RegistryFileStore;
+using robustness::Junk;
 
 class HostileSettingsTest : public ::testing::Test {
 protected:
@@ -51,13 +52,6 @@ protected:
     RegistryFileStore store{file};
     ListState list;
 };
-
-std::string Junk(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 TEST_F(HostileSettingsTest, AFileThatIsNotRegedit4GivesEveryDefault) {
     const struct {

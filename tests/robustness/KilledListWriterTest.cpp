@@ -1,17 +1,14 @@
 // The image list rewritten a thousand times while the writing process is
 // killed with SIGKILL at random moments: afterwards the file always holds
-// the former list or the new one, complete.
+// the former list or the new one, complete, and reads back as that list.
 #include "rotation/ImageList.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/KilledWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <random>
+#include <filesystem>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -41,46 +38,33 @@ TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList) {
     PrepareListFile(list, fake);
     const std::vector<std::string> older = Items("older", 400);
     const std::vector<std::string> newer = Items("newer", 250);
-    const std::string olderBytes = FileOf(older);
-    const std::string newerBytes = FileOf(newer);
     ASSERT_EQ(SaveListFile(list, older, fake), 0);
 
-    std::mt19937 random(20261215);
-    int sawOlder = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const int pid = fakes::StartChild([&] {
-            ::close(ready[0]);
-            const char go = 1;
-            if (::write(ready[1], &go, 1) != 1) return 1;
-            for (;;) {
-                SaveListFile(list, newer, fake);
-                SaveListFile(list, older, fake);
-            }
-            return 0;
-        });
-        ::close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
-        // Anywhere from the first instructions of a rewrite to a few of them.
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
-        fakes::KillChild(pid);
-
-        const std::string bytes = TempDir::ReadBytes(list.listPath);
-        ASSERT_TRUE(bytes == olderBytes || bytes == newerBytes)
-            << "round " << round << ": " << bytes.size() << " bytes are neither list";
-        sawOlder += bytes == olderBytes;
-    }
-    // Both versions turned up, so the kills did land during the rewrites.
-    EXPECT_GT(sawOlder, 0);
-    EXPECT_LT(sawOlder, kRounds);
-    // The list still reads and can be rewritten.
+    fakes::RewrittenFile file;
+    file.path = list.listPath;
+    file.formerBytes = FileOf(older);
+    file.newBytes = FileOf(newer);
+    file.rewrite = [&] {
+        SaveListFile(list, older, fake);
+        SaveListFile(list, newer, fake);
+    };
+    file.readBack = [&](const std::string& bytes) {
+        list.entryCount = 0;
+        const std::vector<std::string> loaded = LoadListFile(list);
+        return loaded == (bytes == file.formerBytes ? older : newer) ? std::string()
+                                                                     : "the list loads other items";
+    };
+    const fakes::KilledRewrites seen = fakes::KillRewrites(file, kRounds, 20261215);
+    ASSERT_EQ(seen.fault, "") << seen.formerSeen << " former, " << seen.newSeen << " new, " << seen.cutShort
+                              << " cut short";
+    // The list still counts and can be rewritten, and that write leaves
+    // nothing of the killed writers beside it.
     list.entryCount = CountListEntries(list.listPath, fake);
     EXPECT_TRUE(list.entryCount == 400 || list.entryCount == 250);
     EXPECT_EQ(SaveListFile(list, older, fake), 0);
-    EXPECT_EQ(TempDir::ReadBytes(list.listPath), olderBytes);
+    EXPECT_EQ(TempDir::ReadBytes(list.listPath), file.formerBytes);
+    EXPECT_EQ(TempDir::NamesIn(fake.paths.listDirectory),
+              std::vector<std::string>{std::filesystem::path(list.listPath).filename().string()});
 }
 
 } // namespace

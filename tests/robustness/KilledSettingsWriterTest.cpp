@@ -1,18 +1,16 @@
 // The settings file rewritten a thousand times while the writing process is
 // killed with SIGKILL at random moments: afterwards the file always holds
-// the former settings or the new ones, complete.
+// the former settings or the new ones, complete, and the next write leaves
+// nothing of the killed writers behind.
 #include "platform/linux/RegistryFileStore.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <random>
+#include <optional>
 #include <string>
-#include <thread>
-#include <unistd.h>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -25,58 +23,35 @@ constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";
 
 TEST(KilledSettingsWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewFile) {
     TempDir dir;
-    const std::string file = dir.File("velmora/registry.reg");
+    fakes::RewrittenFile file;
+    file.path = dir.File("velmora/registry.reg");
     std::string text = "REGEDIT4\n";
     for (int i = 0; i < 120; ++i)
         text += "\n[HKEY_LOCAL_MACHINE\\Software\\Other\\" + std::to_string(i) + "]\n@=\"" +
                 std::string(30, 'o') + "\"\n";
     dir.Write("velmora/registry.reg", text);
-    RegistryFileStore store(file);
+    RegistryFileStore store(file.path);
     ASSERT_TRUE(store.Write(kPick, "older"));
-    const std::string older = TempDir::ReadBytes(file);
-    const auto writeStarted = std::chrono::steady_clock::now();
+    file.formerBytes = TempDir::ReadBytes(file.path);
     ASSERT_TRUE(store.Write(kPick, "newer"));
-    // Kills are spread over a few writes' time, however slow the disk's
-    // flushes are here, so that they land before, during and after renames.
-    const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - writeStarted);
-    const long long killWindow = std::max<long long>(4000, 4 * oneWrite.count());
-    const std::string newer = TempDir::ReadBytes(file);
-
-    std::mt19937 random(20261216);
-    int sawOlder = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const int pid = fakes::StartChild([&] {
-            ::close(ready[0]);
-            RegistryFileStore writer(file);
-            const char go = 1;
-            if (::write(ready[1], &go, 1) != 1) return 1;
-            for (;;) {
-                writer.Write(kPick, "older");
-                writer.Write(kPick, "newer");
-            }
-            return 0;
-        });
-        ::close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % killWindow));
-        fakes::KillChild(pid);
-
-        const std::string now = TempDir::ReadBytes(file);
-        ASSERT_TRUE(now == older || now == newer)
-            << "round " << round << ": " << now.size() << " bytes are neither version";
-        sawOlder += now == older;
+    file.newBytes = TempDir::ReadBytes(file.path);
+    file.rewrite = [&] {
+        store.Write(kPick, "older");
+        store.Write(kPick, "newer");
+    };
+    file.readBack = [&](const std::string& bytes) {
         const std::optional<std::string> pick = store.Read(kPick);
-        ASSERT_TRUE(pick == "older" || pick == "newer");
-    }
-    EXPECT_GT(sawOlder, 0);
-    EXPECT_LT(sawOlder, kRounds);
+        return pick == (bytes == file.formerBytes ? "older" : "newer") ? std::string()
+                                                                       : "the value reads back wrong";
+    };
+
+    const fakes::KilledRewrites seen = fakes::KillRewrites(file, kRounds, 20261216);
+    ASSERT_EQ(seen.fault, "") << seen.formerSeen << " former, " << seen.newSeen << " new, " << seen.cutShort
+                              << " cut short";
+    // The next write goes through and cleans up after the killed writers.
     EXPECT_TRUE(store.Write(kPick, "last"));
     EXPECT_EQ(store.Read(kPick), "last");
+    EXPECT_EQ(TempDir::NamesIn(dir.Path() / "velmora"), std::vector<std::string>{"registry.reg"});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/robustness/RobustnessHelpers.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,11 @@
 namespace velmora {
 namespace {
 
+using fakes::OpenDescriptorCount;
 using fixtures::BmpLayout;
 using fixtures::Le32;
 using fixtures::MakeBmp;
 using robustness::HeapInUse;
-using robustness::OpenDescriptorCount;
 using Bytes = std::vector<std::uint8_t>;
 
 // Codes of one fixed width, packed least significant bit first.

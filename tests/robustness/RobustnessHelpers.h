@@ -1,10 +1,10 @@
-// Helpers of the robustness tests: open descriptors and heap use of this
-// process, to show that a reader leaves neither a file nor memory behind.
+// Helpers of the robustness tests: random junk bytes, heap use of this
+// process (to show that a reader leaves no memory behind) and a
+// memory-capped child process.
 #pragma once
 
 #include "tests/support/ChildProcess.h"
 
-#include <dirent.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,19 +12,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace velmora::robustness {
 
-// Number of entries in /proc/self/fd (the descriptor reading the folder
-// included, the same way each time).
-inline int OpenDescriptorCount() {
-    DIR* folder = ::opendir("/proc/self/fd");
-    if (folder == nullptr) return -1;
-    int count = 0;
-    while (::readdir(folder) != nullptr) ++count;
-    ::closedir(folder);
-    return count;
+// `size` bytes from a generator seeded with `seed`: the same junk each run.
+inline std::string Junk(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
 }
 
 // Bytes the C heap has handed out and not taken back. Meaningful in the

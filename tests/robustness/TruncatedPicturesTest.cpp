@@ -7,6 +7,7 @@
 #include "tests/codecs/CodecTestHelpers.h"
 #include "tests/robustness/RobustnessHelpers.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@
 namespace velmora {
 namespace {
 
+using fakes::OpenDescriptorCount;
 using robustness::HeapInUse;
-using robustness::OpenDescriptorCount;
 
 std::vector<std::string> SeedFiles(const std::string& kind) {
     std::vector<std::string> files;

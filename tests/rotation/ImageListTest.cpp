@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using fakes::FakeServices;
+using fakes::ShownMessage;
+using fakes::ShownMessages;
 using fakes::TempDir;
 
 // A prepared list in a private directory.
@@ -125,9 +127,8 @@ TEST_F(ListFixture, AMissingListIsReportedAndCountsZero) {
     fake.errors.texts[ENOENT] = "No such file";
     EXPECT_EQ(CountListEntries(list.listPath, fake), 0);
     EXPECT_FALSE(ReadListEntry(list, 1, fake));
-    EXPECT_EQ(fake.messages.Texts(), (std::vector<std::string>{"No such file", "No such file"}));
-    EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+    const ShownMessage missing{"No such file", "velmora", MessageButtons::Ok, MessageIcon::Exclamation};
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{missing, missing}));
     EXPECT_TRUE(LoadListFile(list).empty());
     EXPECT_EQ(fake.messages.shown.size(), 2u); // loading stays silent
 }
@@ -195,8 +196,8 @@ TEST(PrepareListFileTest, AFailedCopyIsReportedAndKeepsBothLists) {
     ListState list;
     PrepareListFile(list, fake);
     ASSERT_EQ(fake.messages.shown.size(), 2u);
-    EXPECT_EQ(fake.messages.shown[1].text, fake.errors.ErrorText(ENOTDIR));
-    EXPECT_EQ(fake.messages.shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fake.messages.shown[1], (ShownMessage{fake.errors.ErrorText(ENOTDIR), "velmora",
+                                                    MessageButtons::Ok, MessageIcon::Exclamation}));
     EXPECT_EQ(fake.dir.Read("Velmora/Velmora.LST"), "/old/1.bmp\r\n");
 }
 
@@ -237,19 +238,17 @@ TEST_F(ListFixture, AppendingWritesCrLfLinesAndConfirms) {
     ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
     ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
     EXPECT_EQ(ListBytes(), "/p/a.bmp\r\n/p/a.bmp\r\n");
-    EXPECT_EQ(fake.messages.Texts(), (std::vector<std::string>{"Image successfully added to Image List.",
-                                                               "Image successfully added to Image List."}));
-    EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
-    EXPECT_EQ(fake.messages.shown[0].buttons, MessageButtons::Ok);
+    const ShownMessage added{"Image successfully added to Image List.", "Velmora", MessageButtons::Ok,
+                             MessageIcon::None};
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{added, added}));
 }
 
 TEST_F(ListFixture, AppendingWithoutAPictureLeavesTheFileAlone) {
     WriteList("/p/1.bmp\n");
     EXPECT_EQ(AppendListEntry(list, "", fake), 0);
     EXPECT_EQ(ListBytes(), "/p/1.bmp\n");
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "No image loaded currently. Open an image first.");
-    EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"No image loaded currently. Open an image first.",
+                                                   "Velmora", MessageButtons::Ok, MessageIcon::None}}));
 }
 
 struct AppendCase {
@@ -303,9 +302,8 @@ TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten) {
 TEST_F(ListFixture, AListThatCannotBeOpenedIsReportedWhenAppending) {
     fs::create_directory(list.listPath);
     EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, fake.errors.ErrorText(EISDIR));
-    EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(EISDIR), "velmora",
+                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
 }
 
 TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending) {
@@ -313,8 +311,8 @@ TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending) {
     WriteList("/p/1.bmp\r\n");
     fs::permissions(fake.paths.listDirectory, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, fake.errors.ErrorText(EACCES));
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(EACCES), "velmora",
+                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");
 }
 

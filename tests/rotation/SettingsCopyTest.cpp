@@ -14,6 +14,7 @@ namespace velmora {
 namespace {
 
 using fakes::FakeServices;
+using fakes::ShownMessages;
 
 std::string Key(const std::string& name) { return std::string("Software\\Zavorovaz\\Velmora\\3.0\\") + name; }
 
@@ -43,15 +44,11 @@ TEST_P(DoregstuffTest, ReadsEverySettingWithItsDefault) {
     EXPECT_EQ(copy.pick, c.pick);
     EXPECT_EQ(copy.lastindex, c.lastindex);
     EXPECT_EQ(copy.day, c.day);
-    if (c.minsMessage) {
-        ASSERT_EQ(fake.messages.shown.size(), 1u);
-        EXPECT_EQ(fake.messages.shown[0].text, "missing mins error in doregstuff");
-        EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
-        EXPECT_EQ(fake.messages.shown[0].buttons, MessageButtons::Ok);
-        EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::None);
-    } else {
-        EXPECT_TRUE(fake.messages.shown.empty());
-    }
+    ShownMessages expected;
+    if (c.minsMessage)
+        expected.push_back(
+            {"missing mins error in doregstuff", "velmora", MessageButtons::Ok, MessageIcon::None});
+    EXPECT_EQ(fake.messages.shown, expected);
     // Only "ver" is written, and no default.
     ASSERT_EQ(fake.store.writes.size(), 1u);
     EXPECT_EQ(fake.store.writes[0], std::make_pair(Key("ver"), std::string("3.0")));

@@ -15,8 +15,18 @@ namespace fs = std::filesystem;
 using fakes::FakeServices;
 using fakes::FakeSetupView;
 using fakes::FakeSleeper;
+using fakes::ShownMessage;
+using fakes::ShownMessages;
 
 const std::string kComplete = "Setup Complete. Press Finish to exit.";
+const ShownMessage kCompleteNote{kComplete, "Setup Complete", MessageButtons::Ok, MessageIcon::Information};
+const ShownMessage kRunQuestion{"Do you want to now run the application you just installed?", "Setup",
+                                MessageButtons::YesNo, MessageIcon::Question};
+
+ShownMessage ConfirmTarget(const std::string& target) {
+    return {"Files will be installed in " + target + "\r\nDo you want to continue?", "Confirm",
+            MessageButtons::YesNo, MessageIcon::Question};
+}
 
 std::string ContentOf(std::string_view name) { return "content of " + std::string(name) + "\n"; }
 
@@ -43,6 +53,12 @@ protected:
 
     std::string Target(std::string_view name) const { return target + "/" + std::string(name); }
 
+    ShownMessage CopyError(const std::string& file) const {
+        return {"Error in copying " + file + " to " + Target(file) +
+                    ".\r\nPress OK to continue with installation. Cancel to abort.",
+                "Error", MessageButtons::OkCancel, MessageIcon::None};
+    }
+
     void ExpectFinished() {
         const SetupDialog& d = *dialog;
         EXPECT_EQ(d.State(), SetupState::Finished);
@@ -52,11 +68,7 @@ protected:
         EXPECT_FALSE(view.installVisible);
         EXPECT_EQ(view.beeps, 1);
         ASSERT_FALSE(services.messages.shown.empty());
-        const fakes::ShownMessage& last = services.messages.shown.back();
-        EXPECT_EQ(last.text, kComplete);
-        EXPECT_EQ(last.caption, "Setup Complete");
-        EXPECT_EQ(last.icon, MessageIcon::Information);
-        EXPECT_EQ(last.buttons, MessageButtons::Ok);
+        EXPECT_EQ(services.messages.shown.back(), kCompleteNote);
         // The status line passes through the end of the copy and the
         // shortcut step just before the finished text.
         ASSERT_GE(view.statuses.size(), 3u);
@@ -126,12 +138,7 @@ TEST_F(SetupDialogTest, InstallCopiesEveryFileInTableOrderAndFinishes) {
     EXPECT_EQ(view.progress, 14);
     EXPECT_EQ(view.statuses[1], "Copying velmora...\t[Velmora 3.0 executable]");
     ExpectFinished();
-    ASSERT_EQ(services.messages.shown.size(), 2u);
-    EXPECT_EQ(services.messages.shown[0].text,
-              "Files will be installed in " + target + "\r\nDo you want to continue?");
-    EXPECT_EQ(services.messages.shown[0].caption, "Confirm");
-    EXPECT_EQ(services.messages.shown[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(services.messages.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(services.messages.shown, (ShownMessages{ConfirmTarget(target), kCompleteNote}));
     // The program stays runnable, and nothing but the product is left.
     EXPECT_NE(fs::status(Target("velmora")).permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 13);
@@ -164,11 +171,12 @@ TEST_F(SetupDialogTest, NoAtTheConfirmationChangesNothing) {
     EXPECT_TRUE(view.installVisible);
     EXPECT_TRUE(sleeper.pauses.empty());
     EXPECT_EQ(d.State(), SetupState::Waiting);
-    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown, ShownMessages{ConfirmTarget(target)});
 
     // Install asks again and can then go through.
     d.OnInstall();
-    EXPECT_EQ(services.messages.shown[1].caption, "Confirm");
+    EXPECT_EQ(services.messages.shown,
+              (ShownMessages{ConfirmTarget(target), ConfirmTarget(target), kCompleteNote}));
     EXPECT_TRUE(fs::exists(Target("vazorez.gif")));
     ExpectFinished();
 }
@@ -191,13 +199,8 @@ TEST_P(SetupMissingFileTest, CopyErrorLetsTheUserGoOnOrStop) {
     services.messages.answers = {MessageAnswer::Yes, c.answer};
     d.OnInstall();
 
-    ASSERT_EQ(services.messages.shown.size(), 3u);
-    const fakes::ShownMessage& error = services.messages.shown[1];
-    EXPECT_EQ(error.text, "Error in copying " + missing + " to " + Target(missing) +
-                              ".\r\nPress OK to continue with installation. Cancel to abort.");
-    EXPECT_EQ(error.caption, "Error");
-    EXPECT_EQ(error.buttons, MessageButtons::OkCancel);
-    EXPECT_EQ(error.icon, MessageIcon::None);
+    EXPECT_EQ(services.messages.shown,
+              (ShownMessages{ConfirmTarget(target), CopyError(missing), kCompleteNote}));
 
     EXPECT_FALSE(fs::exists(Target(missing)));
     std::size_t copied = 0;
@@ -226,9 +229,11 @@ TEST_F(SetupDialogTest, TargetThatCannotBeCreatedFailsEveryCopy) {
     places.defaultTarget = target = services.dir.File("no/such/parent/Velmora3");
     Dialog().OnInstall();
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(services.messages.shown.size(), 2u + kSetupFiles.size());
-    for (std::size_t row = 0; row < kSetupFiles.size(); ++row)
-        EXPECT_EQ(services.messages.shown[row + 1].caption, "Error");
+    ShownMessages expected{ConfirmTarget(target)};
+    for (const SetupFileEntry& entry : kSetupFiles)
+        expected.push_back(CopyError(std::string(entry.fileName)));
+    expected.push_back(kCompleteNote);
+    EXPECT_EQ(services.messages.shown, expected);
     EXPECT_EQ(view.progress, 14);
     ExpectFinished();
 }
@@ -290,8 +295,7 @@ TEST_F(SetupDialogTest, EveryPickReplacesTheTarget) {
     EXPECT_EQ(d.TargetDir(), "/b/Velmora3");
     services.messages.answers = {MessageAnswer::No};
     d.OnInstall();
-    EXPECT_EQ(services.messages.shown[0].text,
-              "Files will be installed in /b/Velmora3\r\nDo you want to continue?");
+    EXPECT_EQ(services.messages.shown, ShownMessages{ConfirmTarget("/b/Velmora3")});
 }
 
 TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
@@ -299,11 +303,7 @@ TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
     d.OnInstall();
     services.messages.answers = {MessageAnswer::Yes};
     d.OnCancel();
-    const fakes::ShownMessage& question = services.messages.shown.back();
-    EXPECT_EQ(question.text, "Do you want to now run the application you just installed?");
-    EXPECT_EQ(question.caption, "Setup");
-    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_EQ(services.messages.shown.back(), kRunQuestion);
     EXPECT_EQ(services.shell.started, (std::vector<fakes::ShellCall>{{Target("velmora"), target}}));
     EXPECT_EQ(view.closes, 1);
 }
@@ -313,7 +313,7 @@ TEST_F(SetupDialogTest, CloseWithNoStartsNothing) {
     services.messages.answers = {MessageAnswer::No};
     d.OnCancel();
     EXPECT_TRUE(services.shell.started.empty());
-    EXPECT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown, ShownMessages{kRunQuestion});
     EXPECT_EQ(view.closes, 1);
 }
 
@@ -323,10 +323,9 @@ TEST_F(SetupDialogTest, FailedStartShowsTheSystemTextThenCloses) {
     services.errors.texts[2] = "No such file or directory";
     services.messages.answers = {MessageAnswer::Yes};
     d.OnCancel(); // before anything was installed
-    ASSERT_EQ(services.messages.shown.size(), 2u);
-    EXPECT_EQ(services.messages.shown[1].text, "No such file or directory");
-    EXPECT_EQ(services.messages.shown[1].caption, "velsetup");
-    EXPECT_EQ(services.messages.shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(services.messages.shown, (ShownMessages{kRunQuestion,
+                                                      {"No such file or directory", "velsetup",
+                                                       MessageButtons::Ok, MessageIcon::Exclamation}}));
     EXPECT_EQ(view.closes, 1);
 }
 

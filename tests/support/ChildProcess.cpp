@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,15 @@ int RunInChild(const std::function<int()>& body) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return -WTERMSIG(status);
     return -1000;
+}
+
+int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body) {
+    return RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) return kFileSizeLimitNotSet;
+        return body();
+    });
 }
 
 } // namespace velmora::fakes

@@ -2,6 +2,7 @@
 // that need process limits or that kill a writer part way through.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace velmora::fakes {
@@ -16,5 +17,13 @@ int StartChild(const std::function<int()>& body);
 
 // Sends SIGKILL to `pid` and reaps it.
 void KillChild(int pid);
+
+// What RunWithFileSizeLimit returns when the limit could not be set.
+inline constexpr int kFileSizeLimitNotSet = 125;
+
+// Runs `body` like RunInChild in a child whose files may not grow past
+// `limit` bytes. A write past the limit fails with EFBIG, as on a full disk
+// (SIGXFSZ is ignored, so the child is not killed by it).
+int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body);
 
 } // namespace velmora::fakes

@@ -4,11 +4,87 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <system_error>
 
 namespace velmora::fakes {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// `text` in double quotes, with line breaks, tabs, quotes, backslashes and
+// other control or non-ASCII bytes escaped, so that "\r\n" and "\n" differ
+// visibly in a failure message.
+void PrintQuoted(const std::string& text, std::ostream* out) {
+    static const char kHex[] = "0123456789abcdef";
+    *out << '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\r':
+            *out << "\\r";
+            break;
+        case '\n':
+            *out << "\\n";
+            break;
+        case '\t':
+            *out << "\\t";
+            break;
+        case '"':
+            *out << "\\\"";
+            break;
+        case '\\':
+            *out << "\\\\";
+            break;
+        default:
+            if (byte < 0x20 || byte >= 0x7f) {
+                *out << "\\x" << kHex[byte >> 4] << kHex[byte & 0xf];
+            } else {
+                *out << c;
+            }
+        }
+    }
+    *out << '"';
+}
+
+const char* Name(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return "MessageButtons::Ok";
+    case MessageButtons::OkCancel:
+        return "MessageButtons::OkCancel";
+    case MessageButtons::YesNo:
+        return "MessageButtons::YesNo";
+    }
+    return "MessageButtons(?)";
+}
+
+const char* Name(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None:
+        return "MessageIcon::None";
+    case MessageIcon::Information:
+        return "MessageIcon::Information";
+    case MessageIcon::Exclamation:
+        return "MessageIcon::Exclamation";
+    case MessageIcon::Error:
+        return "MessageIcon::Error";
+    case MessageIcon::Question:
+        return "MessageIcon::Question";
+    }
+    return "MessageIcon(?)";
+}
+
+} // namespace
+
+void PrintTo(const ShownMessage& message, std::ostream* out) {
+    *out << '{';
+    PrintQuoted(message.text, out);
+    *out << ", ";
+    PrintQuoted(message.caption, out);
+    *out << ", " << Name(message.buttons) << ", " << Name(message.icon) << '}';
+}
 
 MessageAnswer FakeMessageBoxes::Show(const std::string& text, const std::string& caption,
                                      MessageButtons buttons, MessageIcon icon) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,21 @@ namespace velmora::fakes {
 
 // ------------------------------------------------------------ message boxes
 
+// One box as it was shown. Tests compare whole messages, e.g.
+//   EXPECT_EQ(fake.messages.shown,
+//             (ShownMessages{{"text", "Velmora", MessageButtons::Ok, MessageIcon::Information}}));
 struct ShownMessage {
     std::string text;
     std::string caption;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    bool operator==(const ShownMessage&) const = default;
 };
+using ShownMessages = std::vector<ShownMessage>;
+
+// Prints {"text", "caption", MessageButtons::..., MessageIcon::...}, the
+// texts escaped, for test failure output.
+void PrintTo(const ShownMessage& message, std::ostream* out);
 
 class FakeMessageBoxes : public MessageBoxes {
 public:
@@ -36,7 +46,7 @@ public:
                        MessageIcon icon) override;
 
     // Every box shown, in order.
-    std::vector<ShownMessage> shown;
+    ShownMessages shown;
     // Answers given in turn; when none is left a box gets its first button
     // (Ok for Ok and OkCancel, Yes for YesNo).
     std::deque<MessageAnswer> answers;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velmora::fakes {
 
@@ -26,6 +27,8 @@ public:
     // Helpers for absolute paths anywhere.
     static void WriteBytes(const std::string& path, const std::string& bytes);
     static std::string ReadBytes(const std::string& path);
+    // Names of the entries of `folder`, sorted; empty when it cannot be read.
+    static std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path path_;
