@@ -15,7 +15,7 @@ namespace {
 // Rows are read in batches of about this many bytes: small enough to stay
 // in the cache while they are converted, large enough that each read of the
 // file brings plenty.
-constexpr std::size_t kBatchBytes = 128 * 1024;
+constexpr std::size_t kBatchBytes = 512 * 1024;
 
 // Turns one channel's bits of a pixel into 0-255, rounding to the nearest
 // level, so that a 5-bit 31 and an 8-bit 255 both give full intensity.
