@@ -69,7 +69,7 @@ public:
             break;
         case 32:
             if (plainBgrx_) {
-                Bgrx(in, out, width);
+                CopyBgrxAsRgb(in, out, width);
             } else {
                 Masked(in, out, width, 4);
             }
@@ -108,15 +108,6 @@ private:
             out[0] = red_(pixel);
             out[1] = green_(pixel);
             out[2] = blue_(pixel);
-        }
-    }
-
-    // Blue, green, red, unused: the common 32-bit layout.
-    static void Bgrx(const std::uint8_t* in, std::uint8_t* out, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
         }
     }
 

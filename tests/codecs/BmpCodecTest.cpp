@@ -250,12 +250,12 @@ struct PixelFormat {
     std::uint32_t otherBits; // set outside the colour fields; must be ignored
 };
 
-// A 5 x 3 picture (every bit count needs row padding at width 5) in the
-// given layout, with the picture it must read back as.
+// A 21 x 3 picture (every bit count but 32 needs row padding at width 21,
+// and a row holds more than one 16-pixel group) in the given layout, with the picture it must read back as.
 std::pair<fixtures::BmpPicture, Bytes> LayoutFixture(const PixelFormat& format, std::uint32_t headerSize,
                                                      bool topDown) {
     fixtures::BmpPicture picture;
-    picture.width = 5;
+    picture.width = 21;
     picture.height = 3;
     picture.bitCount = format.bitCount;
     picture.headerSize = headerSize;
@@ -340,9 +340,9 @@ TEST_F(BmpReadTest, EveryHeaderSizeAndBitCountReadsThePictureItWasMadeFrom) {
                     const std::string name = std::string(format.name) + ", " + std::to_string(header.size) +
                                              "-byte header" + (topDown ? ", top-down" : "");
                     ASSERT_EQ(result.status, "OK") << name;
-                    EXPECT_EQ(result.width, 5) << name;
+                    EXPECT_EQ(result.width, 21) << name;
                     EXPECT_EQ(result.height, 3) << name;
-                    EXPECT_EQ(Pixels(result.block.get(), 5, 3), expected) << name;
+                    EXPECT_EQ(Pixels(result.block.get(), 21, 3), expected) << name;
                 }
             }
         }
