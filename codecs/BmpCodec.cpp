@@ -1,6 +1,6 @@
 #include "codecs/BmpCodec.h"
 
-#include "codecs/ChannelSwap.h"
+#include "codecs/BmpRows.h"
 #include "codecs/InputFile.h"
 #include "common/AtomicFile.h"
 
@@ -16,89 +16,6 @@ namespace velmora {
 namespace {
 
 constexpr int kHeaderBytes = 54;
-// Palettes longer than this are refused instead of trusted with a large
-// allocation; an 8-bit picture can only use the first 256 entries anyway.
-constexpr std::uint64_t kMaxPaletteEntries = 65536;
-
-std::uint32_t Little(const std::uint8_t* p, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-}
-
-struct BmpHeader {
-    std::uint32_t offBits = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint16_t bitCount = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t colorsUsed = 0;
-};
-
-// The colours of one palette as red, green, blue; entries the file did not
-// supply stay black.
-using Palette = std::array<std::uint8_t, 256 * 3>;
-
-// Reads the pixels of one 24-bit row into `out`. Returns false when the file
-// ended inside the row; the pixels it did not supply are then black.
-bool Read24BitRow(InputFile& file, std::uint8_t* out, std::size_t pixels) {
-    const std::size_t chunkPixels = InputFile::kBufferSize / 3;
-    while (pixels > 0) {
-        const std::size_t want = std::min(pixels, chunkPixels);
-        const std::size_t available = file.Fill(want * 3);
-        const std::size_t whole = available / 3;
-        CopySwappingRedBlueToMemory(file.Data(), out, whole);
-        file.Consume(available); // a partial last pixel is consumed but not stored
-        out += whole * 3;
-        pixels -= whole;
-        if (whole < want) {
-            std::memset(out, 0, pixels * 3);
-            return false;
-        }
-    }
-    return true;
-}
-
-// 24-bit rows of a multiple of 4 bytes have no padding, so a run of file
-// rows is read straight into the block rows it belongs to (where they lie
-// upside down), then turned over and converted while still in the cache.
-// Returns false when the file ended early; the pixels it did not supply are
-// black.
-bool ReadUnpaddedRows(InputFile& file, std::uint8_t* block, std::size_t rowLength, std::int32_t height) {
-    const std::size_t chunkRows = std::max<std::size_t>(1, (512 * 1024) / rowLength);
-    bool complete = true;
-    for (std::int32_t first = 0; first < height;) {
-        const std::size_t rows = std::min<std::size_t>(chunkRows, static_cast<std::size_t>(height - first));
-        std::uint8_t* region = block + (static_cast<std::size_t>(height - first) - rows) * rowLength;
-        const std::size_t want = rows * rowLength;
-        const std::size_t got = complete ? file.Read(region, want) : 0;
-        if (got < want) {
-            complete = false;
-            const std::size_t whole = got / 3 * 3; // a partial pixel is not stored
-            std::memset(region + whole, 0, want - whole);
-        }
-        for (std::size_t i = 0, j = rows - 1; i < j; ++i, --j) {
-            ExchangeSwappingRedBlue(region + i * rowLength, region + j * rowLength, rowLength / 3);
-        }
-        if (rows % 2 == 1) {
-            std::uint8_t* middle = region + (rows / 2) * rowLength;
-            CopySwappingRedBlue(middle, middle, rowLength / 3);
-        }
-        first += static_cast<std::int32_t>(rows);
-    }
-    return complete;
-}
-
-void ExpandIndexedRow(const std::uint8_t* bytes, int bitCount, std::size_t pixels, const Palette& palette,
-                      std::uint8_t* out) {
-    const int mask = (1 << bitCount) - 1;
-    const int perByte = 8 / bitCount;
-    for (std::size_t i = 0; i < pixels; ++i, out += 3) {
-        const int shift = 8 - bitCount * (static_cast<int>(i % perByte) + 1);
-        const int index = (bytes[i / perByte] >> shift) & mask;
-        std::memcpy(out, &palette[index * 3], 3);
-    }
-}
 
 // Writes the 54-byte header and the rows, each padded to DibStride(width).
 // False when a write failed.
@@ -158,139 +75,58 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
         status = "Can't open file for reading :\n" + path;
         return nullptr;
     }
-
-    // The header fields in file order with their sizes; a field counts as read
-    // only when all of its bytes arrived.
-    static constexpr int kFieldSizes[] = {1, 1, 4, 2, 2, 4, 4, 4, 4, 2, 2, 4, 4, 4, 4, 4, 4};
-    std::uint8_t raw[kHeaderBytes];
-    const std::size_t got = file.Read(raw, kHeaderBytes);
-    int offset = 0;
-    for (std::size_t field = 0; field < std::size(kFieldSizes); ++field) {
-        if (offset + kFieldSizes[field] > static_cast<int>(got)) {
-            status = "Read Error!";
-            return nullptr;
-        }
-        offset += kFieldSizes[field];
-        bytesRead = offset;
-        if (field == 1 && (raw[0] != 'B' || raw[1] != 'M')) {
-            status = "Not a valid BMP File";
-            return nullptr;
-        }
-    }
     BmpHeader header;
-    header.offBits = Little(raw + 10, 4);
-    header.width = static_cast<std::int32_t>(Little(raw + 18, 4));
-    header.height = static_cast<std::int32_t>(Little(raw + 22, 4));
-    header.bitCount = static_cast<std::uint16_t>(Little(raw + 28, 2));
-    header.compression = Little(raw + 30, 4);
-    header.colorsUsed = Little(raw + 46, 4);
+    status = ReadBmpHeader(file, header, bytesRead);
+    if (status != "OK") return nullptr;
+    BmpPalette palette{};
+    if (header.paletteEntries > 0) {
+        status = ReadBmpPalette(file, header, palette, bytesRead);
+        if (status != "OK") return nullptr;
+    }
+    if (!SkipToPixels(file, header.offBits)) return nullptr;
 
-    if (header.compression != 0) {
-        status = "This is a compressed file.";
+    PixelBlock block = AllocateBlock(header);
+    if (!block) return nullptr;
+    width = header.width;
+    height = static_cast<std::int32_t>(header.height);
+    // An empty picture has nothing more to read: rows of zero pixels hold no
+    // bytes and no padding, and with no rows a huge declared width must not
+    // make the row buffer allocate for nothing.
+    if (width == 0 || height == 0) return block;
+
+    switch (ReadBmpRows(file, header, palette, block.get(), bytesRead)) {
+    case BmpRowsResult::Complete:
+    case BmpRowsResult::CutShort:
+        return block;
+    case BmpRowsResult::ReadError:
+        status = "Read Error";
         return nullptr;
+    case BmpRowsResult::NoMemory:
+        break;
     }
-    const int bitCount = header.bitCount;
-    const bool indexed = bitCount == 1 || bitCount == 4 || bitCount == 8;
-    if (!indexed && bitCount != 24) {
-        status = "Unsupported bits per pixel.";
-        return nullptr;
-    }
+    status = "Memory alloc Failed";
+    return nullptr;
+}
 
-    Palette palette{};
-    if (indexed) {
-        const std::uint64_t entries =
-            header.colorsUsed != 0 ? header.colorsUsed : (std::uint64_t{1} << bitCount);
-        if (entries > kMaxPaletteEntries) {
-            status = "Out of memory";
-            return nullptr;
-        }
-        const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(entries, 256));
-        std::uint8_t entry[4];
-        for (std::size_t i = 0; i < kept; ++i) {
-            const std::size_t arrived = file.Read(entry, 4);
-            bytesRead += static_cast<std::int64_t>(arrived);
-            if (arrived < 4) {
-                status = "Read Error!";
-                return nullptr;
-            }
-            palette[i * 3] = entry[2];
-            palette[i * 3 + 1] = entry[1];
-            palette[i * 3 + 2] = entry[0];
-        }
-        const std::uint64_t unusedBytes = (entries - kept) * 4;
-        const std::uint64_t skipped = file.Skip(unusedBytes);
-        bytesRead += static_cast<std::int64_t>(skipped);
-        if (skipped < unusedBytes) {
-            status = "Read Error!";
-            return nullptr;
-        }
-    }
-
-    const std::int64_t offBits = header.offBits;
+bool BmpCodec::SkipToPixels(InputFile& file, std::uint32_t offBits) {
     if (offBits < bytesRead) {
         status = "Corrupt palette";
-        return nullptr;
+        return false;
     }
+    // Bytes between the headers and the pixel data are dropped unchecked:
+    // a file that ends among them has no pixel data, which the rows report.
     file.Skip(static_cast<std::uint64_t>(offBits - bytesRead));
     bytesRead = offBits;
+    return true;
+}
 
-    width = header.width;
-    height = header.height;
-    if (width >= 0 && height >= 0 && !PixelCountAllowed(width, height)) {
+PixelBlock BmpCodec::AllocateBlock(const BmpHeader& header) {
+    if (header.width >= 0 && !PixelCountAllowed(header.width, header.height)) {
         status = "Picture too large";
         return nullptr;
     }
-    PixelBlock block = AllocatePixels(width, height);
-    if (!block) {
-        status = "Memory alloc Failed";
-        return nullptr;
-    }
-    // An empty picture has nothing more to read: rows of zero pixels hold no
-    // bytes and no padding, and with no rows a huge declared width must not
-    // make the row buffer below allocate for nothing.
-    if (width == 0 || height == 0) return block;
-
-    const std::size_t rowPixels = static_cast<std::size_t>(width);
-    const std::size_t rowLength = rowPixels * 3;
-    const std::size_t indexedRowBytes = indexed ? (rowPixels * bitCount + 7) / 8 : 0;
-    std::vector<std::uint8_t> indexedRow(indexedRowBytes);
-    if (rowLength == 0) return block; // no pixel in any row: nothing more to read
-    if (!indexed && rowLength % 4 == 0) {
-        ReadUnpaddedRows(file, block.get(), rowLength, height);
-        bytesRead += static_cast<std::int64_t>(rowLength) * height;
-        return block;
-    }
-    bool ended = false;
-    for (std::int32_t k = 0; k < height; ++k) {
-        std::uint8_t* out = block.get() + static_cast<std::size_t>(height - 1 - k) * rowLength;
-        if (indexed) {
-            const std::size_t arrived = file.Read(indexedRow.data(), indexedRowBytes);
-            bytesRead += static_cast<std::int64_t>(arrived);
-            if (arrived < indexedRowBytes) {
-                status = "Read Error";
-                return nullptr;
-            }
-            ExpandIndexedRow(indexedRow.data(), bitCount, rowPixels, palette, out);
-        } else {
-            if (ended) {
-                std::memset(out, 0, rowLength);
-            } else {
-                ended = !Read24BitRow(file, out, rowPixels);
-            }
-            bytesRead += static_cast<std::int64_t>(rowLength);
-        }
-        // Rows are padded to a multiple of 4 bytes counted from the pixel data.
-        const std::size_t padding = static_cast<std::size_t>((4 - (bytesRead - offBits) % 4) % 4);
-        if (padding > 0) {
-            std::uint8_t pad[3];
-            const std::size_t arrived = file.Read(pad, padding);
-            bytesRead += static_cast<std::int64_t>(arrived);
-            if (arrived < padding) {
-                status = "Read Error";
-                return nullptr;
-            }
-        }
-    }
+    PixelBlock block = AllocatePixels(header.width, header.height);
+    if (!block) status = "Memory alloc Failed";
     return block;
 }
 

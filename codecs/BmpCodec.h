@@ -7,7 +7,11 @@
 
 namespace velmora {
 
-// Reads BMP files (uncompressed 1, 4, 8, 24 bits) into decoder order and
+class InputFile;
+struct BmpHeader;
+
+// Reads BMP files (uncompressed 1, 2, 4, 8 bits through a palette, 16, 24
+// and 32 bits direct, rows bottom-up or top-down) into decoder order and
 // writes 24-bit BMP files from bitmap order. `status` is "OK" or the reason
 // the last operation failed.
 class BmpCodec {
@@ -22,6 +26,10 @@ public:
     // Writes a 24-bit BMP file. A regular file at `path` is replaced only
     // once the new one is complete: on failure the former file is unchanged.
     void Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width, std::int32_t height);
+
+private:
+    bool SkipToPixels(InputFile& file, std::uint32_t offBits);
+    PixelBlock AllocateBlock(const BmpHeader& header);
 };
 
 } // namespace velmora

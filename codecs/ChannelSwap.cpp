@@ -32,6 +32,14 @@ void ExchangeSwappingScalar(std::uint8_t* a, std::uint8_t* b, std::size_t pixels
     }
 }
 
+void CopyBgrxScalar(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, source += 4, destination += 3) {
+        destination[0] = source[2];
+        destination[1] = source[1];
+        destination[2] = source[0];
+    }
+}
+
 #ifdef VELMORA_SWAP_WITH_SSSE3
 // Sixteen pixels (48 bytes, three vectors) at a time: each output vector is
 // gathered from the input vectors with byte shuffles.
@@ -123,6 +131,27 @@ __attribute__((target("ssse3"))) void ExchangeSwappingSsse3(std::uint8_t* a, std
     ExchangeSwappingScalar(a + i * 3, b + i * 3, pixels - i);
 }
 
+// Sixteen 4-byte pixels (four vectors) at a time: each vector gives 12
+// bytes, and the four pieces are joined into three vectors.
+__attribute__((target("ssse3"))) void CopyBgrxAsRgbSsse3(const std::uint8_t* source,
+                                                         std::uint8_t* destination, std::size_t pixels) {
+    const char z = -128;
+    const __m128i pack = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, z, z, z, z);
+    std::size_t i = 0;
+    for (; i + 16 <= pixels; i += 16) {
+        const auto* in = reinterpret_cast<const __m128i*>(source + i * 4);
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(in), pack);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), pack);
+        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), pack);
+        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), pack);
+        auto* out = reinterpret_cast<__m128i*>(destination + i * 3);
+        _mm_storeu_si128(out, _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
+    CopyBgrxScalar(source + i * 4, destination + i * 3, pixels - i);
+}
+
 bool HasSsse3() {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
@@ -159,6 +188,16 @@ void CopySwappingRedBlue(const std::uint8_t* source, std::uint8_t* destination, 
     }
 #endif
     CopySwappingScalar(source, destination, pixels);
+}
+
+void CopyBgrxAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) {
+#ifdef VELMORA_SWAP_WITH_SSSE3
+    if (HasSsse3()) {
+        CopyBgrxAsRgbSsse3(source, destination, pixels);
+        return;
+    }
+#endif
+    CopyBgrxScalar(source, destination, pixels);
 }
 
 } // namespace velmora

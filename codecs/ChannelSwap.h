@@ -20,4 +20,9 @@ void CopySwappingRedBlueToMemory(const std::uint8_t* source, std::uint8_t* desti
 // and `b`, exchanging the first and third byte of each on the way.
 void ExchangeSwappingRedBlue(std::uint8_t* a, std::uint8_t* b, std::size_t pixels);
 
+// Writes `pixels` 4-byte pixels of `source` (blue, green, red, unused) to
+// `destination` as 3-byte pixels (red, green, blue). The blocks must not
+// overlap.
+void CopyBgrxAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels);
+
 } // namespace velmora

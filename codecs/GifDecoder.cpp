@@ -4,170 +4,23 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
 
 namespace velmora {
 
 namespace {
-
-// One colour table: entry i is (red[i], green[i], blue[i]).
-struct ColorTable {
-    std::uint8_t red[256];
-    std::uint8_t green[256];
-    std::uint8_t blue[256];
-};
 
 constexpr int kMaxCodes = 4096;
 constexpr int kStackSize = 8192;
 constexpr int kBitBufferSize = 280;
 // Codes may be at most 12 bits wide, so the minimum code size is at most 11.
 constexpr int kMaxMinimumCodeSize = 11;
+// Strings of up to this many pixels have their colours cached per code.
 constexpr std::size_t kCachedPixels = 5;
 
-// What the decoder keeps between reads. The reader serves one read at a
-// time; the global colour table keeps what the last read put there, and
-// every read starts the LZW and bit-reader state afresh.
-struct GifModuleState {
-    std::uint16_t screenWidth = 0;
-    std::uint16_t screenHeight = 0;
-    int globalTableSize = 0;
-    std::uint8_t background = 0;
-    std::uint8_t aspect = 0;
-    ColorTable globalTable{};
-    // How many leading entries of globalTable the last global-table read
-    // stored; the other slots hold no colour of a file.
-    int globalTableEntries = 0;
-    bool zeroBlock = false;
-    std::uint8_t extensionBuffer[256]{};
-
-    // LZW decoder.
-    int setCodeSize = 0;
-    int codeSize = 0;
-    int clearCode = 0;
-    int endCode = 0;
-    int maxCode = 0;
-    int maxCodeSize = 0;
-    int firstCode = 0;
-    int oldCode = 0;
-    bool freshStart = false;
-    std::uint16_t prefix[kMaxCodes]{};
-    std::uint8_t suffix[kMaxCodes]{};
-    std::uint16_t length[kMaxCodes]{};
-    // For codes with a known length: the first byte of the string and the
-    // colours of its first kCachedPixels pixels, so that short strings are
-    // written with one fixed-size copy.
-    std::uint8_t firstByte[kMaxCodes]{};
-    std::uint8_t cachedColours[kMaxCodes][16]{};
-    std::uint8_t stack[kStackSize]{};
-    int stackTop = 0;
-
-    // Bit reader over the image data sub-blocks.
-    std::uint8_t bits[kBitBufferSize]{};
-    int curbit = 0;
-    int lastbit = 0;
-    int lastByte = 2;
-    bool done = false;
-};
-
-GifModuleState g_gif;
-
-bool ReadColorMap(InputFile& file, int count, ColorTable& table, int& stored) {
-    stored = 0;
-    std::uint8_t rgb[3];
-    for (int i = 0; i < count; ++i) {
-        if (file.Read(rgb, 3) < 3) return false;
-        table.red[i] = rgb[0];
-        table.green[i] = rgb[1];
-        table.blue[i] = rgb[2];
-        stored = i + 1;
-    }
-    return true;
-}
-
-// Reads one data sub-block into `buffer`; returns its length (0 to 255), or
-// -1 when it cannot be read. Bytes of a sub-block cut short still land in
-// the buffer.
-int GetDataBlock(InputFile& file, std::uint8_t* buffer, int& received) {
-    received = 0;
-    const int count = file.Get();
-    if (count < 0) return -1;
-    g_gif.zeroBlock = count == 0;
-    if (count == 0) return 0;
-    received = static_cast<int>(file.Read(buffer, static_cast<std::size_t>(count)));
-    return received == count ? count : -1;
-}
-
-// Extensions (graphic control, plain text, comment, application, unknown)
-// do not change the decoded pixels: their sub-blocks are skipped.
-void DoExtension(InputFile& file, int /*label*/) {
-    int received = 0;
-    while (GetDataBlock(file, g_gif.extensionBuffer, received) > 0) {}
-}
-
-// Where the bit reader stands: passed by value so that the decoding loop
-// keeps it in registers.
-struct BitPosition {
-    int curbit;
-    int lastbit;
-};
-
-// Loads the next sub-block behind the last two bytes of the previous one, so
-// that a code may straddle sub-blocks; goes on loading while `size` bits are
-// still not there (sub-blocks of one byte hold less than a 12-bit code). The
-// few bytes past the data received are zeroed, so that a code cut off by the
-// end of the data is completed with zero bits rather than with whatever an
-// earlier sub-block (or an earlier read) left in the buffer.
-BitPosition LoadBits(InputFile& file, BitPosition at, int size) {
-    GifModuleState& s = g_gif;
-    do {
-        s.bits[0] = s.bits[s.lastByte - 2];
-        s.bits[1] = s.bits[s.lastByte - 1];
-        int received = 0;
-        int count = GetDataBlock(file, s.bits + 2, received);
-        if (count <= 0) {
-            s.done = true;
-            count = 0;
-        }
-        std::memset(s.bits + 2 + received, 0, 4);
-        s.lastByte = 2 + count;
-        at.curbit = (at.curbit - at.lastbit) + 16;
-        at.lastbit = (2 + count) * 8;
-    } while (!s.done && at.curbit + size > at.lastbit);
-    return at;
-}
-
-// Table entries below the clear code are the literals; the others start
-// empty. `length` is the number of bytes a code's string has when its prefix
-// chain was built from entries already defined, and 0 when it was not (such
-// strings are decoded the slow way, exactly as the chain says).
-void ResetTables() {
-    GifModuleState& s = g_gif;
-    for (int i = 0; i < s.clearCode; ++i) {
-        s.prefix[i] = 0;
-        s.suffix[i] = static_cast<std::uint8_t>(i);
-        s.length[i] = 1;
-    }
-    std::fill(s.prefix + s.clearCode, s.prefix + kMaxCodes, std::uint16_t{0});
-    std::fill(s.suffix + s.clearCode, s.suffix + kMaxCodes, std::uint8_t{0});
-    std::fill(s.length + s.clearCode, s.length + kMaxCodes, std::uint16_t{0});
-    s.codeSize = s.setCodeSize + 1;
-    s.maxCodeSize = 2 * s.clearCode;
-    s.maxCode = s.clearCode + 2;
-    s.stackTop = 0;
-}
-
-void InitLzw(int inputCodeSize) {
-    GifModuleState& s = g_gif;
-    s.setCodeSize = inputCodeSize;
-    s.clearCode = 1 << inputCodeSize;
-    s.endCode = s.clearCode + 1;
-    s.curbit = 0;
-    s.lastbit = 0;
-    s.lastByte = 2;
-    s.done = false;
-    s.freshStart = true;
-    ResetTables();
-}
+// ------------------------------------------------------------ colours
 
 // Colours of one table as 4-byte entries (red, green, blue, unused), plus a
 // black entry at 256 for values that select no slot. Indexes beyond the
@@ -175,13 +28,9 @@ void InitLzw(int inputCodeSize) {
 using ColorLookup = std::array<std::uint8_t, 257 * 4>;
 constexpr std::size_t kNoSlot = 256;
 
-ColorLookup MakeLookup(const ColorTable& table, int entries) {
+ColorLookup MakeLookup(const GifGlobalColors& table) {
     ColorLookup lookup{};
-    for (int i = 0; i < entries && i < 256; ++i) {
-        lookup[i * 4] = table.red[i];
-        lookup[i * 4 + 1] = table.green[i];
-        lookup[i * 4 + 2] = table.blue[i];
-    }
+    for (int i = 0; i < table.entries && i < 256; ++i) std::memcpy(&lookup[i * 4], &table.rgb[i * 3], 3);
     return lookup;
 }
 
@@ -189,211 +38,383 @@ inline void PutColour(std::uint8_t* out, const std::uint8_t* colours, std::size_
     std::memcpy(out, colours + index * 4, 3);
 }
 
-// Decodes the image data into `block` (width x height, both above 0). The
-// codes come from the bit reader, the strings from the prefix and suffix
-// tables. A string that fits in the current row is written straight to its
-// pixels, last byte first; any other goes through the stack. Pixels the data
-// never reaches are painted black.
-void DecodeImage(InputFile& file, std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced,
-                 const ColorLookup& lookup) {
-    GifModuleState& s = g_gif;
-    std::uint16_t* const prefix = s.prefix;
-    std::uint8_t* const suffix = s.suffix;
-    std::uint16_t* const length = s.length;
-    std::uint8_t* const stack = s.stack;
-    const std::uint8_t* const colours = lookup.data();
-    const int clearCode = s.clearCode;
-    const int endCode = s.endCode;
-    int codeSize = s.codeSize;
-    int maxCode = s.maxCode;
-    int maxCodeSize = s.maxCodeSize;
-    BitPosition at{s.curbit, s.lastbit};
-    std::uint8_t* const firstByte = s.firstByte;
-    auto* const cached = s.cachedColours;
-    for (int literal = 0; literal < clearCode; ++literal) {
-        firstByte[literal] = static_cast<std::uint8_t>(literal);
-        PutColour(cached[literal], colours, static_cast<std::size_t>(literal & 0xFF));
-    }
-    const std::size_t rowBytes = width * 3;
+// ------------------------------------------------------- file structure
 
-    auto nextCode = [&]() -> int {
-        if (at.curbit + codeSize >= at.lastbit) {
-            if (s.done) return at.curbit >= at.lastbit ? 0 : -1;
-            at = LoadBits(file, at, codeSize);
+// Reads `count` red, green, blue entries into `table`; false when the file
+// ends first (the entries that arrived are kept and counted).
+bool ReadColorMap(InputFile& file, int count, GifGlobalColors& table) {
+    table.entries = 0;
+    for (int i = 0; i < count; ++i) {
+        if (file.Read(&table.rgb[i * 3], 3) < 3) return false;
+        table.entries = i + 1;
+    }
+    return true;
+}
+
+// Reads one data sub-block into `buffer`; returns its length (0 to 255), or
+// -1 when it cannot be read. Bytes of a sub-block cut short still land in
+// the buffer and are counted in `received`.
+int GetDataBlock(InputFile& file, std::uint8_t* buffer, int& received) {
+    received = 0;
+    const int count = file.Get();
+    if (count <= 0) return count;
+    received = static_cast<int>(file.Read(buffer, static_cast<std::size_t>(count)));
+    return received == count ? count : -1;
+}
+
+// Extensions (graphic control, plain text, comment, application, unknown)
+// do not change the decoded pixels: their sub-blocks are skipped.
+void SkipExtension(InputFile& file) {
+    std::uint8_t buffer[256];
+    int received = 0;
+    while (GetDataBlock(file, buffer, received) > 0) {}
+}
+
+// ------------------------------------------------------------ bit reader
+
+// Where the code reader stands in the loaded bits: passed by value so that
+// the decoding loop keeps it in registers.
+struct BitPosition {
+    int curbit = 0;
+    int lastbit = 0;
+};
+
+// The image data's sub-blocks, each loaded behind the last two bytes of the
+// one before so that a code may straddle them.
+class SubBlockBits {
+public:
+    const std::uint8_t* Bytes() const { return bytes_; }
+    bool Done() const { return done_; }
+
+    // Loads sub-blocks until `size` bits lie ahead of `at` or the data ends
+    // (sub-blocks of one byte hold less than a 12-bit code). The few bytes
+    // past the data received are zeroed, so that a code cut off by the end
+    // of the data is completed with zero bits.
+    BitPosition Load(InputFile& file, BitPosition at, int size) {
+        do {
+            bytes_[0] = bytes_[lastByte_ - 2];
+            bytes_[1] = bytes_[lastByte_ - 1];
+            int received = 0;
+            int count = GetDataBlock(file, bytes_ + 2, received);
+            if (count <= 0) {
+                done_ = true;
+                count = 0;
+            }
+            std::memset(bytes_ + 2 + received, 0, 4);
+            lastByte_ = 2 + count;
+            at.curbit = (at.curbit - at.lastbit) + 16;
+            at.lastbit = (2 + count) * 8;
+        } while (!done_ && at.curbit + size > at.lastbit);
+        return at;
+    }
+
+private:
+    std::uint8_t bytes_[kBitBufferSize]{};
+    int lastByte_ = 2;
+    bool done_ = false;
+};
+
+// Reads codes, least significant bit first. When the data has ended it
+// gives 0 if no bits are left over and -1 if a few are.
+// A value the decoding loop keeps in registers: the sub-blocks live apart.
+class CodeReader {
+public:
+    CodeReader(InputFile& file, SubBlockBits& blocks) : file_(file), blocks_(blocks) {}
+
+    int Next(int size) {
+        if (at_.curbit + size >= at_.lastbit) {
+            if (blocks_.Done()) return at_.curbit >= at_.lastbit ? 0 : -1;
+            at_ = blocks_.Load(file_, at_, size);
         }
-        const std::uint8_t* p = s.bits + (at.curbit >> 3);
+        const std::uint8_t* p = blocks_.Bytes() + (at_.curbit >> 3);
         const std::uint32_t window = static_cast<std::uint32_t>(p[0]) |
                                      (static_cast<std::uint32_t>(p[1]) << 8) |
                                      (static_cast<std::uint32_t>(p[2]) << 16);
-        const int code = static_cast<int>((window >> (at.curbit & 7)) & ((1u << codeSize) - 1));
-        at.curbit += codeSize;
+        const int code = static_cast<int>((window >> (at_.curbit & 7)) & ((1u << size) - 1));
+        at_.curbit += size;
         return code;
-    };
+    }
 
-    // The pixel being written: rows in storage order, interlaced or not.
-    std::size_t column = 0;
-    std::size_t row = 0;
-    int pass = 0;
-    bool finished = false;
-    std::uint8_t* rowStart = block;
-    auto nextRow = [&]() {
+private:
+    InputFile& file_;
+    SubBlockBits& blocks_;
+    BitPosition at_;
+};
+
+// ------------------------------------------------------------ row cursor
+
+// Where the next pixel goes. Rows come in storage order: top to bottom, or
+// for an interlaced image in four passes (rows 0, 8, 16 ...; 4, 12 ...;
+// 2, 6 ...; the odd rows), a pass without a row inside the picture being
+// passed over.
+class RowCursor {
+public:
+    RowCursor(std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced)
+        : block_(block), width_(width), height_(height), interlaced_(interlaced), rowStart_(block) {}
+
+    bool Finished() const { return finished_; }
+    // Pixels left in the current row.
+    std::size_t Room() const { return width_ - column_; }
+    std::uint8_t* At() const { return rowStart_ + column_ * 3; }
+    // Bytes left in the current row from the cursor on.
+    std::size_t BytesLeft() const { return (width_ - column_) * 3; }
+
+    void Put(const std::uint8_t* colours, std::size_t value) {
+        PutColour(At(), colours, value < 256 ? value : kNoSlot);
+        if (++column_ == width_) NextRow();
+    }
+    // Moves on by `count` pixels already written (at most Room()).
+    void Advance(std::size_t count) {
+        column_ += count;
+        if (column_ == width_) NextRow();
+    }
+    // Paints black the pixels the image data never reached.
+    void BlackenRest() {
+        while (!finished_) {
+            std::memset(At(), 0, BytesLeft());
+            NextRow();
+        }
+    }
+
+private:
+    void NextRow() {
         static constexpr std::size_t kStep[4] = {8, 8, 4, 2};
         static constexpr std::size_t kFirstRow[4] = {0, 4, 2, 1};
-        column = 0;
-        if (!interlaced) {
-            ++row;
+        column_ = 0;
+        if (!interlaced_) {
+            ++row_;
         } else {
-            row += kStep[pass];
-            while (row >= height) {
-                if (++pass > 3) {
-                    finished = true;
+            row_ += kStep[pass_];
+            while (row_ >= height_) {
+                if (++pass_ > 3) {
+                    finished_ = true;
                     return;
                 }
-                row = kFirstRow[pass];
+                row_ = kFirstRow[pass_];
             }
         }
-        if (row >= height) {
-            finished = true;
+        if (row_ >= height_) {
+            finished_ = true;
             return;
         }
-        rowStart = block + row * width * 3;
-    };
-    auto putValue = [&](std::size_t value) {
-        PutColour(rowStart + column * 3, colours, value < 256 ? value : kNoSlot);
-        if (++column == width) nextRow();
-    };
+        rowStart_ = block_ + row_ * width_ * 3;
+    }
+
+    std::uint8_t* block_;
+    std::size_t width_;
+    std::size_t height_;
+    bool interlaced_;
+    std::uint8_t* rowStart_;
+    std::size_t column_ = 0;
+    std::size_t row_ = 0;
+    int pass_ = 0;
+    bool finished_ = false;
+};
+
+// ---------------------------------------------------------- string table
+
+// The code width and the next free code. Codes widen by a bit each time the
+// table reaches a power of two, up to 12 bits.
+struct CodeSpace {
+    int clearCode = 0;
+    int endCode = 0;
+    int codeSize = 0;
+    int maxCode = 0;
+    int maxCodeSize = 0;
+
+    explicit CodeSpace(int minCodeSize) : clearCode(1 << minCodeSize), endCode(clearCode + 1) { Reset(); }
+    void Reset() {
+        codeSize = std::countr_zero(static_cast<unsigned>(clearCode)) + 1;
+        maxCodeSize = 2 * clearCode;
+        maxCode = clearCode + 2;
+    }
+    bool HasRoom() const { return maxCode < kMaxCodes; }
+    void Grow() {
+        ++maxCode;
+        if (maxCode >= maxCodeSize && maxCodeSize < kMaxCodes) {
+            maxCodeSize *= 2;
+            ++codeSize;
+        }
+    }
+};
+
+// Code -> string: each entry is its prefix's string plus one byte. Strings
+// whose prefix chain was built from entries already defined also keep their
+// length (0: unknown; such strings are decoded the slow way, exactly as the
+// chain says), their first byte and the colours of their first
+// kCachedPixels pixels, so that short strings are written with one copy.
+struct StringTable {
+    std::uint16_t prefix[kMaxCodes];
+    std::uint8_t suffix[kMaxCodes];
+    std::uint16_t length[kMaxCodes];
+    std::uint8_t firstByte[kMaxCodes];
+    std::uint8_t cached[kMaxCodes][16];
+    std::uint8_t stack[kStackSize];
+
+    // The literals below the clear code and their colours.
+    void SetLiterals(int clearCode, const std::uint8_t* colours) {
+        for (int i = 0; i < clearCode; ++i) {
+            prefix[i] = 0;
+            suffix[i] = static_cast<std::uint8_t>(i);
+            length[i] = 1;
+            firstByte[i] = static_cast<std::uint8_t>(i);
+            PutColour(cached[i], colours, static_cast<std::size_t>(i & 0xFF));
+        }
+        Clear(clearCode);
+    }
+    // Empties every entry from the clear code on.
+    void Clear(int clearCode) {
+        std::fill(prefix + clearCode, prefix + kMaxCodes, std::uint16_t{0});
+        std::fill(suffix + clearCode, suffix + kMaxCodes, std::uint8_t{0});
+        std::fill(length + clearCode, length + kMaxCodes, std::uint16_t{0});
+    }
+    // Defines `code` as the string of `oldCode` followed by `first`.
+    void Add(int code, int oldCode, int first, const std::uint8_t* colours) {
+        prefix[code] = static_cast<std::uint16_t>(oldCode);
+        suffix[code] = static_cast<std::uint8_t>(first);
+        const std::size_t oldLength = oldCode < code ? length[oldCode] : 0;
+        length[code] = static_cast<std::uint16_t>(oldLength != 0 ? oldLength + 1 : 0);
+        if (oldLength == 0) return;
+        firstByte[code] = firstByte[oldCode];
+        std::memcpy(cached[code], cached[oldCode], 16);
+        if (oldLength < kCachedPixels)
+            PutColour(cached[code] + oldLength * 3, colours, static_cast<std::size_t>(first));
+    }
+};
+
+// ---------------------------------------------------------- string output
+
+// One string to write: the chain from `walk` (a defined code), followed by
+// `extra` (a byte, for a code not yet in the table; otherwise -1), `length`
+// pixels long when known (0 when not).
+struct PendingString {
+    int walk;
+    int extra;
+    std::size_t length;
+};
+
+// Writes the string at the cursor and returns its first byte, or -1 when the
+// table is corrupt (an entry that is its own prefix, or a string longer than
+// the stack), which ends the decoding. A short string with room to spare in
+// the row is one 16-byte copy of its cached colours (the bytes past its end
+// are overwritten later); a string that fits in the row is written straight
+// to its pixels, last byte first; any other goes through the stack.
+int WriteString(StringTable& table, int clearCode, PendingString s, RowCursor& cursor,
+                const std::uint8_t* colours) {
+    if (s.length != 0 && s.length <= kCachedPixels && 16 <= cursor.BytesLeft()) {
+        std::uint8_t* out = cursor.At();
+        std::memcpy(out, table.cached[s.walk], 16);
+        if (s.extra >= 0) PutColour(out + (s.length - 1) * 3, colours, static_cast<std::size_t>(s.extra));
+        cursor.Advance(s.length);
+        return table.firstByte[s.walk];
+    }
+    if (s.length != 0 && s.length <= cursor.Room()) {
+        std::uint8_t* out = cursor.At() + (s.length - 1) * 3;
+        if (s.extra >= 0) {
+            PutColour(out, colours, static_cast<std::size_t>(s.extra));
+            out -= 3;
+        }
+        int walk = s.walk;
+        while (walk >= clearCode) {
+            PutColour(out, colours, table.suffix[walk]);
+            out -= 3;
+            walk = table.prefix[walk];
+        }
+        const int first = table.suffix[walk];
+        PutColour(out, colours, static_cast<std::size_t>(first));
+        cursor.Advance(s.length);
+        return first;
+    }
+    int top = 0;
+    if (s.extra >= 0) table.stack[top++] = static_cast<std::uint8_t>(s.extra);
+    int walk = s.walk;
+    while (walk >= clearCode) {
+        if (top >= kStackSize || walk == table.prefix[walk]) return -1;
+        table.stack[top++] = table.suffix[walk];
+        walk = table.prefix[walk];
+    }
+    if (top >= kStackSize) return -1;
+    const int first = table.suffix[walk];
+    table.stack[top++] = static_cast<std::uint8_t>(first);
+    while (top > 0 && !cursor.Finished()) cursor.Put(colours, table.stack[--top]);
+    return first;
+}
+
+// ---------------------------------------------------------------- decoder
+
+// Decodes the image data into `block` (width x height, both above 0).
+// Pixels the data never reaches are painted black.
+void DecodeImage(InputFile& file, StringTable& table, int minCodeSize, std::uint8_t* block, std::size_t width,
+                 std::size_t height, bool interlaced, const ColorLookup& lookup) {
+    const std::uint8_t* const colours = lookup.data();
+    CodeSpace space(minCodeSize);
+    SubBlockBits blocks;
+    CodeReader codes(file, blocks);
+    RowCursor cursor(block, width, height, interlaced);
+    table.SetLiterals(space.clearCode, colours);
 
     // The first code (after any clear codes) is a pixel value of its own.
     int code;
     do {
-        code = nextCode();
-    } while (code == clearCode);
+        code = codes.Next(space.codeSize);
+    } while (code == space.clearCode);
     int firstCode = code;
     int oldCode = code;
-    if (code >= 0) putValue(static_cast<std::size_t>(code));
+    if (code >= 0) cursor.Put(colours, static_cast<std::size_t>(code));
 
-    while (code >= 0 && !finished) {
-        code = nextCode();
-        if (code < 0) break;
-        if (code == clearCode) {
-            s.maxCode = maxCode;
-            ResetTables();
-            codeSize = s.codeSize;
-            maxCode = s.maxCode;
-            maxCodeSize = s.maxCodeSize;
-            code = nextCode();
+    while (code >= 0 && !cursor.Finished()) {
+        code = codes.Next(space.codeSize);
+        if (code < 0 || code == space.endCode) break;
+        if (code == space.clearCode) {
+            space.Reset();
+            table.Clear(space.clearCode);
+            code = codes.Next(space.codeSize);
             firstCode = code;
             oldCode = code;
-            if (code >= 0) putValue(static_cast<std::size_t>(code));
+            if (code >= 0) cursor.Put(colours, static_cast<std::size_t>(code));
             continue;
         }
-        if (code == endCode) break;
-
-        const int incode = code;
-        int walk = code;
-        int extra = -1; // for a code not yet in the table: the previous string's first byte
-        std::size_t stringLength = length[code];
-        if (code >= maxCode) {
-            walk = oldCode;
-            extra = firstCode & 0xFF;
-            stringLength = length[oldCode] != 0 ? length[oldCode] + 1u : 0u;
+        PendingString pending{code, -1, table.length[code]};
+        if (code >= space.maxCode) {
+            // Not yet in the table: the previous string plus its own first byte.
+            const std::size_t oldLength = table.length[oldCode];
+            pending = {oldCode, firstCode & 0xFF, oldLength != 0 ? oldLength + 1 : 0};
         }
-        if (stringLength != 0 && stringLength <= kCachedPixels && column * 3 + 16 <= rowBytes) {
-            // Short string with room to spare in the row: one 16-byte copy of
-            // its colours (the bytes past its end are overwritten later).
-            std::uint8_t* out = rowStart + column * 3;
-            std::memcpy(out, cached[walk], 16);
-            if (extra >= 0) PutColour(out + (stringLength - 1) * 3, colours, static_cast<std::size_t>(extra));
-            firstCode = firstByte[walk];
-            column += stringLength;
-        } else if (stringLength != 0 && stringLength <= width - column) {
-            std::uint8_t* out = rowStart + (column + stringLength - 1) * 3;
-            if (extra >= 0) {
-                PutColour(out, colours, static_cast<std::size_t>(extra));
-                out -= 3;
-            }
-            while (walk >= clearCode) {
-                PutColour(out, colours, suffix[walk]);
-                out -= 3;
-                walk = prefix[walk];
-            }
-            firstCode = suffix[walk];
-            PutColour(out, colours, static_cast<std::size_t>(firstCode));
-            column += stringLength;
-            if (column == width) nextRow();
-        } else {
-            // The chain walk onto the stack; a corrupt table (an entry that
-            // is its own prefix, or a string longer than the stack) ends the
-            // decoding.
-            int top = 0;
-            if (extra >= 0) stack[top++] = static_cast<std::uint8_t>(extra);
-            bool corrupt = false;
-            while (walk >= clearCode) {
-                if (top >= kStackSize || walk == prefix[walk]) {
-                    corrupt = true;
-                    break;
-                }
-                stack[top++] = suffix[walk];
-                walk = prefix[walk];
-            }
-            if (corrupt || top >= kStackSize) break;
-            firstCode = suffix[walk];
-            stack[top++] = static_cast<std::uint8_t>(firstCode);
-            while (top > 0 && !finished) putValue(stack[--top]);
+        firstCode = WriteString(table, space.clearCode, pending, cursor, colours);
+        if (firstCode < 0) break;
+        if (space.HasRoom()) {
+            table.Add(space.maxCode, oldCode, firstCode, colours);
+            space.Grow();
         }
-
-        if (maxCode < kMaxCodes) {
-            prefix[maxCode] = static_cast<std::uint16_t>(oldCode);
-            suffix[maxCode] = static_cast<std::uint8_t>(firstCode);
-            const std::size_t oldLength = oldCode < maxCode ? length[oldCode] : 0;
-            length[maxCode] = static_cast<std::uint16_t>(oldLength != 0 ? oldLength + 1 : 0);
-            if (oldLength != 0) {
-                firstByte[maxCode] = firstByte[oldCode];
-                std::memcpy(cached[maxCode], cached[oldCode], 16);
-                if (oldLength < kCachedPixels) {
-                    PutColour(cached[maxCode] + oldLength * 3, colours, static_cast<std::size_t>(firstCode));
-                }
-            }
-            ++maxCode;
-            if (maxCode >= maxCodeSize && maxCodeSize < kMaxCodes) {
-                maxCodeSize *= 2;
-                ++codeSize;
-            }
-        }
-        oldCode = incode;
+        oldCode = code;
     }
-
-    s.curbit = at.curbit;
-    s.lastbit = at.lastbit;
-    s.codeSize = codeSize;
-    s.maxCode = maxCode;
-    s.maxCodeSize = maxCodeSize;
-    s.firstCode = firstCode;
-    s.oldCode = oldCode;
-    s.freshStart = false;
-
-    while (!finished) {
-        std::memset(rowStart + column * 3, 0, (width - column) * 3);
-        nextRow();
-    }
+    cursor.BlackenRest();
 }
 
 enum class ImageResult { Decoded, NoCodeSize, BadCodeSize };
 
 ImageResult ReadImage(InputFile& file, std::uint8_t* block, int width, int height, const ColorLookup& lookup,
                       bool interlaced) {
-    const int inputCodeSize = file.Get();
-    if (inputCodeSize < 0) return ImageResult::NoCodeSize;
-    if (inputCodeSize > kMaxMinimumCodeSize) return ImageResult::BadCodeSize;
-    InitLzw(inputCodeSize);
+    const int minCodeSize = file.Get();
+    if (minCodeSize < 0) return ImageResult::NoCodeSize;
+    if (minCodeSize > kMaxMinimumCodeSize) return ImageResult::BadCodeSize;
     if (width > 0 && height > 0) {
-        DecodeImage(file, block, static_cast<std::size_t>(width), static_cast<std::size_t>(height),
-                    interlaced, lookup);
+        const std::unique_ptr<StringTable> table(new StringTable);
+        DecodeImage(file, *table, minCodeSize, block, static_cast<std::size_t>(width),
+                    static_cast<std::size_t>(height), interlaced, lookup);
     }
     return ImageResult::Decoded;
 }
 
 std::uint16_t Little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+struct ImageDescriptor {
+    int width = 0;
+    int height = 0;
+    bool hasLocalTable = false;
+    bool interlaced = false;
+    int localTableSize = 0;
+};
 
 } // namespace
 
@@ -422,26 +443,22 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
         return nullptr;
     }
 
+    // The logical screen: its size and background are not used; the flags
+    // give the global table, the aspect byte only a warning.
     std::uint8_t screen[7];
     if (file.Read(screen, 7) < 7) {
         status = "Error, failed to GIF read screen descriptor.\nGiving up";
         return nullptr;
     }
-    GifModuleState& s = g_gif;
-    s.screenWidth = Little16(screen);
-    s.screenHeight = Little16(screen + 2);
     const int screenFlags = screen[4];
-    s.background = screen[5];
-    s.aspect = screen[6];
-    s.globalTableSize = 2 << (screenFlags & 7);
-    if (screenFlags & 0x80) {
-        const bool complete = ReadColorMap(file, s.globalTableSize, s.globalTable, s.globalTableEntries);
-        if (!complete) {
-            status = "Error reading GIF colormap";
-            return nullptr;
-        }
+    const std::uint8_t aspect = screen[6];
+    GifGlobalColors fresh;
+    GifGlobalColors& global = kept_ != nullptr ? *kept_ : fresh;
+    if ((screenFlags & 0x80) && !ReadColorMap(file, 2 << (screenFlags & 7), global)) {
+        status = "Error reading GIF colormap";
+        return nullptr;
     }
-    if (s.aspect != 0 && s.aspect != 49) status = "Non-square pixels in GIF image.\nIgnoring that fact...";
+    if (aspect != 0 && aspect != 49) status = "Non-square pixels in GIF image.\nIgnoring that fact...";
 
     for (;;) {
         const int c = file.Get();
@@ -449,63 +466,59 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
             status = "Unexpected EOF in GIF.\nGiving up";
             return nullptr;
         }
+        if (c == ',') break;
         if (c == '!') {
-            const int label = file.Get();
-            if (label < 0) {
+            if (file.Get() < 0) { // the extension's label
                 status = "Error on extension read.\nGiving up";
                 return nullptr;
             }
-            DoExtension(file, label);
-        } else if (c == ',') {
-            break;
+            SkipExtension(file);
         }
     }
 
-    std::uint8_t descriptor[9];
-    if (file.Read(descriptor, 9) < 9) {
+    std::uint8_t bytes[9];
+    if (file.Read(bytes, 9) < 9) {
         status = "Error on dimension read\nGiving up";
         return nullptr;
     }
-    const int imageWidth = Little16(descriptor + 4);
-    const int imageHeight = Little16(descriptor + 6);
-    const int imageFlags = descriptor[8];
-    const bool hasLocalTable = (imageFlags & 0x80) != 0;
-    const bool interlaced = (imageFlags & 0x40) != 0;
-    const int localTableSize = 1 << ((imageFlags & 7) + 1);
+    ImageDescriptor image;
+    image.width = Little16(bytes + 4);
+    image.height = Little16(bytes + 6);
+    image.hasLocalTable = (bytes[8] & 0x80) != 0;
+    image.interlaced = (bytes[8] & 0x40) != 0;
+    image.localTableSize = 1 << ((bytes[8] & 7) + 1);
 
-    if (!PixelCountAllowed(imageWidth, imageHeight)) {
+    if (!PixelCountAllowed(image.width, image.height)) {
         status = "GIF image too large.\nGiving up";
         return nullptr;
     }
-    PixelBlock block = AllocatePixels(imageWidth, imageHeight);
+    PixelBlock block = AllocatePixels(image.width, image.height);
     if (!block) {
         status = "Out of Memory in GIFRead";
         return nullptr;
     }
 
     ImageResult result;
-    if (hasLocalTable) {
-        ColorTable localTable{};
-        int entries = 0;
-        if (!ReadColorMap(file, localTableSize, localTable, entries)) {
+    if (image.hasLocalTable) {
+        GifGlobalColors localTable;
+        if (!ReadColorMap(file, image.localTableSize, localTable)) {
             status = "Error reading GIF colormap\nGiving up";
             return nullptr;
         }
-        result = ReadImage(file, block.get(), imageWidth, imageHeight, MakeLookup(localTable, entries),
-                           interlaced);
+        result =
+            ReadImage(file, block.get(), image.width, image.height, MakeLookup(localTable), image.interlaced);
         if (result == ImageResult::NoCodeSize) status = "Error reading GIF file\nLocalColorMap\nGiving up";
     } else {
-        result = ReadImage(file, block.get(), imageWidth, imageHeight,
-                           MakeLookup(s.globalTable, s.globalTableEntries), interlaced);
-        if (result == ImageResult::NoCodeSize) {
+        result =
+            ReadImage(file, block.get(), image.width, image.height, MakeLookup(global), image.interlaced);
+        if (result == ImageResult::NoCodeSize)
             status = "Error reading GIF file\nGIFScreen Colormap\nGiving up";
-        }
     }
     if (result == ImageResult::BadCodeSize) status = "Error, LZW code size above 11 in GIF.\nGiving up";
     if (result != ImageResult::Decoded) return nullptr;
 
-    width = imageWidth;
-    height = imageHeight;
+    width = image.width;
+    height = image.height;
     return block;
 }
 

@@ -2,20 +2,41 @@
 
 #include "codecs/RgbImage.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace velmora {
 
-// Decodes the first image of a GIF87a/GIF89a file into decoder order.
-// Not re-entrant: the decoder's tables (and the global colour table, which
-// keeps its contents from one read to the next) are process-wide.
+// The global colour table of the last GIF file that had one. A file with no
+// colour table at all is painted with it, so a caller that wants such files
+// to take the colours of an earlier file keeps one of these across reads.
+struct GifGlobalColors {
+    // Entry i is (rgb[3i], rgb[3i + 1], rgb[3i + 2]).
+    std::array<std::uint8_t, 256 * 3> rgb{};
+    // How many leading entries the file stored; the others are black.
+    int entries = 0;
+};
+
+// Decodes the first image of a GIF87a/GIF89a file into decoder order. Every
+// read has state of its own, so decoders may run at the same time.
 class GifDecoder {
 public:
     std::string status = "No Error";
 
+    // A decoder whose reads start from an empty global colour table: a file
+    // without colour tables comes out black.
+    GifDecoder() = default;
+    // A decoder whose reads use `kept` as the global colour table: a file's
+    // global table replaces its contents, and a file without one uses what
+    // an earlier read left there. `kept` must outlive the decoder.
+    explicit GifDecoder(GifGlobalColors& kept) : kept_(&kept) {}
+
     // On failure returns null and leaves width and height as they were.
     PixelBlock GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height);
+
+private:
+    GifGlobalColors* kept_ = nullptr;
 };
 
 } // namespace velmora

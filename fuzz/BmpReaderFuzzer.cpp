@@ -11,16 +11,18 @@ using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size >= 26) {
-        // Declared width and height (biWidth, biHeight, little-endian).
-        auto field = [data](std::size_t at) {
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(data[at]) |
-                                             static_cast<std::uint32_t>(data[at + 1]) << 8 |
-                                             static_cast<std::uint32_t>(data[at + 2]) << 16 |
-                                             static_cast<std::uint32_t>(data[at + 3]) << 24);
+        // Declared width and height: 16-bit after a 12-byte info header,
+        // 32-bit otherwise, a negative height meaning rows stored top first.
+        auto field = [data](std::size_t at, int bytes) {
+            std::uint32_t value = 0;
+            for (int i = bytes - 1; i >= 0; --i)
+                value = (value << 8) | data[at + static_cast<std::size_t>(i)];
+            return value;
         };
-        const std::int64_t w = field(18);
-        const std::int64_t h = field(22);
-        if (fuzz::SlowToFuzz(w, h)) return 0;
+        const bool core = field(14, 4) == 12;
+        const std::int64_t w = core ? field(18, 2) : static_cast<std::int32_t>(field(18, 4));
+        const std::int64_t h = core ? field(20, 2) : static_cast<std::int32_t>(field(22, 4));
+        if (fuzz::SlowToFuzz(w, h < 0 ? -h : h)) return 0;
     }
     static fuzz::MemoryFile input("bmp-input");
     // The writer replaces its target by renaming a file beside it: a real

@@ -1,6 +1,7 @@
 // Each codec against the plainest way of doing the same work:
 //   GIF decode     vs giflib's DGifSlurp plus palette expansion
-//   BMP read       vs one fread of the file's bytes
+//   BMP read       vs one fread of the file's bytes, and vs stb_image's BMP
+//                  reader (24-bit unpadded and padded, 8-bit, 32-bit)
 //   BMP write      vs one fwrite of the same number of bytes
 //   JPEG read      vs a bare libjpeg decoding loop
 // on 3000 x 2000 pictures generated once into a temporary folder.
@@ -24,6 +25,19 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+// stb_image's BMP reader, the speed reference for ours.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_BMP
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 namespace {
 
 using namespace velmora;
@@ -39,6 +53,8 @@ struct Samples {
     std::string jpeg;
     std::string bmp;                         // 3000 wide: rows need no padding
     std::string paddedBmp;                   // 3001 wide: every row padded
+    std::string indexedBmp;                  // 8 bits through a 256-entry palette
+    std::string bgrxBmp;                     // 32 bits, blue, green, red, unused
     std::vector<std::uint8_t> picture;       // bitmap order, 3000 x 2000
     std::vector<std::uint8_t> paddedPicture; // bitmap order, 3001 x 2000
 
@@ -62,6 +78,22 @@ struct Samples {
         paddedPicture.resize(static_cast<std::size_t>(kWidth + 1) * kHeight * 3, 77);
         paddedBmp = (folder / "padded.bmp").string();
         BmpCodec().Write(paddedBmp, paddedPicture.data(), kWidth + 1, kHeight);
+
+        fixtures::BmpPicture indexed;
+        indexed.width = kWidth;
+        indexed.height = kHeight;
+        indexed.bitCount = 8;
+        indexed.palette = palette;
+        indexed.indexes = indexes;
+        indexedBmp = (folder / "indexed.bmp").string();
+        std::ofstream(indexedBmp, std::ios::binary) << fixtures::MakeBmpPicture(indexed);
+        fixtures::BmpPicture bgrx = indexed;
+        bgrx.bitCount = 32;
+        bgrx.palette.clear();
+        bgrx.indexes.clear();
+        bgrx.fields.assign(picture.begin(), picture.end());
+        bgrxBmp = (folder / "bgrx.bmp").string();
+        std::ofstream(bgrxBmp, std::ios::binary) << fixtures::MakeBmpPicture(bgrx);
     }
     ~Samples() {
         std::error_code error;
@@ -105,8 +137,24 @@ void GifDecodeGiflib(benchmark::State& state) {
     }
 }
 
+// Argument 0: 24 bits, 3000 wide (no row padding); 1: 24 bits, 3001 wide
+// (padded rows); 2: 8 bits; 3: 32 bits.
+const std::string& BmpSample(std::int64_t kind) {
+    const Samples& samples = TheSamples();
+    switch (kind) {
+    case 1:
+        return samples.paddedBmp;
+    case 2:
+        return samples.indexedBmp;
+    case 3:
+        return samples.bgrxBmp;
+    default:
+        return samples.bmp;
+    }
+}
+
 void BmpRead(benchmark::State& state) {
-    const std::string& path = state.range(0) ? TheSamples().paddedBmp : TheSamples().bmp;
+    const std::string& path = BmpSample(state.range(0));
     for (auto _ : state) {
         BmpCodec codec;
         std::int32_t width = 0, height = 0;
@@ -115,8 +163,18 @@ void BmpRead(benchmark::State& state) {
     }
 }
 
+void BmpReadStb(benchmark::State& state) {
+    const std::string& path = BmpSample(state.range(0));
+    for (auto _ : state) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+}
+
 void BmpReadPlainBytes(benchmark::State& state) {
-    const std::string& path = state.range(0) ? TheSamples().paddedBmp : TheSamples().bmp;
+    const std::string& path = BmpSample(state.range(0));
     const std::size_t size = fs::file_size(path);
     for (auto _ : state) {
         std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
@@ -196,9 +254,10 @@ double Fastest(const std::vector<double>& values) { return *std::min_element(val
 
 VELMORA_BENCHMARK(GifDecode);
 VELMORA_BENCHMARK(GifDecodeGiflib);
+VELMORA_BENCHMARK(BmpRead)->DenseRange(0, 3);
+VELMORA_BENCHMARK(BmpReadStb)->DenseRange(0, 3);
+VELMORA_BENCHMARK(BmpReadPlainBytes)->DenseRange(0, 3);
 // Argument 0: 3000 pixels wide, no row padding; 1: 3001 wide, padded rows.
-VELMORA_BENCHMARK(BmpRead)->Arg(0)->Arg(1);
-VELMORA_BENCHMARK(BmpReadPlainBytes)->Arg(0)->Arg(1);
 VELMORA_BENCHMARK(BmpWrite)->Arg(0)->Arg(1);
 VELMORA_BENCHMARK(BmpWritePlainFwrite)->Arg(0)->Arg(1);
 #ifdef VELMORA_HAVE_JPEG

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -72,8 +74,29 @@ TEST_F(BmpReadTest, FailuresGiveTheirStatusAndNoBlock) {
     BmpLayout rle = TwentyFourBit(2, 2, std::string(16, '\0'));
     rle.bitCount = 8;
     rle.compression = 1;
-    BmpLayout sixteenBit = TwentyFourBit(2, 2, std::string(16, '\0'));
-    sixteenBit.bitCount = 16;
+    auto withBits = [](unsigned bitCount, std::uint32_t compression) {
+        BmpLayout layout = TwentyFourBit(2, 2, std::string(16, '\0'));
+        layout.bitCount = bitCount;
+        layout.compression = compression;
+        return layout;
+    };
+    // An OS/2 2.x header (64 bytes) whose compression 4 is run-length coded 24-bit pixels.
+    std::string os2Rle24 = "BM" + Le32(0) + Le32(0) + Le32(78) + Le32(64) + Le32(1) + Le32(1) + Le16(1) +
+                           Le16(24) + Le32(4) + std::string(44, '\0') + std::string(4, '\0');
+    // Bit fields whose green mask has a hole.
+    BmpLayout holeInMask = withBits(16, 3);
+    holeInMask.gap = Le32(0xF800) + Le32(0x05E0) + Le32(0x001F);
+    BmpLayout maskBeyondPixel = withBits(16, 3);
+    maskBeyondPixel.gap = Le32(0x1F0000) + Le32(0x07E0) + Le32(0x001F);
+    BmpLayout masksCut = withBits(32, 3);
+    masksCut.pixelData.clear();
+    masksCut.gap = Le32(0xFF0000) + "ab";
+    std::string headerSize8 = MakeBmp(TwentyFourBit(1, 1, std::string(4, '\0')));
+    headerSize8.replace(14, 4, Le32(8));
+    std::string headerBeyondFile = headerSize8;
+    headerBeyondFile.replace(14, 4, Le32(0xFFFFFF00));
+    BmpLayout sixteenBitCut = withBits(16, 0);
+    sixteenBitCut.pixelData = std::string(6, 'x');
     BmpLayout shortPalette;
     shortPalette.bitCount = 8;
     shortPalette.width = shortPalette.height = 1;
@@ -87,7 +110,6 @@ TEST_F(BmpReadTest, FailuresGiveTheirStatusAndNoBlock) {
     offsetInsidePalette.colorsUsed = 16;
     offsetInsidePalette.palette = GrayPalette(16);
     offsetInsidePalette.offBits = 54 + 60;
-    BmpLayout topDown = TwentyFourBit(1, -1, std::string(4, '\0'));
     BmpLayout huge = TwentyFourBit(20000, 20000, "");
     BmpLayout indexedCut;
     indexedCut.bitCount = 8;
@@ -114,14 +136,30 @@ TEST_F(BmpReadTest, FailuresGiveTheirStatusAndNoBlock) {
         {"header cut inside a field", full.substr(0, 20), "Read Error!"},
         {"header cut before the last field", full.substr(0, 50), "Read Error!"},
         {"run-length encoded", MakeBmp(rle), "This is a compressed file."},
-        {"16 bits per pixel", MakeBmp(sixteenBit), "Unsupported bits per pixel."},
+        {"4-bit run-length encoded", MakeBmp(withBits(4, 2)), "This is a compressed file."},
+        {"OS/2 24-bit run-length encoded", os2Rle24, "This is a compressed file."},
+        {"JPEG inside", MakeBmp(withBits(0, 4)), "This is a compressed file."},
+        {"PNG inside", MakeBmp(withBits(0, 5)), "This is a compressed file."},
+        {"unknown compression", MakeBmp(withBits(24, 7)), "This is a compressed file."},
+        {"0 bits per pixel", MakeBmp(withBits(0, 0)), "Unsupported bits per pixel."},
+        {"12 bits per pixel", MakeBmp(withBits(12, 0)), "Unsupported bits per pixel."},
+        {"64 bits per pixel", MakeBmp(withBits(64, 0)), "Unsupported bits per pixel."},
+        {"bit fields on 8-bit pixels", MakeBmp(withBits(8, 3)), "Unsupported bits per pixel."},
+        {"bit fields on 24-bit pixels", MakeBmp(withBits(24, 3)), "Unsupported bits per pixel."},
+        {"mask with a hole", MakeBmp(holeInMask), "Unsupported bits per pixel."},
+        {"mask beyond the pixel", MakeBmp(maskBeyondPixel), "Unsupported bits per pixel."},
+        {"masks cut short", MakeBmp(masksCut), "Read Error!"},
+        {"8-byte info header", headerSize8, "Not a valid BMP File"},
+        {"info header longer than the file", headerBeyondFile, "Read Error!"},
         {"palette cut short", MakeBmp(shortPalette), "Read Error!"},
         {"palette count beyond reason", MakeBmp(hugePalette), "Out of memory"},
         {"bfOffBits inside the headers", MakeBmp(lowOffset), "Corrupt palette"},
         {"bfOffBits inside the palette", MakeBmp(offsetInsidePalette), "Corrupt palette"},
-        {"negative height", MakeBmp(topDown), "Memory alloc Failed"},
+        {"negative width", MakeBmp(TwentyFourBit(-1, 1, std::string(4, '\0'))), "Memory alloc Failed"},
+        {"height -2^31", MakeBmp(TwentyFourBit(1, INT32_MIN, std::string(4, '\0'))), "Picture too large"},
         {"400 megapixels", MakeBmp(huge), "Picture too large"},
         {"8-bit pixels cut short", MakeBmp(indexedCut), "Read Error"},
+        {"16-bit pixels cut short", MakeBmp(sixteenBitCut), "Read Error"},
         {"24-bit row padding cut short", MakeBmp(paddingCut), "Read Error"},
     };
     for (const auto& c : cases) {
@@ -202,6 +240,115 @@ TEST_F(BmpReadTest, IndexedPicturesGoThroughThePalette) {
         EXPECT_EQ(Pixels(result.block.get(), c.width, 1), expected) << c.name;
         EXPECT_EQ(result.bytesRead, static_cast<std::int64_t>(54 + c.paletteEntries * 4 + c.rowBytes.size()))
             << c.name;
+    }
+}
+
+// One pixel layout of the table below: its bit count, its masks (none: the
+// default layout) and the width of each colour field.
+struct PixelFormat {
+    const char* name;
+    unsigned bitCount;
+    std::vector<std::uint32_t> masks;
+    int fieldBits[3];
+    std::uint32_t otherBits; // set outside the colour fields; must be ignored
+};
+
+// A 21 x 3 picture (every bit count but 32 needs row padding at width 21,
+// and a row holds more than one 16-pixel group) in the given layout, with the picture it must read back as.
+std::pair<fixtures::BmpPicture, Bytes> LayoutFixture(const PixelFormat& format, std::uint32_t headerSize,
+                                                     bool topDown) {
+    fixtures::BmpPicture picture;
+    picture.width = 21;
+    picture.height = 3;
+    picture.bitCount = format.bitCount;
+    picture.headerSize = headerSize;
+    picture.topDown = topDown;
+    picture.masks = format.masks;
+    picture.alphaBits = format.otherBits;
+    Bytes expected;
+    const int pixels = picture.width * picture.height;
+    if (format.bitCount <= 8) {
+        const int entries = 1 << format.bitCount;
+        for (int i = 0; i < entries; ++i) {
+            picture.palette.insert(picture.palette.end(), {static_cast<std::uint8_t>(i * 37 + 11),
+                                                           static_cast<std::uint8_t>(i * 91 + 3),
+                                                           static_cast<std::uint8_t>(255 - i)});
+        }
+        for (int j = 0; j < pixels; ++j) {
+            const int index = (j * 7 + 3) % entries;
+            picture.indexes.push_back(static_cast<std::uint8_t>(index));
+            expected.insert(expected.end(), picture.palette.begin() + index * 3,
+                            picture.palette.begin() + index * 3 + 3);
+        }
+        return {picture, expected};
+    }
+    // Field values run through each field's whole range, 0 and the top
+    // included; the reader scales them to 0-255, rounding.
+    for (int j = 0; j < pixels; ++j) {
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t top = (1u << format.fieldBits[c]) - 1;
+            const std::uint32_t value =
+                j == 0 ? top : static_cast<std::uint32_t>(j * (5 + c * 6) + c) % (top + 1);
+            picture.fields.push_back(value);
+            expected.push_back(static_cast<std::uint8_t>((value * 255 + top / 2) / top));
+        }
+    }
+    return {picture, expected};
+}
+
+TEST_F(BmpReadTest, EveryHeaderSizeAndBitCountReadsThePictureItWasMadeFrom) {
+    const std::vector<PixelFormat> indexed = {{"1 bit", 1, {}, {}, 0},
+                                              {"2 bits", 2, {}, {}, 0},
+                                              {"4 bits", 4, {}, {}, 0},
+                                              {"8 bits", 8, {}, {}, 0}};
+    const std::vector<PixelFormat> direct = {
+        {"24 bits", 24, {}, {8, 8, 8}, 0},
+        {"16 bits 5-5-5", 16, {}, {5, 5, 5}, 0x8000},
+        {"32 bits 8-8-8", 32, {}, {8, 8, 8}, 0xAB000000},
+    };
+    const std::vector<PixelFormat> masked = {
+        {"16 bits 5-6-5", 16, {0xF800, 0x07E0, 0x001F}, {5, 6, 5}, 0},
+        {"16 bits 4-4-4 and alpha", 16, {0x0F00, 0x00F0, 0x000F, 0xF000}, {4, 4, 4}, 0xF000},
+        {"16 bits 1-9-3", 16, {0x8000, 0x7FC0, 0x0007}, {1, 9, 3}, 0x0038},
+        {"32 bits x-b-g-r", 32, {0x000000FF, 0x0000FF00, 0x00FF0000}, {8, 8, 8}, 0x5A000000},
+        {"32 bits 10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {10, 10, 10}, 0xC0000000},
+        {"32 bits 8-8-8 and alpha",
+         32,
+         {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+         {8, 8, 8},
+         0x7F000000},
+    };
+    struct HeaderCase {
+        std::uint32_t size;
+        std::vector<const std::vector<PixelFormat>*> formats;
+    };
+    const HeaderCase headers[] = {
+        {12, {&indexed}},
+        {16, {&indexed, &direct}},
+        {40, {&indexed, &direct, &masked}},
+        {52, {&indexed, &direct, &masked}},
+        {56, {&indexed, &direct, &masked}},
+        {64, {&indexed, &direct}},
+        {108, {&indexed, &direct, &masked}},
+        {124, {&indexed, &direct, &masked}},
+    };
+    for (const HeaderCase& header : headers) {
+        for (const auto* formats : header.formats) {
+            for (const PixelFormat& format : *formats) {
+                for (bool topDown : {false, true}) {
+                    if (header.size == 12 && topDown) continue;                  // 16-bit sizes have no sign
+                    if (format.masks.size() == 4 && header.size == 52) continue; // no room for the alpha mask
+                    const auto [picture, expected] = LayoutFixture(format, header.size, topDown);
+                    ReadResult result = ReadBytes(fixtures::MakeBmpPicture(picture));
+                    const std::string name = std::string(format.name) + ", " + std::to_string(header.size) +
+                                             "-byte header" + (topDown ? ", top-down" : "");
+                    ASSERT_EQ(result.status, "OK") << name;
+                    EXPECT_EQ(result.width, 21) << name;
+                    EXPECT_EQ(result.height, 3) << name;
+                    EXPECT_EQ(Pixels(result.block.get(), 21, 3), expected) << name;
+                }
+            }
+        }
     }
 }
 

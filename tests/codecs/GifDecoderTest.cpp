@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <utility>
 
 namespace velmora {
@@ -35,13 +36,15 @@ struct ReadResult {
 
 class GifReadTest : public ::testing::Test {
 protected:
-    ReadResult ReadBytes(const std::string& bytes) {
+    // With `kept`, the read uses (and updates) that global colour table.
+    ReadResult ReadBytes(const std::string& bytes, GifGlobalColors* kept = nullptr) {
         dir_.Write("picture.gif", bytes);
-        return ReadPath(dir_.File("picture.gif"));
+        return ReadPath(dir_.File("picture.gif"), kept);
     }
-    ReadResult ReadPath(const std::string& path) {
+    ReadResult ReadPath(const std::string& path, GifGlobalColors* kept = nullptr) {
         const int openBefore = OpenDescriptorCount();
-        GifDecoder decoder;
+        GifGlobalColors fresh;
+        GifDecoder decoder(kept != nullptr ? *kept : fresh);
         ReadResult result;
         result.block = decoder.GIFRead(path, result.width, result.height);
         result.status = decoder.status;
@@ -231,18 +234,20 @@ TEST_F(GifReadTest, InterlacedRowsLandInPassOrder) {
     }
 }
 
-TEST_F(GifReadTest, LocalTableIsUsedAndTheGlobalTableSurvivesBetweenReads) {
+TEST_F(GifReadTest, LocalTableIsUsedAndAKeptGlobalTableServesLaterFilesWithoutTables) {
     const Palette global = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     const Indexes indexes = {0, 1, 2, 3};
-    ReadResult first = ReadBytes(MakeSimpleGif(2, 2, global, indexes));
+    GifGlobalColors kept;
+    ReadResult first = ReadBytes(MakeSimpleGif(2, 2, global, indexes), &kept);
     ASSERT_NE(first.block, nullptr);
 
     // A local table of 4 entries (flags AND 7 = 1): 12 bytes, global table untouched.
-    ReadResult local = ReadBytes(MakeSimpleGif(2, 2, kFour, indexes, false, true));
+    ReadResult local = ReadBytes(MakeSimpleGif(2, 2, kFour, indexes, false, true), &kept);
     ASSERT_NE(local.block, nullptr) << local.status;
     EXPECT_EQ(Pixels(local.block.get(), 2, 2), Colours(kFour, indexes));
 
-    // A file with no table at all paints with what the global table still holds.
+    // A file with no table at all paints with the kept global table; a
+    // decoder without one paints it black, whatever was read before.
     GifImageLayout image;
     image.width = 2;
     image.height = 2;
@@ -250,20 +255,63 @@ TEST_F(GifReadTest, LocalTableIsUsedAndTheGlobalTableSurvivesBetweenReads) {
     image.data = SubBlocks(PackCodes(LzwEncode({3, 2, 1, 0}, 2), 2));
     GifBuilder bare;
     bare.Header("87a").Screen(2, 2, {}).Image(image).Trailer();
-    ReadResult tableless = ReadBytes(bare.Bytes());
+    ReadResult tableless = ReadBytes(bare.Bytes(), &kept);
     ASSERT_NE(tableless.block, nullptr) << tableless.status;
     EXPECT_EQ(Pixels(tableless.block.get(), 2, 2), Colours(global, Indexes{3, 2, 1, 0}));
+    ReadResult unkept = ReadBytes(bare.Bytes());
+    ASSERT_NE(unkept.block, nullptr) << unkept.status;
+    EXPECT_EQ(Pixels(unkept.block.get(), 2, 2), Bytes(12, 0));
 }
 
 TEST_F(GifReadTest, IndexesBeyondTheTableEntriesAreBlack) {
-    // A 2-entry global table after a read that filled all 256 slots.
-    ReadResult full = ReadBytes(MakeSimpleGif(2, 1, fixtures::RampPalette(256), {200, 201}));
+    // A 2-entry global table after a read that filled all 256 slots of the
+    // kept table.
+    GifGlobalColors kept;
+    ReadResult full = ReadBytes(MakeSimpleGif(2, 1, fixtures::RampPalette(256), {200, 201}), &kept);
     ASSERT_NE(full.block, nullptr);
     const Palette two = {9, 9, 9, 99, 99, 99};
     const std::string data = SubBlocks(PackCodes(LzwEncode({0, 1, 2, 3}, 2), 2));
-    ReadResult result = ReadBytes(OneImageGif(4, 1, two, data));
+    ReadResult result = ReadBytes(OneImageGif(4, 1, two, data), &kept);
     ASSERT_NE(result.block, nullptr) << result.status;
     EXPECT_EQ(Pixels(result.block.get(), 4, 1), (Bytes{9, 9, 9, 99, 99, 99, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(GifReadTest, DecodersRunningAtTheSameTimeDoNotDisturbEachOther) {
+    // Pictures of different sizes, code sizes and interlacing, each decoded
+    // over and over on a thread of its own.
+    struct Job {
+        std::string path;
+        int width, height;
+        Bytes expected;
+    };
+    std::vector<Job> jobs;
+    for (int j = 0; j < 4; ++j) {
+        const int width = 61 + 17 * j, height = 37 + 5 * j;
+        const Palette palette = fixtures::RampPalette(j % 2 == 0 ? 256 : 16);
+        const Indexes indexes = fixtures::PhotoLikeIndexes(width, height, static_cast<unsigned>(j));
+        Indexes clipped;
+        for (std::uint8_t index : indexes)
+            clipped.push_back(static_cast<std::uint8_t>(index % (palette.size() / 3)));
+        const std::string name = "parallel" + std::to_string(j) + ".gif";
+        dir_.Write(name, MakeSimpleGif(width, height, palette, clipped, j >= 2));
+        jobs.push_back({dir_.File(name), width, height, Colours(palette, clipped)});
+    }
+    std::vector<int> mismatches(jobs.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        threads.emplace_back([&, j] {
+            for (int round = 0; round < 30; ++round) {
+                GifDecoder decoder;
+                std::int32_t width = 0, height = 0;
+                PixelBlock block = decoder.GIFRead(jobs[j].path, width, height);
+                if (!block || width != jobs[j].width || height != jobs[j].height ||
+                    Pixels(block.get(), width, height) != jobs[j].expected)
+                    ++mismatches[j];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(jobs.size(), 0));
 }
 
 TEST_F(GifReadTest, ExtensionsAreSkippedAndOnlyTheFirstImageCounts) {
