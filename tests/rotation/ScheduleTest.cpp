@@ -215,8 +215,8 @@ TEST_F(ScheduleFixture, ATimedChangeAdvancesAppliesSavesAndReturnsThePath) {
     fake.store.writes.clear();
     fake.clock.date = "06/16/26";
 
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(3));
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(1));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(3));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(1));
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(3), Entry(1)}));
     EXPECT_EQ(settings.lastindex, 1);
     const std::vector<std::pair<std::string, std::string>> expected{
@@ -230,7 +230,7 @@ TEST_F(ScheduleFixture, LinesAddedDuringARunWaitForTheNextCountInOrder) {
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
     schedule.RunSchedule();
     WriteList(ListOf(4));
-    for (int i = 0; i < 3; ++i) schedule.OnChangeTimer();
+    for (int i = 0; i < 3; ++i) schedule.ChangeNow();
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(2), Entry(1), Entry(2)}));
 }
 
@@ -240,9 +240,9 @@ TEST_F(ScheduleFixture, LinesAddedDuringARunComeUpAtRandomOnlyAsTheLastLine) {
     schedule.RunSchedule();
     WriteList(ListOf(4));
     draw = 1;
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(1));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(1));
     draw = 0;
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(4));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(4));
     EXPECT_EQ(drawCounts, (std::vector<std::int32_t>{2, 2}));
 }
 
@@ -250,9 +250,9 @@ TEST_F(ScheduleFixture, TheLastCharacterOfALineIsCutWhateverItIs) {
     WriteList("/p/1.bmp\r\n\r\n/p/last.bmp");
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 0, ""};
     schedule.RunSchedule();
-    EXPECT_EQ(schedule.OnChangeTimer(), "/p/1.bmp");
-    EXPECT_EQ(schedule.OnChangeTimer(), ""); // a blank line removes the wallpaper
-    EXPECT_EQ(schedule.OnChangeTimer(), "/p/last.bm");
+    EXPECT_EQ(schedule.ChangeNow(), "/p/1.bmp");
+    EXPECT_EQ(schedule.ChangeNow(), ""); // a blank line removes the wallpaper
+    EXPECT_EQ(schedule.ChangeNow(), "/p/last.bm");
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/1.bmp", "", "/p/last.bm"}));
 }
 
@@ -261,7 +261,7 @@ TEST_F(ScheduleFixture, ATimedChangeWithAnEmptyListChangesNothingButSaves) {
     settings = SettingsCopy{PICK_RANDOM, FREQ_MINUTES, 1.0f, 3, ""};
     schedule.RunSchedule();
     fake.store.writes.clear();
-    EXPECT_EQ(schedule.OnChangeTimer(), std::nullopt);
+    EXPECT_EQ(schedule.ChangeNow(), std::nullopt);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     EXPECT_TRUE(drawCounts.empty());
     EXPECT_EQ(fake.store.writes.size(), 2u);
@@ -273,7 +273,7 @@ TEST_F(ScheduleFixture, AListGoneBeforeATimedChangeIsReportedAndStillSaved) {
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
     schedule.RunSchedule();
     std::filesystem::remove(list.listPath);
-    EXPECT_EQ(schedule.OnChangeTimer(), std::nullopt);
+    EXPECT_EQ(schedule.ChangeNow(), std::nullopt);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     EXPECT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(settings.lastindex, 2);
