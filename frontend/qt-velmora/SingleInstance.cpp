@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,6 +35,10 @@ bool IsPrivateDirectory(const QByteArray& path) {
     struct stat info {};
     if (lstat(path.constData(), &info) != 0) return false;
     return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+int RemainingMs(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 60000));
 }
 
 int OpenLockFile(const QString& path) {
@@ -96,10 +101,10 @@ SingleInstance::Outcome SingleInstance::Claim() {
         const Outcome outcome = Lock();
         if (outcome == Outcome::First) Listen();
         if (outcome != Outcome::AlreadyRuns) return outcome;
-        // Ask gives up early only when the lock has come free: the holder
-        // was not an instance that listens, so the lock is tried again.
-        if (Ask(ControlCommand::ComeForward, static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))) ||
-            deadline.hasExpired() || !LockIsFree())
+        // Fails early only when the lock has come free: its holder was not
+        // an instance that listens, so the lock is tried again.
+        if (Tell(ControlCommand::ComeForward, RemainingMs(deadline)) || deadline.hasExpired() ||
+            !LockIsFree())
             return outcome;
     }
 }
@@ -182,28 +187,45 @@ void SingleInstance::Serve(QLocalSocket* peer) {
     peer->disconnectFromServer();
 }
 
+bool SingleInstance::Connect(QLocalSocket& socket, const QDeadlineTimer& deadline) {
+    // The instance may hold the lock a moment before it listens; a lock
+    // that comes free means nobody will.
+    for (;;) {
+        socket.connectToServer(SocketPath());
+        if (socket.waitForConnected(RemainingMs(deadline))) return true;
+        socket.abort();
+        if (deadline.hasExpired() || LockIsFree()) return false;
+        QThread::msleep(kRetryPauseMs);
+    }
+}
+
+bool SingleInstance::Send(QLocalSocket& socket, ControlCommand command, const QDeadlineTimer& deadline) {
+    socket.write(QByteArray::fromStdString(RequestLine(command)));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(RemainingMs(deadline))) return false;
+    return true;
+}
+
+bool SingleInstance::Tell(ControlCommand command, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    if (!Connect(socket, deadline) || !Send(socket, command, deadline)) return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
 std::optional<std::string> SingleInstance::Ask(ControlCommand command, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    // The instance may hold the lock a moment before it listens.
-    for (;;) {
-        socket.connectToServer(SocketPath());
-        if (socket.waitForConnected(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) break;
-        socket.abort();
-        if (deadline.hasExpired() || LockIsFree()) return std::nullopt;
-        QThread::msleep(kRetryPauseMs);
-    }
-    socket.write(QByteArray::fromStdString(RequestLine(command)));
-    if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
-        return std::nullopt;
+    if (!Connect(socket, deadline) || !Send(socket, command, deadline)) return std::nullopt;
     QByteArray reply;
-    while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired() &&
-           reply.size() <= static_cast<qsizetype>(kMaxReplyBytes)) {
-        if (!socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) break;
-        reply += socket.read(static_cast<qint64>(kMaxReplyBytes) + 1 - reply.size());
+    const qint64 limit = static_cast<qint64>(kMaxReplyBytes) + 1;
+    while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired() && reply.size() < limit) {
+        if (!socket.waitForReadyRead(RemainingMs(deadline))) break;
+        reply += socket.read(limit - reply.size());
     }
-    reply += socket.read(static_cast<qint64>(kMaxReplyBytes) + 1 - reply.size());
-    if (reply.size() > static_cast<qsizetype>(kMaxReplyBytes)) return std::nullopt;
+    reply += socket.read(limit - reply.size());
+    if (reply.size() >= limit) return std::nullopt;
     return ParseReply(reply.toStdString());
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+class QDeadlineTimer;
 class QLocalServer;
 class QLocalSocket;
 
@@ -51,6 +52,8 @@ public:
     // Sends `command` to the running instance and waits up to `timeoutMs`
     // for its acknowledgement; its reply text when acknowledged.
     std::optional<std::string> Ask(ControlCommand command, int timeoutMs);
+    // Sends `command` without waiting for an answer. True when it was sent.
+    bool Tell(ControlCommand command, int timeoutMs);
     // Waits up to `timeoutMs` for the running instance to end (its lock
     // to become free). True when it has ended.
     bool WaitUntilEnded(int timeoutMs);
@@ -74,6 +77,8 @@ private:
     void Accept(QLocalSocket* peer);
     void Serve(QLocalSocket* peer);
     bool LockIsFree() const;
+    bool Connect(QLocalSocket& socket, const QDeadlineTimer& deadline);
+    bool Send(QLocalSocket& socket, ControlCommand command, const QDeadlineTimer& deadline);
 
     QString directory_;
     int lockFd_ = -1;

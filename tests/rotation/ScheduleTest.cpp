@@ -280,6 +280,86 @@ TEST_F(ScheduleFixture, AListGoneBeforeATimedChangeIsReportedAndStillSaved) {
     EXPECT_EQ(*fake.store.Get(Key("lastindex")), "2");
 }
 
+// ------------------------------------------------------- pause and restart
+
+struct PausedRunCase {
+    const char* name;
+    std::int32_t freq;
+    bool sameDay;
+};
+
+class PausedRunScheduleTest : public ScheduleFixture, public ::testing::WithParamInterface<PausedRunCase> {};
+
+TEST_P(PausedRunScheduleTest, MakesNoChangeAndStartsNoTimerButStillSaves) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, GetParam().freq, 1.0f, 2, GetParam().sameDay ? "06/15/26" : ""};
+    schedule.SetPaused(true);
+    schedule.RunSchedule();
+    EXPECT_EQ(list.entryCount, 3);
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    EXPECT_EQ(schedule.NextChangeDue(), std::nullopt);
+    EXPECT_EQ(settings.lastindex, 2);
+    EXPECT_EQ(*fake.store.Get(Key("lastindex")), "2");
+    EXPECT_EQ(*fake.store.Get(Key("day")), "06/15/26");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PausedRunScheduleTest,
+                         ::testing::Values(PausedRunCase{"Minutes", FREQ_MINUTES, false},
+                                           PausedRunCase{"EachRun", FREQ_EACH_RUN, false},
+                                           PausedRunCase{"DailyNewDay", FREQ_DAILY, false},
+                                           PausedRunCase{"DailySameDay", FREQ_DAILY, true}),
+                         [](const ::testing::TestParamInfo<PausedRunCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ScheduleFixture, PausingStopsTheChangeTimerAndResumingStartsAWholePeriod) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.5f, 1, ""};
+    schedule.RunSchedule();
+    ASSERT_TRUE(fake.timers.IsRunning(kChangeTimerId));
+
+    schedule.SetPaused(true);
+    EXPECT_TRUE(schedule.Paused());
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    schedule.RestartChangeTimer(); // a change asked for while paused starts no timer
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+
+    fake.timers.events.clear();
+    schedule.SetPaused(false);
+    EXPECT_EQ(fake.timers.events,
+              (std::vector<TimerEvent>{{TimerEvent::Kind::Start, kChangeTimerId, 90000}}));
+    EXPECT_TRUE(fake.wallpaper.paths.empty()); // resuming applies nothing by itself
+}
+
+TEST_F(ScheduleFixture, ResumingInAModeWithoutTimerStartsNothingAndAppliesNothing) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, FREQ_EACH_RUN, 1.0f, 1, ""};
+    schedule.SetPaused(true);
+    schedule.RunSchedule();
+    schedule.SetPaused(false);
+    schedule.RestartChangeTimer();
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+}
+
+TEST_F(ScheduleFixture, RestartingTheChangeTimerMovesTheNextChangeAWholePeriodAway) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.5f, 1, ""};
+    const std::time_t start = fake.clock.now;
+    schedule.RunSchedule();
+    EXPECT_EQ(schedule.NextChangeDue(), start + 90);
+    // The timer repeats: 100 s in, the second expiry is next.
+    fake.clock.now = start + 100;
+    EXPECT_EQ(schedule.NextChangeDue(), start + 180);
+
+    fake.timers.events.clear();
+    schedule.RestartChangeTimer();
+    EXPECT_EQ(fake.timers.events,
+              (std::vector<TimerEvent>{{TimerEvent::Kind::Start, kChangeTimerId, 90000}}));
+    EXPECT_EQ(schedule.NextChangeDue(), start + 190);
+}
+
 // ------------------------------------------------------------ random draw
 
 TEST(RandomIndexTest, DrawsLikeTheCRuntimeSeededWithTheSeconds) {
