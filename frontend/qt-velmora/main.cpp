@@ -83,17 +83,21 @@ int RunControlCommand(int argc, char** argv, CommandAction action) {
     QCoreApplication app(argc, argv);
     SingleInstance instance;
     if (instance.Lock() == SingleInstance::Outcome::AlreadyRuns) {
-        const std::optional<std::string> reply = instance.Ask(ToControlCommand(action), kAnswerTimeoutMs);
-        if (!reply) {
+        if (const std::optional<std::string> reply =
+                instance.Ask(ToControlCommand(action), kAnswerTimeoutMs)) {
+            std::fputs(reply->c_str(), stdout);
+            if (action == CommandAction::Quit && !instance.WaitUntilEnded(kQuitTimeoutMs)) {
+                std::fputs("velmora: the running velmora has not ended yet\n", stderr);
+                return 1;
+            }
+            return 0;
+        }
+        // No answer because the holder of the lock has ended meanwhile (it
+        // was another command line): then nobody runs.
+        if (instance.Lock() == SingleInstance::Outcome::AlreadyRuns) {
             std::fputs("velmora: the running velmora did not answer\n", stderr);
             return 1;
         }
-        std::fputs(reply->c_str(), stdout);
-        if (action == CommandAction::Quit && !instance.WaitUntilEnded(kQuitTimeoutMs)) {
-            std::fputs("velmora: the running velmora has not ended yet\n", stderr);
-            return 1;
-        }
-        return 0;
     }
 
     // No instance runs, and none starts while this one holds the lock.

@@ -161,6 +161,75 @@ TEST_F(ControlFromOutside, WithoutARunningInstance) {
     EXPECT_TRUE(Stored("paused", "1")) << Settings();
 }
 
+TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
+    // Not paused, and no timed change during the test.
+    desktop.Dir().Write("config/velmora/registry.reg",
+                        "REGEDIT4\n\n" + Setting("ver", "3.0") + Setting("pick", "1") + Setting("freq", "0") +
+                            Setting("mins", "30.00") + Setting("lastindex", "1") + Setting("day", Today()));
+    const QString title = QStringLiteral("^Velmora 3\\.0");
+    running.setProcessEnvironment(desktop.Environment());
+    running.setStandardOutputFile(QProcess::nullDevice());
+    running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    running.start(kProgram, {});
+    ASSERT_TRUE(running.waitForStarted(5000));
+    QString icon;
+    ASSERT_TRUE(VirtualDesktop::WaitFor(
+        [&] {
+            icon = desktop.DockedWindow(QStringLiteral("velmora"));
+            return !icon.isEmpty();
+        },
+        15000))
+        << "velmora never docked in the tray";
+    ASSERT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(title, true).isEmpty(); }, 10000))
+        << "the main window was not hidden";
+
+    // The menu opens on a right click; the keyboard walks its items in
+    // order: Show Velmora, Next picture, Pause changes, Exit.
+    const QString menuClass = QStringLiteral("^velmora$");
+    const auto choose = [&](int item) {
+        const qsizetype before = desktop.VisibleWindowsOfClass(menuClass).size();
+        if (!desktop.ClickOn(icon, 3)) return false;
+        // The menu is one more visible window of the program.
+        if (!VirtualDesktop::WaitFor([&] { return desktop.VisibleWindowsOfClass(menuClass).size() > before; },
+                                     3000))
+            return false;
+        QStringList keys;
+        for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
+        keys << QStringLiteral("Return");
+        return desktop.PressKeys(keys);
+    };
+
+    ASSERT_TRUE(choose(2));
+    EXPECT_TRUE(RootBecomes(kGreen, 3000)) << "Next picture: " << desktop.RootPixel(10, 10).toStdString();
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("lastindex", "2"); }, 2000)) << Settings();
+
+    ASSERT_TRUE(choose(3));
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("paused", "1"); }, 3000)) << Settings();
+    ASSERT_TRUE(choose(3));
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("paused", "0"); }, 3000)) << Settings();
+
+    ASSERT_TRUE(choose(1));
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(title, true).isEmpty(); }, 3000))
+        << "Show Velmora did not show the window";
+
+    // Exit asks first: No keeps it running, Yes ends it.
+    const QString confirmation = QStringLiteral("^Confirmation$");
+    ASSERT_TRUE(choose(4));
+    ASSERT_TRUE(
+        VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000))
+        << "Exit asked nothing";
+    ASSERT_TRUE(desktop.PressKeys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(
+        VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000));
+    EXPECT_EQ(running.state(), QProcess::Running);
+    ASSERT_TRUE(choose(4));
+    ASSERT_TRUE(
+        VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000));
+    ASSERT_TRUE(desktop.PressKeys({QStringLiteral("Return")}));
+    EXPECT_TRUE(running.waitForFinished(5000)) << "Exit answered Yes did not end velmora";
+    EXPECT_EQ(running.exitCode(), 0);
+}
+
 TEST(CommandLineWithoutADisplay, HelpVersionAndWrongOptions) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -188,7 +257,9 @@ TEST(CommandLineWithoutADisplay, HelpVersionAndWrongOptions) {
         EXPECT_EQ(outcome.code, c.code) << what << "\n" << outcome.err;
         EXPECT_EQ(outcome.out.rfind(c.outStart, 0), 0u) << what << "\n" << outcome.out;
         EXPECT_EQ(outcome.err.rfind(c.errStart, 0), 0u) << what << "\n" << outcome.err;
-        if (c.outStart.empty()) EXPECT_EQ(outcome.out, "") << what;
+        if (c.outStart.empty()) {
+            EXPECT_EQ(outcome.out, "") << what;
+        }
     }
 }
 

@@ -203,8 +203,8 @@ TEST(InstanceLock, TheCommandLineFindsTheRunningInstanceAndSeesItEnd) {
     EXPECT_EQ(caller.Lock(), SingleInstance::Outcome::First);
     SingleInstance starting(path);
     EXPECT_EQ(starting.Lock(), SingleInstance::Outcome::AlreadyRuns);
-    // Asking a lock holder that does not listen gives up at once.
-    EXPECT_EQ(starting.Ask(ControlCommand::Status, 5000), std::nullopt);
+    // A lock holder that does not listen never answers.
+    EXPECT_EQ(starting.Ask(ControlCommand::Status, 300), std::nullopt);
 }
 
 TEST(InstanceLock, AStartWaitsForACommandLineThatHoldsTheLockBriefly) {
