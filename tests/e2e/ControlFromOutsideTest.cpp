@@ -44,23 +44,18 @@ Outcome RunToEnd(const QString& program, const QStringList& arguments,
     return outcome;
 }
 
-class ControlFromOutside : public ::testing::Test {
+class ControlFromOutside : public DesktopWithTray {
 protected:
     void SetUp() override {
-        const QStringList missing =
-            MissingPrograms({QStringLiteral("Xvfb"), QStringLiteral("trayer"), QStringLiteral("xdotool"),
-                             QStringLiteral("xprop"), QStringLiteral("xwininfo"), QStringLiteral("import")});
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "missing programs: " << missing.join(QLatin1Char(' ')).toStdString();
-        QString error;
-        ASSERT_TRUE(desktop.Start(/*withTray*/ true, error)) << error.toStdString();
+        DesktopWithTray::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
 
         // Red, green, blue; red was applied last. Minutes mode with a
         // three-second period, paused from an earlier run.
         const fakes::TempDir& dir = desktop.Dir();
-        dir.Write("pictures/red.bmp", SolidBmp(64, 48, 220, 20, 20));
-        dir.Write("pictures/green.bmp", SolidBmp(64, 48, 20, 200, 40));
-        dir.Write("pictures/blue.bmp", SolidBmp(64, 48, 20, 40, 220));
+        WritePicture("pictures/red.bmp", 220, 20, 20);
+        WritePicture("pictures/green.bmp", 20, 200, 40);
+        WritePicture("pictures/blue.bmp", 20, 40, 220);
         dir.Write("data/velmora/Velmora.LST", dir.File("pictures/red.bmp") + "\r\n" +
                                                   dir.File("pictures/green.bmp") + "\r\n" +
                                                   dir.File("pictures/blue.bmp") + "\r\n");
@@ -90,7 +85,6 @@ protected:
         return desktop.RootPixel(10, 10) == colour;
     }
 
-    VirtualDesktop desktop;
     QProcess running;
 };
 
@@ -185,14 +179,30 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
 
     // The menu opens on a right click; the keyboard walks its items in
     // order: Show Velmora, Next picture, Pause changes, Exit.
-    const QString menuClass = QStringLiteral("^velmora$");
+    // The menu is a window of the program's own that appears on the click;
+    // each opening may bring a new one. The previous one must be gone first.
+    const QString programClass = QStringLiteral("^velmora$");
+    QStringList menus;
+    const auto noMenuShown = [&] {
+        for (const QString& window : desktop.VisibleWindowsOfClass(programClass))
+            if (menus.contains(window)) return false;
+        return true;
+    };
     const auto choose = [&](int item) {
-        const qsizetype before = desktop.VisibleWindowsOfClass(menuClass).size();
+        if (!VirtualDesktop::WaitFor(noMenuShown, 5000)) return false;
+        const QStringList before = desktop.VisibleWindowsOfClass(programClass);
         if (!desktop.ClickOn(icon, 3)) return false;
-        // The menu is one more visible window of the program.
-        if (!VirtualDesktop::WaitFor([&] { return desktop.VisibleWindowsOfClass(menuClass).size() > before; },
-                                     3000))
-            return false;
+        const bool opened = VirtualDesktop::WaitFor(
+            [&] {
+                for (const QString& window : desktop.VisibleWindowsOfClass(programClass))
+                    if (!before.contains(window)) {
+                        menus << window;
+                        return true;
+                    }
+                return false;
+            },
+            5000);
+        if (!opened) return false;
         QStringList keys;
         for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
         keys << QStringLiteral("Return");

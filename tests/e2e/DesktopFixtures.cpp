@@ -1,46 +1,13 @@
 #include "tests/e2e/DesktopFixtures.h"
 
+#include "tests/e2e/VirtualDesktop.h"
+
+#include "tests/platform_linux/PlatformTestSupport.h"
+
 #include <ctime>
+#include <filesystem>
 
 namespace velmora::e2e {
-
-std::string SolidBmp(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    const unsigned imageBytes = static_cast<unsigned>(stride * height);
-    std::string file;
-    auto put16 = [&](unsigned v) {
-        file.push_back(char(v & 0xFF));
-        file.push_back(char((v >> 8) & 0xFF));
-    };
-    auto put32 = [&](unsigned v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    file += "BM";
-    put32(54 + imageBytes);
-    put32(0);
-    put32(54);
-    put32(40);
-    put32(unsigned(width));
-    put32(unsigned(height));
-    put16(1);
-    put16(24);
-    put32(0);
-    put32(imageBytes);
-    put32(2835);
-    put32(2835);
-    put32(0);
-    put32(0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            file.push_back(char(b));
-            file.push_back(char(g));
-            file.push_back(char(r));
-        }
-        file.append(std::size_t(stride - width * 3), '\0');
-    }
-    return file;
-}
 
 std::string Setting(const std::string& name, const std::string& value) {
     return "[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0\\" + name + "]\n@=\"" + value + "\"\n\n";
@@ -62,6 +29,23 @@ void StopProgram(QProcess& process) {
         process.kill();
         process.waitForFinished(3000);
     }
+}
+
+void DesktopWithTray::SetUp() {
+    const QStringList missing =
+        MissingPrograms({QStringLiteral("Xvfb"), QStringLiteral("trayer"), QStringLiteral("xdotool"),
+                         QStringLiteral("xprop"), QStringLiteral("xwininfo"), QStringLiteral("import")});
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "missing programs: " << missing.join(QLatin1Char(' ')).toStdString();
+    QString error;
+    ASSERT_TRUE(desktop.Start(/*withTray*/ true, error)) << error.toStdString();
+}
+
+void DesktopWithTray::WritePicture(const std::string& relative, unsigned char red, unsigned char green,
+                                   unsigned char blue) const {
+    const std::string path = desktop.Dir().File(relative);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    test::WriteSolidBmp(path, 64, 48, red, green, blue);
 }
 
 } // namespace velmora::e2e

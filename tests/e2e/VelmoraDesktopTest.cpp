@@ -18,20 +18,10 @@ namespace {
 const QString kProgram = QStringLiteral(VELMORA_PROGRAM);
 const QString kTitle = QStringLiteral("^Velmora 3\\.0");
 
-class VelmoraOnADesktop : public ::testing::Test {
+class VelmoraOnADesktop : public DesktopWithTray {
 protected:
-    void SetUp() override {
-        const QStringList missing =
-            MissingPrograms({QStringLiteral("Xvfb"), QStringLiteral("trayer"), QStringLiteral("xdotool"),
-                             QStringLiteral("xprop"), QStringLiteral("xwininfo"), QStringLiteral("import")});
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "missing programs: " << missing.join(QLatin1Char(' ')).toStdString();
-        QString error;
-        ASSERT_TRUE(desktop.Start(/*withTray*/ true, error)) << error.toStdString();
-    }
     void TearDown() override { StopProgram(first); }
 
-    VirtualDesktop desktop;
     QProcess first;
 };
 
@@ -39,8 +29,8 @@ TEST_F(VelmoraOnADesktop, EachRunStartChangesTheBackgroundHidesDocksAndStaysSing
     // Two pictures in the list; the last one applied was the first, so this
     // start applies the second (green).
     const fakes::TempDir& dir = desktop.Dir();
-    dir.Write("pictures/red.bmp", SolidBmp(64, 48, 220, 20, 20));
-    dir.Write("pictures/green.bmp", SolidBmp(64, 48, 20, 200, 40));
+    WritePicture("pictures/red.bmp", 220, 20, 20);
+    WritePicture("pictures/green.bmp", 20, 200, 40);
     dir.Write("data/velmora/Velmora.LST",
               dir.File("pictures/red.bmp") + "\r\n" + dir.File("pictures/green.bmp") + "\r\n");
     dir.Write("config/velmora/registry.reg", "REGEDIT4\n\n" + Setting("ver", "3.0") + Setting("pick", "1") +
