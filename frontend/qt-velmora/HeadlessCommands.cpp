@@ -46,8 +46,9 @@ std::string NextChangeText(const StatusReport& report) {
         if (report.nextChangeDue) return LocalTimeText(*report.nextChangeDue);
         return report.running ? "none" : "one period after velmora starts";
     case FREQ_DAILY:
-        return "when velmora starts on a day other than " +
-               (report.settings.day.empty() ? std::string("today") : report.settings.day);
+        if (!report.settings.day.empty())
+            return "when velmora starts on a day other than " + report.settings.day;
+        [[fallthrough]]; // no day saved yet: the next start changes
     case FREQ_EACH_RUN:
         return "when velmora starts";
     default:

@@ -145,6 +145,8 @@ void SingleInstance::Accept(QLocalSocket* peer) {
         peer->deleteLater();
         return;
     }
+    // Never more than a request's worth is held from one caller.
+    peer->setReadBufferSize(static_cast<qint64>(kMaxRequestBytes) + 1);
     // A caller that sends nothing, or no whole line, is let go.
     auto* timeout = new QTimer(peer);
     timeout->setSingleShot(true);

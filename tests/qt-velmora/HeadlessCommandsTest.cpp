@@ -19,7 +19,10 @@ const std::string kKey = "Software\\Zavorovaz\\Velmora\\3.0\\";
 struct FormatCase {
     const char* name;
     bool running;
-    SettingsCopy settings;
+    std::int32_t pick;
+    std::int32_t freq;
+    float mins;
+    const char* day;
     bool paused;
     bool due;
     std::string mode;
@@ -35,7 +38,10 @@ TEST_P(FormatStatusTest, PrintsOneLinePerFact) {
     report.listPath = "/home/u/.local/share/velmora/Velmora.LST";
     report.entryCount = 3;
     report.currentEntry = "/p/a picture.bmp";
-    report.settings = c.settings;
+    report.settings.pick = c.pick;
+    report.settings.freq = c.freq;
+    report.settings.mins = c.mins;
+    report.settings.day = c.day;
     report.paused = c.paused;
     const std::time_t due = 1767225600;
     if (c.due) report.nextChangeDue = due;
@@ -51,61 +57,27 @@ TEST_P(FormatStatusTest, PrintsOneLinePerFact) {
                   "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, FormatStatusTest,
-                         ::testing::Values(
-                             // An empty nextChange stands for the due time's text.
-                             FormatCase{"RunningMinutes",
-                                        true,
-                                        {PICK_IN_ORDER, FREQ_MINUTES, 2.5f, 1, ""},
-                                        false,
-                                        true,
-                                        "every 2.50 minutes, in list order",
-                                        ""},
-                             FormatCase{"StoredMinutes",
-                                        false,
-                                        {PICK_RANDOM, FREQ_MINUTES, 30.0f, 1, ""},
-                                        false,
-                                        false,
-                                        "every 30.00 minutes, random",
-                                        "one period after velmora starts"},
-                             FormatCase{"ZeroMinutesIsHalfAMinute",
-                                        false,
-                                        {PICK_IN_ORDER, FREQ_MINUTES, 0.0f, 1, ""},
-                                        false,
-                                        false,
-                                        "every 0.50 minutes, in list order",
-                                        "one period after velmora starts"},
-                             FormatCase{"Paused",
-                                        true,
-                                        {PICK_IN_ORDER, FREQ_MINUTES, 5.0f, 1, ""},
-                                        true,
-                                        false,
-                                        "every 5.00 minutes, in list order",
-                                        "none while paused"},
-                             FormatCase{"Daily",
-                                        true,
-                                        {PICK_IN_ORDER, FREQ_DAILY, 5.0f, 1, "12/15/26"},
-                                        false,
-                                        false,
-                                        "once a day, in list order",
-                                        "when velmora starts on a day other than 12/15/26"},
-                             FormatCase{"EachRun",
-                                        false,
-                                        {7, FREQ_EACH_RUN, 5.0f, 1, ""},
-                                        false,
-                                        false,
-                                        "each time velmora starts, random",
-                                        "when velmora starts"},
-                             FormatCase{"UnknownMode",
-                                        true,
-                                        {PICK_IN_ORDER, 5, 5.0f, 1, ""},
-                                        false,
-                                        false,
-                                        "no changes (unknown mode 5)",
-                                        "none"}),
-                         [](const ::testing::TestParamInfo<FormatCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reports, FormatStatusTest,
+    ::testing::Values(
+        // An empty nextChange stands for the due time's text.
+        FormatCase{"RunningMinutes", true, PICK_IN_ORDER, FREQ_MINUTES, 2.5f, "", false, true,
+                   "every 2.50 minutes, in list order", ""},
+        FormatCase{"StoredMinutes", false, PICK_RANDOM, FREQ_MINUTES, 30.0f, "", false, false,
+                   "every 30.00 minutes, random", "one period after velmora starts"},
+        FormatCase{"ZeroMinutesIsHalfAMinute", false, PICK_IN_ORDER, FREQ_MINUTES, 0.0f, "", false, false,
+                   "every 0.50 minutes, in list order", "one period after velmora starts"},
+        FormatCase{"Paused", true, PICK_IN_ORDER, FREQ_MINUTES, 5.0f, "", true, false,
+                   "every 5.00 minutes, in list order", "none while paused"},
+        FormatCase{"Daily", true, PICK_IN_ORDER, FREQ_DAILY, 5.0f, "12/15/26", false, false,
+                   "once a day, in list order", "when velmora starts on a day other than 12/15/26"},
+        FormatCase{"DailyNeverSaved", false, PICK_IN_ORDER, FREQ_DAILY, 5.0f, "", false, false,
+                   "once a day, in list order", "when velmora starts"},
+        FormatCase{"EachRun", false, 7, FREQ_EACH_RUN, 5.0f, "", false, false,
+                   "each time velmora starts, random", "when velmora starts"},
+        FormatCase{"UnknownMode", true, PICK_IN_ORDER, 5, 5.0f, "", false, false,
+                   "no changes (unknown mode 5)", "none"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(StoredStatusTest, ReadsSettingsAndListAndWritesNothing) {
     FakeServices fake;
