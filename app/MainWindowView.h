@@ -149,6 +149,9 @@ public:
     // is not reported.
     virtual void AddTrayIcon(const std::string& tip) = 0;
     virtual void RemoveTrayIcon() = 0;
+    // Timed changes were paused or resumed (only where the front end offers
+    // pausing): the tray shows which. Nothing to do by default.
+    virtual void ShowPaused(bool /*paused*/) {}
 
     // ------------------------------------------------------ context menu
     // The client area in screen coordinates.

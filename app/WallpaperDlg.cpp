@@ -47,6 +47,7 @@ bool CWallpaperDlg::OnInitDialog() {
     PrepareListFile(list_, services_);
     CreateListFileIfMissing(list_);
     doregstuff(settings_, services_);
+    if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     AddTrayIcon();
     OnOK();
     schedule_.RunSchedule();
@@ -98,6 +99,10 @@ void CWallpaperDlg::OnCancel() {
                                                           std::string(LoadResString(kStrConfirmation)),
                                                           MessageButtons::YesNo, MessageIcon::Question);
     if (answer != MessageAnswer::Yes) return;
+    ExitNow();
+}
+
+void CWallpaperDlg::ExitNow() {
     SaveSettings(settings_, services_);
     CleanUpOnExit();
     view_.DestroyWindow();
@@ -119,7 +124,24 @@ void CWallpaperDlg::OnTimer(unsigned id) {
         services_.timers->Kill(kHideTimerId);
         return;
     }
-    if (const std::optional<std::string> applied = schedule_.OnChangeTimer()) view_.SetTitle(*applied);
+    // A timer event already on its way when changes were paused is dropped.
+    if (!schedule_.Paused()) ChangePictureNow();
+}
+
+void CWallpaperDlg::ChangePictureNow() {
+    if (const std::optional<std::string> applied = schedule_.ChangeNow()) view_.SetTitle(*applied);
+}
+
+void CWallpaperDlg::OnNextPicture() {
+    ChangePictureNow();
+    schedule_.RestartChangeTimer();
+}
+
+void CWallpaperDlg::SetPaused(bool paused) {
+    if (!pauseEnabled_) return;
+    schedule_.SetPaused(paused);
+    SavePaused(services_, paused);
+    view_.ShowPaused(paused);
 }
 
 int CWallpaperDlg::OnTrayNotify(unsigned iconId, unsigned mouseMessage) {
@@ -296,7 +318,10 @@ void CWallpaperDlg::DrawCurrentImage() {
     view_.DrawPicture(frame);
 }
 
-void CWallpaperDlg::AddTrayIcon() { view_.AddTrayIcon(kTrayTip); }
+void CWallpaperDlg::AddTrayIcon() {
+    view_.AddTrayIcon(kTrayTip);
+    if (pauseEnabled_) view_.ShowPaused(schedule_.Paused());
+}
 
 void CWallpaperDlg::RemoveTrayIcon() { view_.RemoveTrayIcon(); }
 

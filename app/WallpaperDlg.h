@@ -37,6 +37,9 @@ public:
     bool OnCommand(unsigned id);
     void OnOK();     // command 1, "&Hide", Enter: hides the window
     void OnCancel(); // command 2, "E&xit", Esc, close box: asks, then ends the run
+    // Ends the run in order without asking: settings saved, clean-up, the
+    // window destroyed, exit code 0 (the confirmed Exit, a quit command).
+    void ExitNow();
     void CleanUpOnExit();
 
     // ---------------------------------------------------- window events
@@ -59,6 +62,18 @@ public:
     void OnHelpTopics();
     void OnAbout();
 
+    // ------------------------------------------- control (where offered)
+    // Makes pausing available: start-up then reads the stored pause and the
+    // tray shows it. Called before OnInitDialog; without it the schedule
+    // is never paused.
+    void EnablePause() { pauseEnabled_ = true; }
+    // The next picture now, exactly as a timed change makes it; in the
+    // minutes mode the change timer then starts afresh.
+    void OnNextPicture();
+    // Pauses or resumes timed changes and stores the choice.
+    void SetPaused(bool paused);
+    bool Paused() const { return schedule_.Paused(); }
+
     // ------------------------------------------------ picture operations
     void LoadPicture();
     // Reads `path` into the preview in bitmap order and shows what the
@@ -79,6 +94,8 @@ public:
 
 private:
     void ShowMessage(int stringId, const char* caption);
+    // A change now; the applied path becomes the window title.
+    void ChangePictureNow();
 
     Services& services_;
     MainWindowView& view_;
@@ -87,6 +104,7 @@ private:
     SettingsCopy settings_;
     ListState list_;
     Schedule schedule_;
+    bool pauseEnabled_ = false;
 };
 
 } // namespace velmora

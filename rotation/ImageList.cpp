@@ -67,8 +67,12 @@ std::string OldListNotDeletedText(const std::string& oldListPath) {
            oldListPath + " manually to prevent overwriting the new list.";
 }
 
+std::string ListFilePath(Services& services) {
+    return services.paths->ListDirectory() + kDirSeparator + kListFileName;
+}
+
 void PrepareListFile(ListState& list, Services& services) {
-    list.listPath = services.paths->ListDirectory() + kDirSeparator + kListFileName;
+    list.listPath = ListFilePath(services);
 
     const std::string oldList = services.paths->OldListPath();
     if (!FileExists(oldList) || SameFile(oldList, list.listPath)) return;

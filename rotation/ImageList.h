@@ -27,6 +27,8 @@ struct ListState {
     std::int32_t entryCount = 0;
 };
 
+// Where the list file lives: kListFileName in the list directory.
+std::string ListFilePath(Services& services);
 // Sets the list path and takes over a list left at the old location
 // (replacing the current list, then deleting the old file).
 void PrepareListFile(ListState& list, Services& services);

@@ -2,6 +2,7 @@
 
 #include "common/AsciiCase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -45,6 +46,12 @@ std::int32_t RandomIndex(std::int32_t count, Clock& clock) {
 
 void SetWallpaper(const std::string& path, Services& services) { services.wallpaper->Set(path); }
 
+std::optional<std::string> ListEntryPath(const ListState& list, std::int32_t position, Services& services) {
+    std::optional<std::string> path = ReadListEntry(list, position, services);
+    if (path && !path->empty()) path->pop_back(); // the line end, whatever the last character is
+    return path;
+}
+
 Schedule::Schedule(SettingsCopy& settings, ListState& list, Services& services)
     : settings_(settings),
       list_(list),
@@ -52,17 +59,20 @@ Schedule::Schedule(SettingsCopy& settings, ListState& list, Services& services)
       draw_([&services](std::int32_t count) { return RandomIndex(count, *services.clock); }) {}
 
 void Schedule::RunSchedule() {
-    services_.timers->Kill(kChangeTimerId);
+    StopChangeTimer();
     list_.entryCount = CountListEntries(list_.listPath, services_);
 
+    if (!paused_) StartOrApply();
+
+    SaveLastIndex(settings_, services_);
+    SaveDay(services_);
+}
+
+void Schedule::StartOrApply() {
     switch (settings_.freq) {
-    case FREQ_MINUTES: {
-        period_ = static_cast<float>(static_cast<double>(settings_.mins) * 60000.0);
-        if (!(period_ > 0.0f)) // zero, negative, or not a number
-            period_ = kDefaultPeriodMs;
-        services_.timers->Start(kChangeTimerId, TimerMilliseconds(period_));
+    case FREQ_MINUTES:
+        StartChangeTimer();
         break;
-    }
     case FREQ_EACH_RUN:
         ChangePicture();
         break;
@@ -76,12 +86,9 @@ void Schedule::RunSchedule() {
     default:
         break; // an unknown mode changes nothing
     }
-
-    SaveLastIndex(settings_, services_);
-    SaveDay(services_);
 }
 
-std::optional<std::string> Schedule::OnChangeTimer() {
+std::optional<std::string> Schedule::ChangeNow() {
     std::optional<std::string> applied = ChangePicture();
     SaveLastIndex(settings_, services_);
     SaveDay(services_);
@@ -104,12 +111,44 @@ void Schedule::Advance() {
 }
 
 std::optional<std::string> Schedule::Apply() {
-    std::optional<std::string> line = ReadListEntry(list_, settings_.lastindex, services_);
-    if (!line) return std::nullopt;
-    std::string path = *line;
-    if (!path.empty()) path.pop_back(); // the line end, whatever the last character is
-    SetWallpaper(path, services_);
+    std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_);
+    if (path) SetWallpaper(*path, services_);
     return path;
+}
+
+void Schedule::StartChangeTimer() {
+    period_ = static_cast<float>(static_cast<double>(settings_.mins) * 60000.0);
+    if (!(period_ > 0.0f)) // zero, negative, or not a number
+        period_ = kDefaultPeriodMs;
+    timerMs_ = TimerMilliseconds(period_);
+    services_.timers->Start(kChangeTimerId, timerMs_);
+    timerStartedAt_ = services_.clock->Now();
+}
+
+void Schedule::StopChangeTimer() {
+    services_.timers->Kill(kChangeTimerId);
+    timerStartedAt_.reset();
+}
+
+void Schedule::RestartChangeTimer() {
+    if (!paused_ && settings_.freq == FREQ_MINUTES) StartChangeTimer();
+}
+
+void Schedule::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused_)
+        StopChangeTimer();
+    else
+        RestartChangeTimer();
+}
+
+std::optional<std::time_t> Schedule::NextChangeDue() const {
+    if (!timerStartedAt_ || timerMs_ == 0) return std::nullopt;
+    // The timer repeats: the first expiry after now.
+    const double elapsedMs = std::max(0.0, std::difftime(services_.clock->Now(), *timerStartedAt_) * 1000.0);
+    const double periods = std::floor(elapsedMs / timerMs_) + 1.0;
+    return *timerStartedAt_ + static_cast<std::time_t>(std::ceil(periods * timerMs_ / 1000.0));
 }
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "rotation/SettingsCopy.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@ std::int32_t RandomIndex(std::int32_t count, Clock& clock);
 // Hands `path` to the desktop as the wallpaper; detects nothing.
 void SetWallpaper(const std::string& path, Services& services);
 
+// The list entry at `position` as the path the apply step hands to the
+// desktop: its last character (the line end) cut off. nullopt when the
+// list cannot be read.
+std::optional<std::string> ListEntryPath(const ListState& list, std::int32_t position, Services& services);
+
 class Schedule {
 public:
     Schedule(SettingsCopy& settings, ListState& list, Services& services);
@@ -30,10 +36,23 @@ public:
     // starts the timer or applies a picture according to `freq`; saves
     // lastindex and day.
     void RunSchedule();
-    // The change timer fired: advances, applies, saves. Returns the path it
-    // applied (the caller makes it the window title), nullopt when nothing
-    // was applied.
-    std::optional<std::string> OnChangeTimer();
+    // One change now, as the change timer makes it: advances, applies,
+    // saves lastindex and day. Returns the path it applied (the caller makes
+    // it the window title), nullopt when nothing was applied.
+    std::optional<std::string> ChangeNow();
+    // In the minutes mode, unless paused: starts the change timer afresh, so
+    // that the next timed change comes one whole period from now.
+    void RestartChangeTimer();
+
+    // A paused schedule makes no change of its own: RunSchedule neither
+    // starts the change timer nor applies a picture (it still counts the
+    // list and saves), and pausing stops a running change timer. Resuming
+    // restarts the timer in the minutes mode. Never paused unless asked.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    // When the running change timer fires next (whole seconds of the
+    // clock); nullopt when no change timer runs.
+    std::optional<std::time_t> NextChangeDue() const;
 
     // Period of the change timer in milliseconds, as last computed (before it
     // is bounded to the timer's range of 10 to 2147483647 ms).
@@ -47,11 +66,19 @@ private:
     std::optional<std::string> ChangePicture();
     void Advance();
     std::optional<std::string> Apply();
+    // What RunSchedule does by `freq`: the timer, or a change now.
+    void StartOrApply();
+    void StartChangeTimer();
+    void StopChangeTimer();
 
     SettingsCopy& settings_;
     ListState& list_;
     Services& services_;
     float period_ = 0.0f;
+    bool paused_ = false;
+    // Start time and length of the running change timer.
+    std::optional<std::time_t> timerStartedAt_;
+    std::uint32_t timerMs_ = 0;
     std::function<std::int32_t(std::int32_t)> draw_;
 };
 

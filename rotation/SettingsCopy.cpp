@@ -84,6 +84,10 @@ void SaveLastIndex(const SettingsCopy& copy, Services& services) {
     WriteSetting(services, "lastindex", FormatIntText(copy.lastindex));
 }
 
+bool ReadPaused(Services& services) { return ReadSetting(services, "paused") == "1"; }
+
+void SavePaused(Services& services, bool paused) { WriteSetting(services, "paused", paused ? "1" : "0"); }
+
 void SaveDay(Services& services) { WriteSetting(services, "day", services.clock->DateText()); }
 
 } // namespace velmora

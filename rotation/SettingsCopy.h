@@ -32,6 +32,12 @@ void SaveSettings(const SettingsCopy& copy, Services& services);
 void SaveLastIndex(const SettingsCopy& copy, Services& services);
 // Writes today's date (not the copy's day) as "day".
 void SaveDay(Services& services);
+// Whether timed changes are paused: the "paused" setting, "1" for paused.
+// Settings written before it existed (or any other text) read as not paused.
+// Kept apart from the settings copy: only a front end that offers pausing
+// reads or writes it.
+bool ReadPaused(Services& services);
+void SavePaused(Services& services, bool paused);
 // Writes one setting, e.g. WriteSetting(s, "autolaunch", "1").
 void WriteSetting(Services& services, const std::string& name, const std::string& text);
 

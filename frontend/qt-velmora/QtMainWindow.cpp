@@ -22,12 +22,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSignalBlocker>
 
 namespace velmora {
 
 namespace {
 
 constexpr int kIconPixels = 32;
+
+// The tray icon's menu and the tooltip of a paused velmora.
+constexpr char kTrayShowText[] = "Show Velmora";
+constexpr char kTrayNextText[] = "Next picture";
+constexpr char kTrayPauseText[] = "Pause changes";
+constexpr char kTrayResumeText[] = "Resume changes";
+constexpr char kTrayExitText[] = "Exit";
+constexpr char kPausedTrayTip[] = "Velmora paused...Double-click me to show it.";
 
 // "*.jpg" as "*.[jJ][pP][gG]": the system's file names compare without
 // regard to case where the pictures came from.
@@ -89,6 +98,29 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
     tray_ = std::make_unique<TrayIcon>([this](unsigned id, unsigned message) {
         if (Forwarding()) logic_->OnTrayNotify(id, message);
     });
+    BuildTrayMenu();
+}
+
+void QtMainWindow::BuildTrayMenu() {
+    trayMenu_ = new QMenu(this);
+    connect(trayMenu_->addAction(QString::fromUtf8(kTrayShowText)), &QAction::triggered, this, [this] {
+        if (Forwarding()) ShowNormal();
+    });
+    connect(trayMenu_->addAction(QString::fromUtf8(kTrayNextText)), &QAction::triggered, this, [this] {
+        if (Forwarding()) logic_->OnNextPicture();
+    });
+    pauseAction_ = trayMenu_->addAction(QString::fromUtf8(kTrayPauseText));
+    pauseAction_->setCheckable(true);
+    connect(pauseAction_, &QAction::toggled, this, [this](bool paused) {
+        if (Forwarding()) logic_->SetPaused(paused);
+        // Shows what the logic holds, also when it refused.
+        ShowPaused(Forwarding() && logic_->Paused());
+    });
+    trayMenu_->addSeparator();
+    // The same confirmed Exit as the window's.
+    connect(trayMenu_->addAction(QString::fromUtf8(kTrayExitText)), &QAction::triggered, this,
+            [this] { Command(kCmdExit); });
+    tray_->SetMenu(trayMenu_);
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -266,6 +298,13 @@ int QtMainWindow::RunAboutDialog(CAboutDlg& dialog) {
 void QtMainWindow::AddTrayIcon(const std::string& tip) { tray_->Add(icon_, FromNative(tip)); }
 
 void QtMainWindow::RemoveTrayIcon() { tray_->Remove(); }
+
+void QtMainWindow::ShowPaused(bool paused) {
+    const QSignalBlocker quiet(pauseAction_);
+    pauseAction_->setChecked(paused);
+    pauseAction_->setText(QString::fromUtf8(paused ? kTrayResumeText : kTrayPauseText));
+    tray_->SetToolTip(paused ? QString::fromUtf8(kPausedTrayTip) : FromNative(kTrayTip));
+}
 
 // ---------------------------------------------------------- context menu
 

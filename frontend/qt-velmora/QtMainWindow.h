@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QAction;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -62,6 +63,9 @@ public:
     ClientArea* Client() const { return client_; }
     TemplateControls& Controls() { return *controls_; }
     TrayIcon& Tray() { return *tray_; }
+    // The tray icon's menu: "Show Velmora", "Next picture", the pause check
+    // item, "Exit".
+    QMenu* TrayMenu() const { return trayMenu_; }
 
     // ---------------------------------------------------- MainWindowView
     void ShowNormal() override;
@@ -91,6 +95,7 @@ public:
 
     void AddTrayIcon(const std::string& tip) override;
     void RemoveTrayIcon() override;
+    void ShowPaused(bool paused) override;
 
     ScreenRect ClientRectOnScreen() override;
     void TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) override;
@@ -107,6 +112,7 @@ protected:
 
 private:
     void BuildMenuBar();
+    void BuildTrayMenu();
     void FillMenu(QMenu* menu, const MenuPopup& popup);
     void PaintClient(QPainter& painter);
     bool Forwarding() const { return logic_ && !exitRequested_; }
@@ -115,6 +121,8 @@ private:
     ClientArea* client_ = nullptr;
     std::unique_ptr<TemplateControls> controls_;
     std::unique_ptr<TrayIcon> tray_;
+    QMenu* trayMenu_ = nullptr;
+    QAction* pauseAction_ = nullptr;
     QIcon icon_;
     QPainter* painter_ = nullptr; // set while the client area paints
     std::function<void(int)> exitHandler_;

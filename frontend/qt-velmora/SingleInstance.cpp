@@ -1,14 +1,19 @@
 #include "frontend/qt-velmora/SingleInstance.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +23,11 @@ namespace {
 
 constexpr char kLockName[] = "velmora.lock";
 constexpr char kSocketName[] = "velmora.socket";
-constexpr char kComeForward[] = "come-forward\n";
-constexpr int kAskTimeoutMs = 1000;
+constexpr int kClaimTimeoutMs = 10000;
+constexpr int kReplyWriteTimeoutMs = 1000;
+// A caller has this long to send its request line.
+constexpr int kRequestTimeoutMs = 2000;
+constexpr int kRetryPauseMs = 50;
 
 // A directory that only the user can enter: ours, a real directory, no
 // access for group or others.
@@ -29,7 +37,23 @@ bool IsPrivateDirectory(const QByteArray& path) {
     return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
+int RemainingMs(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 60000));
+}
+
+int OpenLockFile(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
 } // namespace
+
+bool PeerIsSameUser(int fd) {
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials)
+        return false;
+    return credentials.uid == getuid();
+}
 
 SingleInstance::SingleInstance(QString directory) : directory_(std::move(directory)) {
     if (directory_.isEmpty()) directory_ = RuntimeDirectory();
@@ -44,7 +68,9 @@ QString SingleInstance::RuntimeDirectory() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && runtime.startsWith('/')) {
         struct stat info {};
-        if (stat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode)) return QFile::decodeName(runtime);
+        if (stat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+            (info.st_mode & 077) == 0)
+            return QFile::decodeName(runtime);
     }
     const QByteArray fallback = "/tmp/velmora-" + QByteArray::number(static_cast<qulonglong>(getuid()));
     if (mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST) return {};
@@ -57,21 +83,47 @@ QString SingleInstance::SocketPath() const {
     return directory_ + QLatin1Char('/') + QLatin1String(kSocketName);
 }
 
-SingleInstance::Outcome SingleInstance::Claim() {
+SingleInstance::Outcome SingleInstance::Lock() {
     if (directory_.isEmpty()) return Outcome::Unguarded;
-    const QByteArray lockPath = QFile::encodeName(LockPath());
-    lockFd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd_ >= 0) return Outcome::First;
+    lockFd_ = OpenLockFile(LockPath());
     if (lockFd_ < 0) return Outcome::Unguarded;
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        const bool heldByOther = errno == EWOULDBLOCK;
-        ::close(lockFd_);
-        lockFd_ = -1;
-        if (!heldByOther) return Outcome::Unguarded;
-        AskRunningInstance();
-        return Outcome::AlreadyRuns;
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return Outcome::First;
+    const bool heldByOther = errno == EWOULDBLOCK;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    return heldByOther ? Outcome::AlreadyRuns : Outcome::Unguarded;
+}
+
+SingleInstance::Outcome SingleInstance::Claim() {
+    QDeadlineTimer deadline(kClaimTimeoutMs);
+    for (;;) {
+        const Outcome outcome = Lock();
+        if (outcome == Outcome::First) Listen();
+        if (outcome != Outcome::AlreadyRuns) return outcome;
+        // Fails early only when the lock has come free: its holder was not
+        // an instance that listens, so the lock is tried again.
+        if (Tell(ControlCommand::ComeForward, RemainingMs(deadline)) || deadline.hasExpired() ||
+            !LockIsFree())
+            return outcome;
     }
-    Listen();
-    return Outcome::First;
+}
+
+bool SingleInstance::LockIsFree() const {
+    const int fd = OpenLockFile(LockPath());
+    if (fd < 0) return false;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+bool SingleInstance::WaitUntilEnded(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!LockIsFree()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(kRetryPauseMs);
+    }
+    return true;
 }
 
 void SingleInstance::Listen() {
@@ -82,26 +134,101 @@ void SingleInstance::Listen() {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(SocketPath())) return; // runs on; a second start just ends
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (!peer->canReadLine()) return;
-                const QByteArray request = peer->readLine(64);
-                peer->disconnectFromServer();
-                if (request == kComeForward && onComeForward_) onComeForward_();
-            });
-        }
+        while (QLocalSocket* peer = server_->nextPendingConnection()) Accept(peer);
     });
 }
 
-void SingleInstance::AskRunningInstance() {
+void SingleInstance::Accept(QLocalSocket* peer) {
+    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    if (!PeerIsSameUser(static_cast<int>(peer->socketDescriptor()))) {
+        peer->abort();
+        peer->deleteLater();
+        return;
+    }
+    // Never more than a request's worth is held from one caller.
+    peer->setReadBufferSize(static_cast<qint64>(kMaxRequestBytes) + 1);
+    // A caller that sends nothing, or no whole line, is let go.
+    auto* timeout = new QTimer(peer);
+    timeout->setSingleShot(true);
+    connect(timeout, &QTimer::timeout, peer, [peer] { peer->abort(); });
+    timeout->start(kRequestTimeoutMs);
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer] { Serve(peer); });
+}
+
+void SingleInstance::Serve(QLocalSocket* peer) {
+    if (!peer->canReadLine()) {
+        // No line end within the longest request: not a request.
+        if (peer->bytesAvailable() >= static_cast<qint64>(kMaxRequestBytes)) peer->abort();
+        return;
+    }
+    const QByteArray line = peer->readLine(static_cast<qint64>(kMaxRequestBytes) + 1);
+    // One request per connection; nothing more is read from it.
+    disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
+    if (auto* timeout = peer->findChild<QTimer*>()) timeout->stop();
+    // A handler may run a nested event loop (a message box) in which the
+    // caller goes away.
+    const QPointer<QLocalSocket> guard(peer);
+    const std::optional<ControlCommand> command = ParseRequestLine(line.toStdString());
+    std::optional<std::string> reply;
+    if (command == ControlCommand::ComeForward) {
+        if (onComeForward_) onComeForward_();
+        reply = std::string();
+    } else if (command && onCommand_) {
+        reply = onCommand_(*command);
+    }
+    if (!guard) return;
+    if (!reply) {
+        peer->abort();
+        return;
+    }
+    peer->write(QByteArray::fromStdString(ReplyFor(*reply)));
+    // The command may have been Quit: the reply leaves before the event
+    // loop ends.
+    peer->flush();
+    if (peer->bytesToWrite() > 0) peer->waitForBytesWritten(kReplyWriteTimeoutMs);
+    peer->disconnectFromServer();
+}
+
+bool SingleInstance::Connect(QLocalSocket& socket, const QDeadlineTimer& deadline) {
+    // The instance may hold the lock a moment before it listens; a lock
+    // that comes free means nobody will.
+    for (;;) {
+        socket.connectToServer(SocketPath());
+        if (socket.waitForConnected(RemainingMs(deadline))) return true;
+        socket.abort();
+        if (deadline.hasExpired() || LockIsFree()) return false;
+        QThread::msleep(kRetryPauseMs);
+    }
+}
+
+bool SingleInstance::Send(QLocalSocket& socket, ControlCommand command, const QDeadlineTimer& deadline) {
+    socket.write(QByteArray::fromStdString(RequestLine(command)));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(RemainingMs(deadline))) return false;
+    return true;
+}
+
+bool SingleInstance::Tell(ControlCommand command, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(SocketPath(), QIODevice::WriteOnly);
-    if (!socket.waitForConnected(kAskTimeoutMs)) return;
-    socket.write(kComeForward);
-    socket.waitForBytesWritten(kAskTimeoutMs);
+    if (!Connect(socket, deadline) || !Send(socket, command, deadline)) return false;
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kAskTimeoutMs);
+    return true;
+}
+
+std::optional<std::string> SingleInstance::Ask(ControlCommand command, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    if (!Connect(socket, deadline) || !Send(socket, command, deadline)) return std::nullopt;
+    QByteArray reply;
+    const qint64 limit = static_cast<qint64>(kMaxReplyBytes) + 1;
+    while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired() && reply.size() < limit) {
+        if (!socket.waitForReadyRead(RemainingMs(deadline))) break;
+        reply += socket.read(limit - reply.size());
+    }
+    reply += socket.read(limit - reply.size());
+    if (reply.size() >= limit) return std::nullopt;
+    return ParseReply(reply.toStdString());
 }
 
 } // namespace velmora

@@ -49,11 +49,18 @@ void TrayIcon::Add(const QIcon& icon, const QString& tip) {
     if (icon_) return;
     activationIsDoubleClick_ = StatusNotifierHostPresent();
     icon_ = std::make_unique<QSystemTrayIcon>(icon);
-    icon_->setToolTip(tip);
+    tip_ = tip;
+    icon_->setToolTip(tip_);
+    if (menu_) icon_->setContextMenu(menu_);
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (handler_) handler_(kTrayIconId, MouseMessageFor(reason, activationIsDoubleClick_));
     });
     icon_->show();
+}
+
+void TrayIcon::SetToolTip(const QString& tip) {
+    tip_ = tip;
+    if (icon_) icon_->setToolTip(tip_);
 }
 
 void TrayIcon::Remove() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QIcon;
+class QMenu;
 class QSystemTrayIcon;
 
 namespace velmora {
@@ -27,6 +28,11 @@ public:
     // docks when a host appears later, where the platform allows it).
     void Add(const QIcon& icon, const QString& tip);
     void Remove();
+    // The menu the icon opens on a right click (exported to
+    // StatusNotifierItem hosts); set before Add. Not owned.
+    void SetMenu(QMenu* menu) { menu_ = menu; }
+    // Replaces the tooltip of the added icon.
+    void SetToolTip(const QString& tip);
     bool IsAdded() const { return icon_ != nullptr; }
     QSystemTrayIcon* Icon() const { return icon_.get(); }
 
@@ -41,6 +47,8 @@ public:
 private:
     Handler handler_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    QMenu* menu_ = nullptr;
+    QString tip_;
     bool activationIsDoubleClick_ = false;
 };
 

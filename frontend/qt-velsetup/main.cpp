@@ -1,5 +1,6 @@
 // velsetup: installs the product's files from the directory it runs from
 // into a directory the user chooses.
+#include "frontend/qt-common/CommandLine.h"
 #include "frontend/qt-common/QtMessageBoxes.h"
 #include "frontend/qt-velsetup/SetupWindow.h"
 #include "platform/linux/DesktopEntryLinks.h"
@@ -12,7 +13,27 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 int main(int argc, char** argv) {
+    const velmora::ParsedCommandLine parsed =
+        velmora::ParseSetupArguments(std::vector<std::string>(argv + 1, argv + argc));
+    switch (parsed.action) {
+    case velmora::CommandAction::Usage:
+        std::fprintf(stderr, "velsetup: %s\n%s\n", parsed.error.c_str(), velmora::SetupUsageLine().c_str());
+        return velmora::kUsageExitCode;
+    case velmora::CommandAction::Help:
+        std::fputs(velmora::SetupHelpText().c_str(), stdout);
+        return 0;
+    case velmora::CommandAction::Version:
+        std::printf("%s\n", velmora::VersionText("velsetup").c_str());
+        return 0;
+    default:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velsetup"));
 

@@ -106,6 +106,10 @@ public:
         trayIcon = false;
         Log("RemoveTrayIcon");
     }
+    void ShowPaused(bool paused) override {
+        pausedShown = paused;
+        Log(paused ? "ShowPaused:yes" : "ShowPaused:no");
+    }
 
     ScreenRect ClientRectOnScreen() override { return clientOnScreen; }
     void TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) override {
@@ -138,6 +142,7 @@ public:
 
     bool trayIcon = false;
     std::string trayTip;
+    std::optional<bool> pausedShown;
 
     ScreenRect clientOnScreen{100, 200, 600, 600};
     struct Popup {

@@ -2,7 +2,7 @@
 // the next picture of the list the root background, records it, hides the
 // window half a second later and docks in the tray; a second start ends at
 // once with exit code 0 and leaves the first one running.
-#include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/e2e/DesktopFixtures.h"
 #include "tests/e2e/VirtualDesktop.h"
 
 #include <QFile>
@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 namespace velmora::e2e {
@@ -19,42 +18,10 @@ namespace {
 const QString kProgram = QStringLiteral(VELMORA_PROGRAM);
 const QString kTitle = QStringLiteral("^Velmora 3\\.0");
 
-std::string Setting(const std::string& name, const std::string& value) {
-    return "[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0\\" + name + "]\n@=\"" + value + "\"\n\n";
-}
-
-std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%m/%d/%y", &local);
-    return text;
-}
-
-void StopProgram(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
-class VelmoraOnADesktop : public ::testing::Test {
+class VelmoraOnADesktop : public DesktopWithTray {
 protected:
-    void SetUp() override {
-        const QStringList missing =
-            MissingPrograms({QStringLiteral("Xvfb"), QStringLiteral("trayer"), QStringLiteral("xdotool"),
-                             QStringLiteral("xprop"), QStringLiteral("xwininfo"), QStringLiteral("import")});
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "missing programs: " << missing.join(QLatin1Char(' ')).toStdString();
-        QString error;
-        ASSERT_TRUE(desktop.Start(/*withTray*/ true, error)) << error.toStdString();
-    }
     void TearDown() override { StopProgram(first); }
 
-    VirtualDesktop desktop;
     QProcess first;
 };
 
@@ -62,8 +29,8 @@ TEST_F(VelmoraOnADesktop, EachRunStartChangesTheBackgroundHidesDocksAndStaysSing
     // Two pictures in the list; the last one applied was the first, so this
     // start applies the second (green).
     const fakes::TempDir& dir = desktop.Dir();
-    dir.Write("pictures/red.bmp", fixtures::SolidBmp(64, 48, 220, 20, 20));
-    dir.Write("pictures/green.bmp", fixtures::SolidBmp(64, 48, 20, 200, 40));
+    WritePicture("pictures/red.bmp", 220, 20, 20);
+    WritePicture("pictures/green.bmp", 20, 200, 40);
     dir.Write("data/velmora/Velmora.LST",
               dir.File("pictures/red.bmp") + "\r\n" + dir.File("pictures/green.bmp") + "\r\n");
     dir.Write("config/velmora/registry.reg", "REGEDIT4\n\n" + Setting("ver", "3.0") + Setting("pick", "1") +

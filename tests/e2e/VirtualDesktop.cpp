@@ -160,9 +160,16 @@ QStringList VirtualDesktop::WindowsNamed(const QString& titlePattern, bool visib
     return Run(QStringLiteral("xdotool"), arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-bool VirtualDesktop::DockedInTray(const QString& windowClass) const {
+QStringList VirtualDesktop::VisibleWindowsOfClass(const QString& classPattern) const {
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--class"), classPattern})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString VirtualDesktop::DockedWindow(const QString& windowClass) const {
     // The tray host's windows, each with its children: a docked icon is a
-    // child window of the host that belongs to the program.
+    // child window of the host that belongs to the program. xwininfo prints
+    // each as `0x1e00003 "title": ("name" "class")  22x22+0+0  +778+576`.
     const QStringList hosts =
         Run(QStringLiteral("xdotool"),
             {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
@@ -172,9 +179,33 @@ bool VirtualDesktop::DockedInTray(const QString& windowClass) const {
         const QString tree =
             Run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), host});
         const int children = tree.indexOf(QStringLiteral("child"));
-        if (children >= 0 && tree.indexOf(needle, children) >= 0) return true;
+        if (children < 0) continue;
+        for (const QString& line : tree.mid(children).split(QLatin1Char('\n')))
+            if (line.contains(needle)) return line.trimmed().section(QLatin1Char(' '), 0, 0);
     }
-    return false;
+    return {};
+}
+
+bool VirtualDesktop::Succeeds(const QString& program, const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(environment_);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+bool VirtualDesktop::ClickOn(const QString& windowId, int button) const {
+    return Succeeds(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QStringLiteral("6"),
+                     QStringLiteral("6"), QStringLiteral("click"), QString::number(button)});
+}
+
+bool VirtualDesktop::PressKeys(const QStringList& keys) const {
+    return Succeeds(
+        QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys);
 }
 
 } // namespace velmora::e2e

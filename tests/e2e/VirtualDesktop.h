@@ -51,14 +51,27 @@ public:
     // Ids of top-level windows titled `titlePattern` (a regular
     // expression), visible ones only when `visibleOnly`.
     QStringList WindowsNamed(const QString& titlePattern, bool visibleOnly) const;
+    // Ids of the visible windows whose class matches `classPattern`.
+    QStringList VisibleWindowsOfClass(const QString& classPattern) const;
     // True when a window of `windowClass` is docked inside the tray host.
-    bool DockedInTray(const QString& windowClass) const;
+    bool DockedInTray(const QString& windowClass) const { return !DockedWindow(windowClass).isEmpty(); }
+    // The id of the window of `windowClass` docked in the tray host; empty
+    // when there is none.
+    QString DockedWindow(const QString& windowClass) const;
+    // Clicks mouse `button` (1 left, 3 right) in the middle of a small
+    // window. False when xdotool failed.
+    bool ClickOn(const QString& windowId, int button) const;
+    // Types keys (xdotool names: Down, Return, Escape) into whatever has the
+    // keyboard. False when xdotool failed.
+    bool PressKeys(const QStringList& keys) const;
 
     // Polls `condition` every 20 ms until it holds or `timeoutMs` passes.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 
 private:
     void Stop(QProcess& process);
+    // Runs a program to its end; true when it exited with 0.
+    bool Succeeds(const QString& program, const QStringList& arguments) const;
 
     fakes::TempDir dir_;
     QProcessEnvironment environment_;

@@ -65,16 +65,19 @@ TEST(SingleInstance, AnUnusableDirectoryRunsUnguarded) {
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-TEST(SingleInstance, RuntimeDirectoryIsXdgsOrAPrivateOneInTmp) {
+TEST(SingleInstance, RuntimeDirectoryIsAPrivateXdgOneOrAPrivateOneInTmp) {
     fakes::TempDir dir;
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     const bool hadIt = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
 
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir.Path().string()));
+    chmod(dir.Path().c_str(), 0700);
     EXPECT_EQ(SingleInstance::RuntimeDirectory(), QString::fromStdString(dir.Path().string()));
-
-    qunsetenv("XDG_RUNTIME_DIR");
+    // One that others may enter is not used for the socket.
+    chmod(dir.Path().c_str(), 0755);
     const QString fallback = SingleInstance::RuntimeDirectory();
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstance::RuntimeDirectory(), fallback);
     EXPECT_EQ(fallback, QStringLiteral("/tmp/velmora-%1").arg(getuid()));
     struct stat info {};
     ASSERT_EQ(lstat(fallback.toLocal8Bit().constData(), &info), 0);

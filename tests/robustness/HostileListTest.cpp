@@ -99,7 +99,7 @@ TEST_F(HostileListTest, TheScheduleRunsOnAJunkList) {
             settings.lastindex = static_cast<std::int32_t>(seed * 1000003);
             Schedule schedule(settings, list, fake);
             schedule.RunSchedule();
-            for (int change = 0; change < 30; ++change) schedule.OnChangeTimer();
+            for (int change = 0; change < 30; ++change) schedule.ChangeNow();
             ASSERT_GE(settings.lastindex, 0);
             ASSERT_LE(settings.lastindex, list.entryCount);
         }

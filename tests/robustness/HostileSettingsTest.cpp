@@ -39,7 +39,7 @@ protected:
         schedule.RunSchedule();
         const SettingsCopy atStart = copy;
         fake.wallpaper.paths.clear();
-        schedule.OnChangeTimer();
+        schedule.ChangeNow();
         // Whatever the stored position, the change applies an entry of the list.
         EXPECT_EQ(fake.wallpaper.paths.size(), 1u);
         for (const std::string& path : fake.wallpaper.paths)

@@ -215,8 +215,8 @@ TEST_F(ScheduleFixture, ATimedChangeAdvancesAppliesSavesAndReturnsThePath) {
     fake.store.writes.clear();
     fake.clock.date = "06/16/26";
 
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(3));
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(1));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(3));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(1));
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(3), Entry(1)}));
     EXPECT_EQ(settings.lastindex, 1);
     const std::vector<std::pair<std::string, std::string>> expected{
@@ -230,7 +230,7 @@ TEST_F(ScheduleFixture, LinesAddedDuringARunWaitForTheNextCountInOrder) {
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
     schedule.RunSchedule();
     WriteList(ListOf(4));
-    for (int i = 0; i < 3; ++i) schedule.OnChangeTimer();
+    for (int i = 0; i < 3; ++i) schedule.ChangeNow();
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(2), Entry(1), Entry(2)}));
 }
 
@@ -240,9 +240,9 @@ TEST_F(ScheduleFixture, LinesAddedDuringARunComeUpAtRandomOnlyAsTheLastLine) {
     schedule.RunSchedule();
     WriteList(ListOf(4));
     draw = 1;
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(1));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(1));
     draw = 0;
-    EXPECT_EQ(schedule.OnChangeTimer(), Entry(4));
+    EXPECT_EQ(schedule.ChangeNow(), Entry(4));
     EXPECT_EQ(drawCounts, (std::vector<std::int32_t>{2, 2}));
 }
 
@@ -250,9 +250,9 @@ TEST_F(ScheduleFixture, TheLastCharacterOfALineIsCutWhateverItIs) {
     WriteList("/p/1.bmp\r\n\r\n/p/last.bmp");
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 0, ""};
     schedule.RunSchedule();
-    EXPECT_EQ(schedule.OnChangeTimer(), "/p/1.bmp");
-    EXPECT_EQ(schedule.OnChangeTimer(), ""); // a blank line removes the wallpaper
-    EXPECT_EQ(schedule.OnChangeTimer(), "/p/last.bm");
+    EXPECT_EQ(schedule.ChangeNow(), "/p/1.bmp");
+    EXPECT_EQ(schedule.ChangeNow(), ""); // a blank line removes the wallpaper
+    EXPECT_EQ(schedule.ChangeNow(), "/p/last.bm");
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/1.bmp", "", "/p/last.bm"}));
 }
 
@@ -261,7 +261,7 @@ TEST_F(ScheduleFixture, ATimedChangeWithAnEmptyListChangesNothingButSaves) {
     settings = SettingsCopy{PICK_RANDOM, FREQ_MINUTES, 1.0f, 3, ""};
     schedule.RunSchedule();
     fake.store.writes.clear();
-    EXPECT_EQ(schedule.OnChangeTimer(), std::nullopt);
+    EXPECT_EQ(schedule.ChangeNow(), std::nullopt);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     EXPECT_TRUE(drawCounts.empty());
     EXPECT_EQ(fake.store.writes.size(), 2u);
@@ -273,11 +273,91 @@ TEST_F(ScheduleFixture, AListGoneBeforeATimedChangeIsReportedAndStillSaved) {
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
     schedule.RunSchedule();
     std::filesystem::remove(list.listPath);
-    EXPECT_EQ(schedule.OnChangeTimer(), std::nullopt);
+    EXPECT_EQ(schedule.ChangeNow(), std::nullopt);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     EXPECT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(settings.lastindex, 2);
     EXPECT_EQ(*fake.store.Get(Key("lastindex")), "2");
+}
+
+// ------------------------------------------------------- pause and restart
+
+struct PausedRunCase {
+    const char* name;
+    std::int32_t freq;
+    bool sameDay;
+};
+
+class PausedRunScheduleTest : public ScheduleFixture, public ::testing::WithParamInterface<PausedRunCase> {};
+
+TEST_P(PausedRunScheduleTest, MakesNoChangeAndStartsNoTimerButStillSaves) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, GetParam().freq, 1.0f, 2, GetParam().sameDay ? "06/15/26" : ""};
+    schedule.SetPaused(true);
+    schedule.RunSchedule();
+    EXPECT_EQ(list.entryCount, 3);
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    EXPECT_EQ(schedule.NextChangeDue(), std::nullopt);
+    EXPECT_EQ(settings.lastindex, 2);
+    EXPECT_EQ(*fake.store.Get(Key("lastindex")), "2");
+    EXPECT_EQ(*fake.store.Get(Key("day")), "06/15/26");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PausedRunScheduleTest,
+                         ::testing::Values(PausedRunCase{"Minutes", FREQ_MINUTES, false},
+                                           PausedRunCase{"EachRun", FREQ_EACH_RUN, false},
+                                           PausedRunCase{"DailyNewDay", FREQ_DAILY, false},
+                                           PausedRunCase{"DailySameDay", FREQ_DAILY, true}),
+                         [](const ::testing::TestParamInfo<PausedRunCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ScheduleFixture, PausingStopsTheChangeTimerAndResumingStartsAWholePeriod) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.5f, 1, ""};
+    schedule.RunSchedule();
+    ASSERT_TRUE(fake.timers.IsRunning(kChangeTimerId));
+
+    schedule.SetPaused(true);
+    EXPECT_TRUE(schedule.Paused());
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    schedule.RestartChangeTimer(); // a change asked for while paused starts no timer
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+
+    fake.timers.events.clear();
+    schedule.SetPaused(false);
+    EXPECT_EQ(fake.timers.events,
+              (std::vector<TimerEvent>{{TimerEvent::Kind::Start, kChangeTimerId, 90000}}));
+    EXPECT_TRUE(fake.wallpaper.paths.empty()); // resuming applies nothing by itself
+}
+
+TEST_F(ScheduleFixture, ResumingInAModeWithoutTimerStartsNothingAndAppliesNothing) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, FREQ_EACH_RUN, 1.0f, 1, ""};
+    schedule.SetPaused(true);
+    schedule.RunSchedule();
+    schedule.SetPaused(false);
+    schedule.RestartChangeTimer();
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+}
+
+TEST_F(ScheduleFixture, RestartingTheChangeTimerMovesTheNextChangeAWholePeriodAway) {
+    WriteList(ListOf(3));
+    settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.5f, 1, ""};
+    const std::time_t start = fake.clock.now;
+    schedule.RunSchedule();
+    EXPECT_EQ(schedule.NextChangeDue(), start + 90);
+    // The timer repeats: 100 s in, the second expiry is next.
+    fake.clock.now = start + 100;
+    EXPECT_EQ(schedule.NextChangeDue(), start + 180);
+
+    fake.timers.events.clear();
+    schedule.RestartChangeTimer();
+    EXPECT_EQ(fake.timers.events,
+              (std::vector<TimerEvent>{{TimerEvent::Kind::Start, kChangeTimerId, 90000}}));
+    EXPECT_EQ(schedule.NextChangeDue(), start + 190);
 }
 
 // ------------------------------------------------------------ random draw

@@ -210,5 +210,46 @@ TEST(WriteSettingTest, WritesUnderTheProductKey) {
     EXPECT_EQ(*fake.store.Get(Key("autolaunch")), "1");
 }
 
+struct PausedCase {
+    const char* name;
+    std::optional<std::string> stored;
+    bool paused;
+};
+
+class ReadPausedTest : public ::testing::TestWithParam<PausedCase> {};
+
+TEST_P(ReadPausedTest, OnlyAStoredOneMeansPaused) {
+    FakeServices fake;
+    if (GetParam().stored) fake.store.values[Key("paused")] = *GetParam().stored;
+    EXPECT_EQ(ReadPaused(fake), GetParam().paused);
+    EXPECT_TRUE(fake.store.writes.empty());
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredTexts, ReadPausedTest,
+    ::testing::Values(PausedCase{"OlderSettingsWithoutIt", std::nullopt, false}, PausedCase{"One", "1", true},
+                      PausedCase{"Zero", "0", false}, PausedCase{"Empty", "", false},
+                      PausedCase{"Word", "yes", false}, PausedCase{"OneAndMore", "10", false},
+                      PausedCase{"TooLongForTheReadBuffer", "1" + std::string(30, ' '), false}),
+    [](const ::testing::TestParamInfo<PausedCase>& info) { return std::string(info.param.name); });
+
+TEST(SavePausedTest, RoundTripsAndIsLeftAloneByTheOtherSettings) {
+    FakeServices fake;
+    SavePaused(fake, true);
+    EXPECT_EQ(*fake.store.Get(Key("paused")), "1");
+    EXPECT_TRUE(ReadPaused(fake));
+
+    // Start-up and Exit read and write the other settings only.
+    SettingsCopy copy;
+    doregstuff(copy, fake);
+    SaveSettings(copy, fake);
+    EXPECT_TRUE(ReadPaused(fake));
+
+    SavePaused(fake, false);
+    EXPECT_EQ(*fake.store.Get(Key("paused")), "0");
+    EXPECT_FALSE(ReadPaused(fake));
+}
+
 } // namespace
 } // namespace velmora

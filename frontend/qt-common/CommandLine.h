@@ -1,0 +1,47 @@
+// The command lines of velmora and velsetup, read before any window or
+// toolkit exists, so that a control command, --help or a wrong option never
+// needs a display. Toolkit-free.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+enum class CommandAction {
+    Run,     // no option: start the program
+    Next,    // velmora --next
+    Pause,   // velmora --pause
+    Resume,  // velmora --resume
+    Show,    // velmora --show
+    Quit,    // velmora --quit
+    Status,  // velmora --status
+    Help,    // --help
+    Version, // --version
+    Usage,   // a wrong command line: print `error` and the usage line, exit 2
+};
+
+struct ParsedCommandLine {
+    CommandAction action = CommandAction::Run;
+    // What was wrong, for CommandAction::Usage.
+    std::string error;
+};
+
+// The arguments after the program name. At most one option; the desktop's
+// own toolkit options (-display NAME, -session ID, ...) pass through when
+// the program starts normally.
+ParsedCommandLine ParseVelmoraArguments(const std::vector<std::string>& arguments);
+// velsetup knows only --help and --version.
+ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments);
+
+std::string VelmoraUsageLine();
+std::string VelmoraHelpText();
+std::string SetupUsageLine();
+std::string SetupHelpText();
+// "<program> <version>".
+std::string VersionText(const std::string& program);
+
+// The exit code of a wrong command line.
+inline constexpr int kUsageExitCode = 2;
+
+} // namespace velmora

@@ -1,0 +1,122 @@
+#include "frontend/qt-velmora/HeadlessCommands.h"
+
+#include "common/NumberText.h"
+#include "common/SharedHelpers.h"
+#include "rotation/Schedule.h"
+
+namespace velmora {
+
+namespace {
+
+// A settings store that reads through to another and writes nothing: the
+// status report must leave the store as it found it.
+class ReadOnlyStore final : public SettingsStore {
+public:
+    explicit ReadOnlyStore(SettingsStore& store) : store_(store) {}
+    std::optional<std::string> Read(const std::string& keyPath) override { return store_.Read(keyPath); }
+    bool Write(const std::string&, const std::string&) override { return true; }
+
+private:
+    SettingsStore& store_;
+};
+
+std::string ModeText(const SettingsCopy& settings) {
+    std::string mode;
+    switch (settings.freq) {
+    case FREQ_MINUTES:
+        // The schedule takes half a minute for a period that is not positive.
+        mode = "every " + FormatFixed2Text(settings.mins > 0.0f ? settings.mins : 0.5) + " minutes";
+        break;
+    case FREQ_DAILY:
+        mode = "once a day";
+        break;
+    case FREQ_EACH_RUN:
+        mode = "each time velmora starts";
+        break;
+    default:
+        return "no changes (unknown mode " + FormatIntText(settings.freq) + ")";
+    }
+    return mode + (settings.pick == PICK_IN_ORDER ? ", in list order" : ", random");
+}
+
+std::string NextChangeText(const StatusReport& report) {
+    if (report.paused) return "none while paused";
+    switch (report.settings.freq) {
+    case FREQ_MINUTES:
+        if (report.nextChangeDue) return LocalTimeText(*report.nextChangeDue);
+        return report.running ? "none" : "one period after velmora starts";
+    case FREQ_DAILY:
+        if (!report.settings.day.empty())
+            return "when velmora starts on a day other than " + report.settings.day;
+        [[fallthrough]]; // no day saved yet: the next start changes
+    case FREQ_EACH_RUN:
+        return "when velmora starts";
+    default:
+        return "none";
+    }
+}
+
+void FillListPart(StatusReport& report, const ListState& list, Services& services) {
+    report.listPath = list.listPath;
+    report.entryCount = list.entryCount;
+    if (list.entryCount > 0) report.currentEntry = ListEntryPath(list, report.settings.lastindex, services);
+}
+
+} // namespace
+
+std::string LocalTimeText(std::time_t when) {
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return {};
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
+}
+
+StatusReport LiveStatus(const SettingsCopy& settings, const ListState& list, bool paused,
+                        std::optional<std::time_t> nextChangeDue, Services& services) {
+    StatusReport report;
+    report.running = true;
+    report.settings = settings;
+    report.paused = paused;
+    report.nextChangeDue = nextChangeDue;
+    FillListPart(report, list, services);
+    return report;
+}
+
+StatusReport StoredStatus(Services& services) {
+    ReadOnlyStore readOnly(*services.store);
+    Services reading = services;
+    reading.store = &readOnly;
+
+    StatusReport report;
+    doregstuff(report.settings, reading);
+    report.paused = ReadPaused(reading);
+    ListState list;
+    list.listPath = ListFilePath(reading);
+    list.entryCount = FileExists(list.listPath) ? CountListEntries(list.listPath, reading) : 0;
+    FillListPart(report, list, reading);
+    return report;
+}
+
+std::string FormatStatus(const StatusReport& report) {
+    std::string text = report.running ? "velmora is running\n" : "velmora is not running\n";
+    text += "list file: " + report.listPath + "\n";
+    text += "entries: " + FormatIntText(report.entryCount) + "\n";
+    text += "current entry: " + report.currentEntry.value_or("none") + "\n";
+    text += "mode: " + ModeText(report.settings) + "\n";
+    text += std::string("paused: ") + (report.paused ? "yes" : "no") + "\n";
+    text += "next change: " + NextChangeText(report) + "\n";
+    return text;
+}
+
+std::optional<std::string> ChangeOnce(Services& services) {
+    SettingsCopy settings;
+    doregstuff(settings, services);
+    ListState list;
+    list.listPath = ListFilePath(services);
+    Schedule schedule(settings, list, services);
+    // No list file yet is an empty list, not an error.
+    list.entryCount = FileExists(list.listPath) ? CountListEntries(list.listPath, services) : 0;
+    return schedule.ChangeNow();
+}
+
+} // namespace velmora

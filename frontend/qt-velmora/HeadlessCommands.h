@@ -1,0 +1,47 @@
+// What the command line does itself, without a window or a tray: one
+// wallpaper change when no velmora runs, and the status report, from the
+// stored settings or from a running instance's state. Toolkit-free.
+#pragma once
+
+#include "common/Services.h"
+#include "rotation/ImageList.h"
+#include "rotation/SettingsCopy.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+struct StatusReport {
+    bool running = false;
+    std::string listPath;
+    std::int32_t entryCount = 0;
+    // The picture the schedule applied last; nullopt when the list is empty
+    // or cannot be read.
+    std::optional<std::string> currentEntry;
+    SettingsCopy settings;
+    bool paused = false;
+    // When the change timer fires next (a running instance in the minutes
+    // mode only).
+    std::optional<std::time_t> nextChangeDue;
+};
+
+// The report of a running instance. The list is read through `services`,
+// whose message boxes should not open a window.
+StatusReport LiveStatus(const SettingsCopy& settings, const ListState& list, bool paused,
+                        std::optional<std::time_t> nextChangeDue, Services& services);
+// The report from the stored settings and the list file; writes nothing.
+StatusReport StoredStatus(Services& services);
+// The report as printed, one "name: value" line each.
+std::string FormatStatus(const StatusReport& report);
+// A time as the report prints it: local "YYYY-MM-DD HH:MM:SS".
+std::string LocalTimeText(std::time_t when);
+
+// One change as a timed change makes it (the next or a random entry by the
+// pick setting, lastindex and day saved), by a process that is not the
+// running instance. The applied path; nullopt when nothing was applied.
+std::optional<std::string> ChangeOnce(Services& services);
+
+} // namespace velmora

@@ -1,0 +1,120 @@
+// The main window's control commands: the next picture now, pausing and
+// resuming timed changes, and the exit without confirmation.
+#include "app/WallpaperDlg.h"
+
+#include "tests/app/FakeMainWindowView.h"
+#include "tests/support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using fakes::FakeMainWindowView;
+using fakes::FakeServices;
+using fakes::TimerEvent;
+
+const std::string kKey = "Software\\Zavorovaz\\Velmora\\3.0\\";
+
+class ControlCommandsTest : public ::testing::Test {
+protected:
+    // Three pictures, the first applied last, in the given mode.
+    void Start(const std::string& freq, bool enablePause = true, const char* storedPause = nullptr) {
+        fake.dir.Write("windows/Velmora.LST", "/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n");
+        fake.store.values[kKey + "freq"] = freq;
+        fake.store.values[kKey + "mins"] = "2.00";
+        fake.store.values[kKey + "pick"] = "1";
+        fake.store.values[kKey + "lastindex"] = "1";
+        fake.store.values[kKey + "day"] = "01/01/26";
+        if (storedPause) fake.store.values[kKey + "paused"] = storedPause;
+        if (enablePause) dialog.EnablePause();
+        dialog.OnInitDialog();
+        fake.timers.events.clear();
+        fake.store.writes.clear();
+        fake.wallpaper.paths.clear();
+        view.log.clear();
+    }
+
+    FakeServices fake;
+    FakeMainWindowView view;
+    CWallpaperDlg dialog{fake, view};
+};
+
+TEST_F(ControlCommandsTest, NextPictureIsATimedChangeAndRestartsTheChangeTimer) {
+    Start("0");
+    fake.clock.date = "01/02/26";
+    dialog.OnNextPicture();
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
+    EXPECT_EQ(view.title, "/p/2.bmp");
+    EXPECT_EQ(fake.store.writes, (std::vector<std::pair<std::string, std::string>>{
+                                     {kKey + "lastindex", "2"}, {kKey + "day", "01/02/26"}}));
+    EXPECT_EQ(fake.timers.events, (std::vector<TimerEvent>{{TimerEvent::Kind::Start, 1, 120000}}));
+
+    // The timer's own change continues from there.
+    dialog.OnTimer(kChangeTimerId);
+    EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/2.bmp", "/p/3.bmp"}));
+}
+
+TEST_F(ControlCommandsTest, NextPictureOutsideTheMinutesModeStartsNoTimer) {
+    Start("2");
+    dialog.OnNextPicture();
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/3.bmp"}); // start-up applied 2
+    EXPECT_TRUE(fake.timers.events.empty());
+}
+
+TEST_F(ControlCommandsTest, PausedTimedChangesWaitForResumeWhileNextStillWorks) {
+    Start("0");
+    dialog.SetPaused(true);
+    EXPECT_TRUE(dialog.Paused());
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    EXPECT_EQ(fake.store.Get(kKey + "paused"), "1");
+    EXPECT_EQ(view.pausedShown, true);
+
+    // A timer event already on its way changes nothing.
+    dialog.OnTimer(kChangeTimerId);
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+    // An explicit change does, and leaves the timer stopped.
+    dialog.OnNextPicture();
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+
+    dialog.SetPaused(false);
+    EXPECT_EQ(fake.timers.Period(kChangeTimerId), 120000u);
+    EXPECT_EQ(fake.store.Get(kKey + "paused"), "0");
+    EXPECT_EQ(view.pausedShown, false);
+    dialog.OnTimer(kChangeTimerId);
+    EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/2.bmp", "/p/3.bmp"}));
+}
+
+TEST_F(ControlCommandsTest, AStoredPauseHoldsTheScheduleFromStartUp) {
+    Start("2", true, "1");
+    EXPECT_TRUE(dialog.Paused());
+    EXPECT_EQ(view.pausedShown, true);
+    EXPECT_EQ(fake.store.Get(kKey + "lastindex"), "1"); // the each-run start applied nothing
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+}
+
+TEST_F(ControlCommandsTest, WithoutPausingOfferedTheStoredPauseIsIgnoredAndNothingPauses) {
+    Start("0", false, "1");
+    EXPECT_FALSE(dialog.Paused());
+    EXPECT_TRUE(fake.timers.IsRunning(kChangeTimerId));
+    dialog.SetPaused(true);
+    EXPECT_FALSE(dialog.Paused());
+    EXPECT_TRUE(fake.timers.IsRunning(kChangeTimerId));
+    EXPECT_EQ(fake.store.Get(kKey + "paused"), "1");
+    EXPECT_FALSE(view.pausedShown.has_value());
+}
+
+TEST_F(ControlCommandsTest, ExitNowSavesCleansUpAndEndsWithoutAsking) {
+    Start("0");
+    dialog.ExitNow();
+    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_EQ(fake.store.Get(kKey + "freq"), "0");
+    EXPECT_EQ(fake.store.Get(kKey + "mins"), "2.00");
+    EXPECT_FALSE(view.trayIcon);
+    EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
+    EXPECT_EQ(view.exitCode, 0);
+}
+
+} // namespace
+} // namespace velmora
