@@ -1,8 +1,10 @@
 // velmora on a Linux desktop: the Linux platform layer and the Qt views
 // wired into the main window's logic.
 #include "app/WallpaperDlg.h"
+#include "frontend/qt-common/NativeText.h"
 #include "frontend/qt-common/QtMessageBoxes.h"
 #include "frontend/qt-common/QtTimers.h"
+#include "frontend/qt-velmora/DesktopNotice.h"
 #include "frontend/qt-velmora/QtMainWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 #include "frontend/qt-velmora/SingleInstance.h"
@@ -11,6 +13,7 @@
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/RegistryFileStore.h"
+#include "platform/linux/WallpaperQueue.h"
 #include "platform/linux/XdgShell.h"
 #include "platform/linux/XdgSystemPaths.h"
 
@@ -37,7 +40,18 @@ int main(int argc, char** argv) {
     posix::RegistryFileStore store(posix::RegistryFileStore::DefaultFilePath());
     posix::XdgSystemPaths paths;
     posix::LocalClock clock;
-    posix::DesktopWallpaper wallpaper;
+    // Changes run off this thread; the first one of the run that does not
+    // reach the desktop is told to the user.
+    posix::DesktopWallpaper desktop;
+    posix::WallpaperQueue wallpaper(
+        [&desktop](const std::string& path) { return desktop.Change(path); },
+        [&window](const posix::WallpaperProblem& problem) {
+            const QString text = FromNative(posix::WallpaperProblemText(problem));
+            QMetaObject::invokeMethod(
+                &window,
+                [&window, text] { ShowDesktopNotice(window.Tray(), &window, kMessageCaption, text); },
+                Qt::QueuedConnection);
+        });
     posix::XdgShell shell;
     posix::DesktopEntryLinks links;
 

@@ -135,24 +135,31 @@ std::string PathWith(const std::string& first) {
 FakePrograms::FakePrograms() : path_("PATH", PathWith(dir_.Path())) {}
 
 void FakePrograms::AddRecorder(const std::string& name, int exitStatus, const std::string& output) {
+    // Without output no cat either, so that a test may leave the system's
+    // programs out of PATH.
+    WriteFile(dir_ / (name + ".out"), output);
+    const std::string print = output.empty() ? std::string() : "cat '" + dir_ / (name + ".out") + "'\n";
+    AddScript(name, print + "exit " + std::to_string(exitStatus) + "\n");
+}
+
+void FakePrograms::AddScript(const std::string& name, const std::string& body) {
     const std::string script = dir_ / name;
     const std::string log = dir_ / (name + ".log");
-    WriteFile(dir_ / (name + ".out"), output);
     WriteFile(script,
               "#!/bin/sh\n"
               "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" +
                   log +
                   "'\n"
                   "printf -- '--\\n' >> '" +
-                  log +
-                  "'\n"
-                  "cat '" +
-                  dir_ / (name + ".out") +
-                  "'\n"
-                  "exit " +
-                  std::to_string(exitStatus) + "\n");
+                  log + "'\n" + body);
     ::chmod(script.c_str(), 0755);
 }
+
+void FakePrograms::AddGated(const std::string& name) {
+    AddScript(name, "while [ ! -e '" + dir_ / (name + ".release") + "' ]; do sleep 0.01; done\n");
+}
+
+void FakePrograms::Release(const std::string& name) { WriteFile(dir_ / (name + ".release"), ""); }
 
 void FakePrograms::AddSleeper(const std::string& name) {
     const std::string script = dir_ / name;
