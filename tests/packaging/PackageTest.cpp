@@ -41,7 +41,7 @@ std::vector<std::string> InstalledFiles() {
     return files;
 }
 
-posix::RunResult Run(const posix::Argv& argv, bool captureOutput = false) {
+posix::RunResult RunTool(const posix::Argv& argv, bool captureOutput = false) {
     return posix::RunBounded(argv, 10min, captureOutput);
 }
 
@@ -49,7 +49,8 @@ bool HaveTool(const char* tool) { return posix::FindProgram(tool).has_value(); }
 
 TEST(InstallTest, PutsEveryFileInPlaceAndTheDesktopFilesValidate) {
     fakes::TempDir prefix;
-    ASSERT_EQ(Run({VELMORA_CMAKE, "--install", kBuild, "--prefix", prefix.Path().string()}).exitStatus, 0);
+    ASSERT_EQ(RunTool({VELMORA_CMAKE, "--install", kBuild, "--prefix", prefix.Path().string()}).exitStatus,
+              0);
     for (const std::string& file : InstalledFiles()) EXPECT_TRUE(prefix.Exists(file)) << file;
     for (const char* program : {"bin/velmora", "bin/velsetup", "bin/velmora-convert"}) {
         const auto permissions = fs::status(prefix.File(program)).permissions();
@@ -60,12 +61,12 @@ TEST(InstallTest, PutsEveryFileInPlaceAndTheDesktopFilesValidate) {
         GTEST_SKIP() << "desktop-file-validate or appstreamcli missing (bash scripts/install-deps.sh)";
     }
     const auto entry =
-        Run({"desktop-file-validate", prefix.File("share/applications/velmora.desktop")}, true);
+        RunTool({"desktop-file-validate", prefix.File("share/applications/velmora.desktop")}, true);
     EXPECT_EQ(entry.exitStatus, 0);
     EXPECT_EQ(entry.output, "");
-    const auto metainfo = Run({"appstreamcli", "validate", "--no-net", "--no-color",
-                               prefix.File("share/metainfo/com.zavorovaz.Velmora.metainfo.xml")},
-                              true);
+    const auto metainfo = RunTool({"appstreamcli", "validate", "--no-net", "--no-color",
+                                   prefix.File("share/metainfo/com.zavorovaz.Velmora.metainfo.xml")},
+                                  true);
     EXPECT_EQ(metainfo.exitStatus, 0) << metainfo.output;
 }
 
@@ -73,15 +74,15 @@ TEST(DebianPackageTest, HoldsTheInstalledFilesItsDependenciesAndRunningPrograms)
     if (!HaveTool("dpkg-deb") || !HaveTool("dpkg-shlibdeps")) {
         GTEST_SKIP() << "dpkg-dev missing (bash scripts/install-deps.sh)";
     }
-    const auto arch = Run({"dpkg", "--print-architecture"}, true);
+    const auto arch = RunTool({"dpkg", "--print-architecture"}, true);
     ASSERT_EQ(arch.exitStatus, 0);
     const std::string deb =
         kBuild + "/velmora_" + VELMORA_VERSION + "_" + arch.output.substr(0, arch.output.find('\n')) + ".deb";
     fs::remove(deb);
-    ASSERT_EQ(Run({VELMORA_CMAKE, "--build", kBuild, "--target", "package"}).exitStatus, 0);
+    ASSERT_EQ(RunTool({VELMORA_CMAKE, "--build", kBuild, "--target", "package"}).exitStatus, 0);
     ASSERT_TRUE(fs::exists(deb)) << deb;
 
-    const auto contents = Run({"dpkg-deb", "-c", deb}, true);
+    const auto contents = RunTool({"dpkg-deb", "-c", deb}, true);
     ASSERT_EQ(contents.exitStatus, 0);
     for (const std::string& file : InstalledFiles()) {
         EXPECT_NE(contents.output.find(" ./usr/" + file + "\n"), std::string::npos) << file;
@@ -89,16 +90,16 @@ TEST(DebianPackageTest, HoldsTheInstalledFilesItsDependenciesAndRunningPrograms)
 
     // The libraries the programs link, found by shlibdeps, and Qt's X11
     // platform plugin, which no program links.
-    const auto depends = Run({"dpkg-deb", "-f", deb, "Depends"}, true);
+    const auto depends = RunTool({"dpkg-deb", "-f", deb, "Depends"}, true);
     for (const char* package :
          {"libqt6widgets6", "libjpeg62-turbo", "libx11-6", "libc6", "qt6-qpa-plugins"}) {
         EXPECT_NE(depends.output.find(package), std::string::npos) << package << " in " << depends.output;
     }
 
     fakes::TempDir unpacked;
-    ASSERT_EQ(Run({"dpkg-deb", "-x", deb, unpacked.Path().string()}).exitStatus, 0);
+    ASSERT_EQ(RunTool({"dpkg-deb", "-x", deb, unpacked.Path().string()}).exitStatus, 0);
     // It starts from where the package puts it: no picture is a usage error.
-    const auto convert = Run({unpacked.File("usr/bin/velmora-convert")});
+    const auto convert = RunTool({unpacked.File("usr/bin/velmora-convert")});
     EXPECT_TRUE(convert.started);
     EXPECT_EQ(convert.exitStatus, 2);
 }
