@@ -75,6 +75,11 @@ public:
     // (...\Start Menu\Programs\StartUp\velmora.lnk;
     // $XDG_CONFIG_HOME/autostart/velmora.desktop on Linux).
     virtual std::string StartupLinkPath() = 0;
+    // Where an installed copy keeps the read-me and help pages when they
+    // are not beside the program, ending in a separator (the share/velmora
+    // folder beside the program's folder on Linux); empty where there is
+    // no such place.
+    virtual std::string SharedDataDirectory() { return std::string(); }
 };
 
 // The separator between a directory and a file name on this platform.

@@ -7,7 +7,11 @@ namespace velmora {
 void OpenHelpPage(Services& services, const std::string& page) {
     // The page is passed as one argument, never through a command line, so
     // a program directory with blanks in its name needs no quoting.
-    const std::string directory = GetProgramDirectory(services);
+    std::string directory = GetProgramDirectory(services);
+    if (!FileExists(directory + page)) {
+        const std::string shared = services.paths->SharedDataDirectory();
+        if (!shared.empty() && FileExists(shared + page)) directory = shared;
+    }
     if (!services.shell->OpenDocument(directory + page, directory)) ReportLastError(services);
 }
 

@@ -31,6 +31,11 @@ for tool in Xvfb xprop xdotool import; do
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/velmora-demo.XXXXXX")"
+# The logs stay in the build folder: the private desktop's folder goes away
+# when the script ends, and a failure message must name files that exist.
+logs="$build/velmora-demo-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
 pids=()
 cleanup() {
   local pid
@@ -44,14 +49,14 @@ cleanup() {
 trap cleanup EXIT
 
 # ------------------------------------------------------------ the desktop
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$logs/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
 if [ ! -s "$work/display" ]; then
-  echo "start-velmora: the virtual X server did not start (see $work/xvfb.log)" >&2
+  echo "start-velmora: the virtual X server did not start (see $logs/xvfb.log)" >&2
   exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -65,12 +70,12 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME/velmora" "$XDG_DATA_HOME/velmora" "$XDG_CACHE
 chmod 700 "$XDG_RUNTIME_DIR"
 
 if command -v openbox >/dev/null 2>&1; then
-  openbox >"$work/openbox.log" 2>&1 &
+  openbox >"$logs/openbox.log" 2>&1 &
   pids+=($!)
 fi
 if command -v trayer >/dev/null 2>&1; then
   trayer --edge bottom --align right --widthtype pixel --width 160 --height 28 \
-    --tint 0x303040 --transparent true --alpha 0 >"$work/trayer.log" 2>&1 &
+    --tint 0x303040 --transparent true --alpha 0 >"$logs/trayer.log" 2>&1 &
   pids+=($!)
 fi
 sleep 1
@@ -109,7 +114,7 @@ setting() { printf '[HKEY_LOCAL_MACHINE\\Software\\Zavorovaz\\Velmora\\3.0\\%s]\
 } >"$XDG_CONFIG_HOME/velmora/registry.reg"
 
 # ---------------------------------------------------------------- the run
-"$program" >"$work/velmora.log" 2>&1 &
+"$program" >"$logs/velmora.log" 2>&1 &
 velmora_pid=$!
 pids+=("$velmora_pid")
 
@@ -122,7 +127,7 @@ for _ in $(seq 200); do
   sleep 0.2
 done
 if [ -z "$rotated" ]; then
-  echo "start-velmora: no wallpaper change within 40 seconds (see $work/velmora.log)" >&2
+  echo "start-velmora: no wallpaper change within 40 seconds (see $logs/velmora.log)" >&2
   exit 1
 fi
 sleep 1
@@ -142,3 +147,4 @@ index="$(grep -A1 'lastindex\]' "$XDG_CONFIG_HOME/velmora/registry.reg" | sed -n
 picture="$(sed -n "${index:-1}p" "$list" | tr -d '\r')"
 echo "velmora ran on a virtual desktop and made picture $index of its list, $(basename "$picture"), the wallpaper."
 echo "Screenshot of that desktop: $shot"
+echo "Logs of that run: $logs"

@@ -3,9 +3,11 @@
 // running velmora.
 #include "app/WallpaperDlg.h"
 #include "frontend/qt-common/CommandLine.h"
+#include "frontend/qt-common/NativeText.h"
 #include "frontend/qt-common/QtMessageBoxes.h"
 #include "frontend/qt-common/QtTimers.h"
 #include "frontend/qt-velmora/ConsoleMessages.h"
+#include "frontend/qt-velmora/DesktopNotice.h"
 #include "frontend/qt-velmora/HeadlessCommands.h"
 #include "frontend/qt-velmora/QtMainWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
@@ -15,6 +17,7 @@
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/RegistryFileStore.h"
+#include "platform/linux/WallpaperQueue.h"
 #include "platform/linux/XdgShell.h"
 #include "platform/linux/XdgSystemPaths.h"
 
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -36,11 +40,16 @@ constexpr int kQuitTimeoutMs = 10000;
 // The platform services every run of velmora uses; message boxes are the
 // caller's (windows for the program, standard error for the command line).
 struct LinuxPlatform {
+    explicit LinuxPlatform(posix::WallpaperQueue::ProblemHandler onFirstProblem)
+        : wallpaper([this](const std::string& path) { return desktop.Change(path); },
+                    std::move(onFirstProblem)) {}
+
     posix::PosixErrors errors;
     posix::RegistryFileStore store{posix::RegistryFileStore::DefaultFilePath()};
     posix::XdgSystemPaths paths;
     posix::LocalClock clock;
-    posix::DesktopWallpaper wallpaper;
+    posix::DesktopWallpaper desktop;
+    posix::WallpaperQueue wallpaper; // after `desktop`, which its worker uses
     posix::XdgShell shell;
     posix::DesktopEntryLinks links;
 
@@ -102,7 +111,9 @@ int RunControlCommand(int argc, char** argv, CommandAction action) {
 
     // No instance runs, and none starts while this one holds the lock.
     ConsoleMessages console;
-    LinuxPlatform platform;
+    LinuxPlatform platform([](const posix::WallpaperProblem& problem) {
+        std::fprintf(stderr, "velmora: %s\n", posix::WallpaperProblemText(problem).c_str());
+    });
     Services services = platform.ServicesWith(console, nullptr);
     switch (action) {
     case CommandAction::Next:
@@ -110,6 +121,7 @@ int RunControlCommand(int argc, char** argv, CommandAction action) {
             std::fputs("velmora: nothing was changed: the image list has no picture to apply\n", stderr);
             return 1;
         }
+        platform.wallpaper.WaitUntilIdle();
         return 0;
     case CommandAction::Status:
         std::fputs(FormatStatus(StoredStatus(services)).c_str(), stdout);
@@ -135,7 +147,14 @@ int RunProgram(int argc, char** argv) {
     QtMainWindow window;
     QtMessageBoxes messages([&window]() -> QWidget* { return &window; });
     QtTimers timers;
-    LinuxPlatform platform;
+    // Changes run off this thread; the first one of the run that does not
+    // reach the desktop is told to the user.
+    LinuxPlatform platform([&window](const posix::WallpaperProblem& problem) {
+        const QString text = FromNative(posix::WallpaperProblemText(problem));
+        QMetaObject::invokeMethod(
+            &window, [&window, text] { ShowDesktopNotice(window.Tray(), &window, kMessageCaption, text); },
+            Qt::QueuedConnection);
+    });
     Services services = platform.ServicesWith(messages, &timers);
 
     CWallpaperDlg logic(services, window);

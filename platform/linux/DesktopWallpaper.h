@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 
 #include "platform/linux/WallpaperCommands.h"
+#include "platform/linux/WallpaperProblem.h"
 
 #include <chrono>
 #include <optional>
@@ -18,15 +19,26 @@ public:
     explicit DesktopWallpaper(std::optional<SessionInfo> session = std::nullopt,
                               std::chrono::milliseconds timeLimit = std::chrono::seconds(5));
 
-    // Failures are not reported: the desktop keeps what it had.
+    // Makes `path` the wallpaper; an empty path removes it. Nothing when it
+    // worked, else what failed (the first failure when several steps did);
+    // the desktop then keeps what it had. errno is left as it was.
+    std::optional<WallpaperProblem> Change(const std::string& path);
+
+    // Change, with the outcome dropped.
     void Set(const std::string& path) override;
 
 private:
-    void RunSteps(const std::vector<CommandStep>& steps);
+    std::optional<WallpaperProblem> RunSteps(const std::vector<CommandStep>& steps);
+    std::optional<WallpaperProblem> ChangeXfce(const std::string& absolutePath);
+    std::optional<WallpaperProblem> ChangeSway(const std::string& absolutePath);
     std::string PlainPathForSway(const std::string& absolutePath);
 
     std::optional<SessionInfo> session_;
     std::chrono::milliseconds timeLimit_;
+    // sway's links get a new name on every change, so that sway never sees
+    // one name for two pictures; the process id keeps runs apart.
+    unsigned swayLinks_ = 0;
+    std::string previousSwayLink_;
 };
 
 } // namespace velmora::posix

@@ -2,6 +2,7 @@
 
 #include "common/AsciiCase.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace velmora::posix {
@@ -46,6 +47,21 @@ CommandStep Only(Argv argv) { return CommandStep{{std::move(argv)}}; }
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Calls `visit` with each line of `text`, without its line end and
+// trailing blanks.
+template <typename Visit>
+void ForEachLine(const std::string& text, Visit visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        start = end + 1;
+        visit(line);
+    }
 }
 
 } // namespace
@@ -142,7 +158,8 @@ std::string PlasmaScript(const std::string& absolutePath) {
            "}\n";
 }
 
-std::vector<CommandStep> WallpaperSteps(DesktopKind desktop, const std::string& absolutePath) {
+std::vector<CommandStep> WallpaperSteps(DesktopKind desktop, const std::string& absolutePath,
+                                        const std::string& lxqtMode) {
     const bool none = absolutePath.empty();
     const std::string uri = none ? std::string() : FileUri(absolutePath);
     switch (desktop) {
@@ -165,7 +182,7 @@ std::vector<CommandStep> WallpaperSteps(DesktopKind desktop, const std::string& 
         return {Only({"pcmanfm", "--set-wallpaper", absolutePath})};
     case DesktopKind::Lxqt:
         if (none) return {Only({"pcmanfm-qt", "--wallpaper-mode=color"})};
-        return {Only({"pcmanfm-qt", "--set-wallpaper", absolutePath})};
+        return {Only({"pcmanfm-qt", "--set-wallpaper", absolutePath, "--wallpaper-mode=" + lxqtMode})};
     case DesktopKind::Sway:
         if (none) return {Only({"swaymsg", "output", "*", "bg", "#000000", "solid_color"})};
         return {Only({"swaymsg", "output", "*", "bg", absolutePath, "fill"})};
@@ -181,20 +198,74 @@ Argv XfceListCommand() { return {"xfconf-query", "-c", "xfce4-desktop", "-l"}; }
 
 std::vector<Argv> XfceSetCommands(const std::string& listing, const std::string& absolutePath) {
     std::vector<Argv> commands;
-    std::size_t start = 0;
-    while (start < listing.size()) {
-        std::size_t end = listing.find('\n', start);
-        if (end == std::string::npos) end = listing.size();
-        std::string property = listing.substr(start, end - start);
-        while (!property.empty() && (property.back() == '\r' || property.back() == ' ')) {
-            property.pop_back();
-        }
-        start = end + 1;
-        if (property.rfind("/backdrop/", 0) != 0) continue;
-        if (!EndsWith(property, "/last-image") && !EndsWith(property, "/image-path")) continue;
+    ForEachLine(listing, [&](const std::string& property) {
+        if (property.rfind("/backdrop/", 0) != 0) return;
+        if (!EndsWith(property, "/last-image") && !EndsWith(property, "/image-path")) return;
         commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-s", absolutePath});
+    });
+    return commands;
+}
+
+bool XfceHasLastImage(const std::string& listing) {
+    bool found = false;
+    ForEachLine(listing, [&](const std::string& property) {
+        found = found || (property.rfind("/backdrop/", 0) == 0 && EndsWith(property, "/last-image"));
+    });
+    return found;
+}
+
+std::vector<std::string> XfceMonitorFolders(const std::string& listing) {
+    std::vector<std::string> folders;
+    ForEachLine(listing, [&](const std::string& property) {
+        // "/backdrop/<screen>/<monitor>/...": the first three parts.
+        if (property.rfind("/backdrop/", 0) != 0) return;
+        const std::size_t screenEnd = property.find('/', 10);
+        if (screenEnd == std::string::npos) return;
+        const std::size_t monitorEnd = property.find('/', screenEnd + 1);
+        if (monitorEnd == std::string::npos) return;
+        if (property.compare(screenEnd + 1, 7, "monitor") != 0) return;
+        std::string folder = property.substr(0, monitorEnd);
+        for (const std::string& known : folders) {
+            if (known == folder) return;
+        }
+        folders.push_back(std::move(folder));
+    });
+    return folders;
+}
+
+std::string XfceMonitorFolder(const std::string& outputName) {
+    return "/backdrop/screen0/monitor" + outputName;
+}
+
+Argv XfceWorkspaceCountCommand() { return {"xfconf-query", "-c", "xfwm4", "-p", "/general/workspace_count"}; }
+
+std::vector<Argv> XfceCreateCommands(const std::vector<std::string>& monitorFolders, int workspaceCount,
+                                     const std::string& absolutePath) {
+    std::vector<Argv> commands;
+    for (const std::string& folder : monitorFolders) {
+        for (int workspace = 0; workspace < std::max(workspaceCount, 1); ++workspace) {
+            commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p",
+                                folder + "/workspace" + std::to_string(workspace) + "/last-image", "-n", "-t",
+                                "string", "-s", absolutePath});
+        }
     }
     return commands;
+}
+
+std::string LxqtWallpaperMode(const std::string& settingsText) {
+    std::string mode;
+    bool inDesktop = false;
+    ForEachLine(settingsText, [&](const std::string& line) {
+        if (!line.empty() && line[0] == '[') {
+            inDesktop = line == "[Desktop]";
+            return;
+        }
+        if (inDesktop && line.rfind("WallpaperMode=", 0) == 0) mode = ToLowerAscii(line.substr(14));
+    });
+    for (const char* drawn : {"stretch", "fit", "zoom", "center", "tile"}) {
+        if (mode == drawn) return mode;
+    }
+    return "stretch";
 }
 
 bool SwayNeedsPlainPath(const std::string& absolutePath) {

@@ -58,7 +58,15 @@ struct CommandStep {
 // The steps for every desktop but Xfce (whose commands depend on its
 // property list), X11Root and None (no commands). `absolutePath` is the
 // picture; empty removes the wallpaper where the desktop can do that.
-std::vector<CommandStep> WallpaperSteps(DesktopKind desktop, const std::string& absolutePath);
+// `lxqtMode` is how LXQt draws the picture (see LxqtWallpaperMode).
+std::vector<CommandStep> WallpaperSteps(DesktopKind desktop, const std::string& absolutePath,
+                                        const std::string& lxqtMode = "stretch");
+
+// The wallpaper mode LXQt's desktop settings (pcmanfm-qt's settings.conf,
+// `settingsText`) name in [Desktop] WallpaperMode, when it draws a picture
+// (stretch, fit, zoom, center or tile); otherwise "stretch": a mode that
+// draws nothing (none, color) would hide the picture just set.
+std::string LxqtWallpaperMode(const std::string& settingsText);
 
 // Plasma's script that gives every desktop the picture at `absolutePath`.
 std::string PlasmaScript(const std::string& absolutePath);
@@ -68,6 +76,21 @@ Argv XfceListCommand();
 // One command per "/backdrop/.../last-image" or ".../image-path" property
 // of `listing` (the output of XfceListCommand).
 std::vector<Argv> XfceSetCommands(const std::string& listing, const std::string& absolutePath);
+// True when `listing` holds a "/backdrop/.../last-image" property; Xfce
+// writes them once its desktop has shown a picture, a fresh session has none.
+bool XfceHasLastImage(const std::string& listing);
+// The monitor folders ("/backdrop/screen0/monitorVirtual-1") `listing` names,
+// in the order first seen.
+std::vector<std::string> XfceMonitorFolders(const std::string& listing);
+// The monitor folder of a RandR output name ("Virtual-1").
+std::string XfceMonitorFolder(const std::string& outputName);
+// Asks xfwm4 for its number of workspaces.
+Argv XfceWorkspaceCountCommand();
+// Commands that create ".../workspaceN/last-image" holding `absolutePath`
+// in each of `monitorFolders` for workspace 0 and every workspace up to
+// `workspaceCount` (at least workspace 0).
+std::vector<Argv> XfceCreateCommands(const std::vector<std::string>& monitorFolders, int workspaceCount,
+                                     const std::string& absolutePath);
 
 // True when sway's command parser (which splits on blanks and expands words
 // like a shell) could misread `absolutePath`; such a path is handed to

@@ -32,6 +32,12 @@ std::string XdgSystemPaths::ProgramFile() {
     }
 }
 
+std::string XdgSystemPaths::SharedDataDirectory() {
+    const std::string program = ProgramFile();
+    if (program.empty()) return program;
+    return ParentFolder(ParentFolder(program)) + "/share/velmora/";
+}
+
 std::string XdgSystemPaths::StartupLinkPath() { return ConfigHome() + "/autostart/velmora.desktop"; }
 
 } // namespace velmora::posix

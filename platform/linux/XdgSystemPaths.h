@@ -17,6 +17,9 @@ public:
     std::string ProgramFile() override;
     // $XDG_CONFIG_HOME/autostart/velmora.desktop.
     std::string StartupLinkPath() override;
+    // share/velmora/ beside the program's folder (/usr/share/velmora/ for
+    // /usr/bin/velmora); empty when the program file is unknown.
+    std::string SharedDataDirectory() override;
 };
 
 } // namespace velmora::posix

@@ -51,6 +51,26 @@ TEST_F(WindowCommandsTest, HelpTopicsAndF1OpenIndexPageInProgramDirectory) {
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
+TEST_F(WindowCommandsTest, HelpPagesOpenFromTheSharedFolderWhenNotBesideTheProgram) {
+    // An installed velmora: the pages live in share/velmora, not in bin/.
+    const std::string shared = fake.dir.File("share/velmora/");
+    fake.paths.sharedDataDirectory = shared;
+    fake.dir.Write("share/velmora/vmindex.htm", "<html>");
+    dialog.OnHelpTopics();
+    // Pages beside the program (as velsetup installs them) come first.
+    const std::string beside = fake.dir.File("my apps/");
+    fake.dir.Write("my apps/vmindex.htm", "<html>");
+    dialog.OnHelpTopics();
+    // Nowhere at all: the program's folder is tried and its failure told.
+    fake.paths.sharedDataDirectory = fake.dir.File("elsewhere/");
+    fake.paths.programFile = fake.dir.File("empty/velmora");
+    dialog.OnHelpTopics();
+    EXPECT_EQ(fake.shell.opened,
+              (std::vector<ShellCall>{{shared + "vmindex.htm", shared},
+                                      {beside + "vmindex.htm", beside},
+                                      {fake.dir.File("empty/") + "vmindex.htm", fake.dir.File("empty/")}}));
+}
+
 TEST_F(WindowCommandsTest, HelpPageFailureReportsSystemError) {
     fake.shell.succeed = false;
     fake.shell.failErrno = 2;

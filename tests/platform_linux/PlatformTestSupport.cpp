@@ -47,24 +47,31 @@ std::string PathWith(const std::string& first) {
 FakePrograms::FakePrograms() : path_("PATH", PathWith(dir_.Path())) {}
 
 void FakePrograms::AddRecorder(const std::string& name, int exitStatus, const std::string& output) {
+    // Without output no cat either, so that a test may leave the system's
+    // programs out of PATH.
+    TempDir::WriteBytes(dir_.File(name + ".out"), output);
+    const std::string print = output.empty() ? std::string() : "cat '" + dir_.File(name + ".out") + "'\n";
+    AddScript(name, print + "exit " + std::to_string(exitStatus) + "\n");
+}
+
+void FakePrograms::AddScript(const std::string& name, const std::string& body) {
     const std::string script = dir_.File(name);
     const std::string log = dir_.File(name + ".log");
-    TempDir::WriteBytes(dir_.File(name + ".out"), output);
     TempDir::WriteBytes(script,
-                        "#!/bin/sh\n"
-                        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" +
-                            log +
-                            "'\n"
-                            "printf -- '--\\n' >> '" +
-                            log +
-                            "'\n"
-                            "cat '" +
-                            dir_.File(name + ".out") +
-                            "'\n"
-                            "exit " +
-                            std::to_string(exitStatus) + "\n");
+              "#!/bin/sh\n"
+              "for a in \"$@\"; do printf '%s\\0' \"$a\"; done >> '" +
+                  log +
+                  "'\n"
+                  "printf -- '--\\n' >> '" +
+                  log + "'\n" + body);
     ::chmod(script.c_str(), 0755);
 }
+
+void FakePrograms::AddGated(const std::string& name) {
+    AddScript(name, "while [ ! -e '" + dir_.File(name + ".release") + "' ]; do sleep 0.01; done\n");
+}
+
+void FakePrograms::Release(const std::string& name) { TempDir::WriteBytes(dir_.File(name + ".release"), ""); }
 
 void FakePrograms::AddSleeper(const std::string& name) {
     const std::string script = dir_.File(name);

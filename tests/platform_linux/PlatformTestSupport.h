@@ -44,6 +44,12 @@ public:
     void AddRecorder(const std::string& name, int exitStatus = 0, const std::string& output = "");
     // A program that sleeps far longer than any test waits.
     void AddSleeper(const std::string& name);
+    // A recorder that, once it has recorded its arguments, runs the shell
+    // text `body` (which decides its output and exit status).
+    void AddScript(const std::string& name, const std::string& body);
+    // A recorder that does not end until Release(name) is called.
+    void AddGated(const std::string& name);
+    void Release(const std::string& name);
     // The argument vectors of every call of `name`, in order.
     std::vector<std::vector<std::string>> Calls(const std::string& name) const;
 

@@ -106,11 +106,13 @@ public:
     std::string OldListPath() override { return oldListPath; }
     std::string ProgramFile() override { return programFile; }
     std::string StartupLinkPath() override { return startupLinkPath; }
+    std::string SharedDataDirectory() override { return sharedDataDirectory; }
 
     std::string listDirectory;
     std::string oldListPath;
     std::string programFile;
     std::string startupLinkPath;
+    std::string sharedDataDirectory; // none unless a test sets one
 };
 
 // ------------------------------------------------------------------- clock

@@ -1,0 +1,75 @@
+#include "platform/linux/WallpaperProblem.h"
+
+#include <array>
+#include <utility>
+
+namespace velmora::posix {
+
+namespace {
+
+constexpr char kLead[] = "The wallpaper was not changed: ";
+constexpr char kTail[] = " Velmora keeps going through its list.";
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string HowToGet(const std::string& tool) {
+    const std::string package = DebianPackageFor(tool);
+    if (package.empty()) return std::string();
+    return " It comes with the Debian package " + Quoted(package) + " (sudo apt install " + package + ").";
+}
+
+std::string Seconds(std::chrono::milliseconds time) {
+    const auto count = time.count();
+    if (count % 1000 == 0) return std::to_string(count / 1000) + " seconds";
+    return std::to_string(count) + " ms";
+}
+
+} // namespace
+
+std::string DebianPackageFor(const std::string& tool) {
+    static const std::array<std::pair<const char*, const char*>, 7> packages = {{
+        {"gsettings", "libglib2.0-bin"},
+        {"xfconf-query", "xfconf"},
+        {"plasma-apply-wallpaperimage", "plasma-workspace"},
+        {"dbus-send", "dbus-bin"},
+        {"pcmanfm", "pcmanfm"},
+        {"pcmanfm-qt", "pcmanfm-qt"},
+        {"swaymsg", "sway"},
+    }};
+    for (const auto& [name, package] : packages) {
+        if (tool == name) return package;
+    }
+    return std::string();
+}
+
+std::string WallpaperProblemText(const WallpaperProblem& problem) {
+    using Kind = WallpaperProblem::Kind;
+    switch (problem.kind) {
+    case Kind::ToolMissing:
+        return kLead + std::string("the desktop's tool ") + Quoted(problem.tool) + " is not installed." +
+               HowToGet(problem.tool) + kTail;
+    case Kind::ToolFailed: {
+        std::string how = problem.exitStatus >= 0
+                              ? "failed with exit status " + std::to_string(problem.exitStatus)
+                              : "was stopped by a signal";
+        return kLead + Quoted(problem.tool) + " " + how + "." + HowToGet(problem.tool) + kTail;
+    }
+    case Kind::ToolTimedOut:
+        return kLead + Quoted(problem.tool) + " did not finish within " + Seconds(problem.timeLimit) +
+               " and was stopped. Is the desktop that draws the wallpaper running?" + kTail;
+    case Kind::UnknownDesktop:
+        return std::string(kLead) + "velmora knows no way to set the wallpaper of this desktop" +
+               (problem.desktop.empty() ? std::string() : " (" + problem.desktop + ")") +
+               ". It can set the wallpaper on GNOME, Cinnamon, MATE, Xfce, KDE Plasma, LXDE, LXQt, sway and "
+               "other X11 desktops." +
+               kTail;
+    case Kind::RootWindow:
+        return std::string(kLead) + Quoted(problem.picture) +
+               " could not be made the background of the X display: it is missing or no readable BMP file, "
+               "or the X server refused it." +
+               kTail;
+    }
+    return std::string(kLead) + "an unknown error." + kTail;
+}
+
+} // namespace velmora::posix

@@ -1,0 +1,32 @@
+// What went wrong when the desktop's wallpaper could not be changed, and the
+// words that tell the user about it.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace velmora::posix {
+
+struct WallpaperProblem {
+    enum class Kind {
+        ToolMissing,    // the desktop's program is not installed
+        ToolFailed,     // it ran and reported a failure
+        ToolTimedOut,   // it did not finish in time and was stopped
+        UnknownDesktop, // nothing known to talk to in this session
+        RootWindow,     // the picture could not be made the X root window's background
+    };
+    Kind kind = Kind::ToolFailed;
+    std::string tool;                       // the program's name, for the tool kinds
+    int exitStatus = -1;                    // for ToolFailed; -1 when it ended by a signal
+    std::string desktop;                    // XDG_CURRENT_DESKTOP, for UnknownDesktop
+    std::string picture;                    // the picture's path, for RootWindow
+    std::chrono::milliseconds timeLimit{0}; // for ToolTimedOut
+};
+
+// The Debian package that brings `tool`; empty when unknown.
+std::string DebianPackageFor(const std::string& tool);
+
+// A few sentences for a notification: what failed, and how to get the tool.
+std::string WallpaperProblemText(const WallpaperProblem& problem);
+
+} // namespace velmora::posix

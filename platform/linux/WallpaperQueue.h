@@ -1,0 +1,57 @@
+// Wallpaper changes run on a worker thread of their own, so that a desktop
+// tool that hangs or is slow never holds up the window that asked for the
+// change.
+#pragma once
+
+#include "common/Platform.h"
+
+#include "platform/linux/WallpaperProblem.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace velmora::posix {
+
+class WallpaperQueue final : public WallpaperSetter {
+public:
+    // Makes one change; nothing when it worked, else what failed.
+    using Change = std::function<std::optional<WallpaperProblem>(const std::string& path)>;
+    // Told about the first problem of this queue's life, on the worker
+    // thread; later problems are not told again.
+    using ProblemHandler = std::function<void(const WallpaperProblem& problem)>;
+
+    WallpaperQueue(Change change, ProblemHandler onFirstProblem);
+    // Finishes the changes asked for so far (each is bounded in time), then
+    // ends the worker.
+    ~WallpaperQueue() override;
+    WallpaperQueue(const WallpaperQueue&) = delete;
+    WallpaperQueue& operator=(const WallpaperQueue&) = delete;
+
+    // Queues the change and returns at once. Changes run one at a time in
+    // the order asked; one asked for while another runs waits for it.
+    void Set(const std::string& path) override;
+
+    // Returns once every change asked for so far has been made.
+    void WaitUntilIdle();
+
+private:
+    void Work();
+
+    Change change_;
+    ProblemHandler onFirstProblem_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::string> waiting_;
+    bool running_ = false; // a change is being made
+    bool stopping_ = false;
+    bool problemTold_ = false;
+    std::thread worker_; // last: starts once everything above is ready
+};
+
+} // namespace velmora::posix
