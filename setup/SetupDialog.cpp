@@ -2,7 +2,7 @@
 
 #include "common/SharedHelpers.h"
 #include "setup/FileCopy.h"
-#include "setup/SetupTexts.h"
+#include "uidata/SetupTexts.h"
 
 #include <filesystem>
 #include <system_error>
