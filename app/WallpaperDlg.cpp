@@ -1,9 +1,6 @@
 #include "app/WallpaperDlg.h"
 
 #include "codecs/BmpCodec.h"
-#include "codecs/GifDecoder.h"
-#include "codecs/JpegFile.h"
-#include "common/NumberText.h"
 #include "common/SharedHelpers.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/HelpPage.h"
@@ -15,11 +12,6 @@
 namespace velmora {
 
 namespace {
-
-// The last four characters of `path` (all of it when shorter).
-std::string_view Extension(std::string_view path) {
-    return path.size() > 4 ? path.substr(path.size() - 4) : path;
-}
 
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {
@@ -252,67 +244,22 @@ void CWallpaperDlg::OnAbout() {
 
 void CWallpaperDlg::LoadPicture() {
     // Taken once, before a conversion appends ".bmp", so a converted
-    // picture is not loaded a second time by the ".BMP" test.
-    const std::string ending(Extension(currentPath_));
-    if (EqualsIgnoringCase(ending, ".JPG")) {
-        LoadJpegImage(currentPath_);
-        ConvertCurrentToBmp();
-    }
-    if (EqualsIgnoringCase(ending, ".GIF")) {
-        LoadGifImage(currentPath_);
-        ConvertCurrentToBmp();
-    }
-    if (EqualsIgnoringCase(ending, ".BMP")) LoadBmpImage(currentPath_);
+    // picture is not loaded a second time.
+    const PictureFormat format = FormatByEnding(currentPath_);
+    if (format == PictureFormat::Unknown) return;
+    LoadPreview(currentPath_, format);
+    if (format != PictureFormat::Bmp) ConvertCurrentToBmp();
 }
 
-void CWallpaperDlg::ToBitmapOrder() {
-    SwapRedBlue(preview_.pixels.get(), preview_.width, preview_.height);
-    FlipRows(preview_.pixels.get(), preview_.width * 3, preview_.height);
-}
-
-void CWallpaperDlg::LoadJpegImage(const std::string& path) {
+void CWallpaperDlg::LoadPreview(const std::string& path, PictureFormat format) {
     preview_.Clear();
-    std::int32_t width = 0, height = 0;
-    PixelBlock pixels = JpegFile::Read(path, width, height, *services_.messages, services_.appName);
-    if (!pixels) return; // the reader has shown its own message
-    preview_.pixels = std::move(pixels);
-    preview_.width = width;
-    preview_.height = height;
-    ToBitmapOrder();
-}
-
-void CWallpaperDlg::LoadGifImage(const std::string& path) {
-    preview_.Clear();
-    GifDecoder decoder;
-    std::int32_t width = 0, height = 0;
-    PixelBlock pixels = decoder.GIFRead(path, width, height);
-    if (!pixels) {
-        services_.messages->Show(decoder.status, services_.appName, MessageButtons::Ok, MessageIcon::None);
-        return;
-    }
-    preview_.pixels = std::move(pixels);
-    preview_.width = width;
-    preview_.height = height;
-    ToBitmapOrder();
-}
-
-void CWallpaperDlg::LoadBmpImage(const std::string& path) {
-    preview_.Clear();
-    BmpCodec codec;
-    std::int32_t width = 0, height = 0;
-    PixelBlock pixels = codec.Read(path, width, height);
-    if (!pixels || codec.status != "OK") {
-        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok, MessageIcon::None);
-        return;
-    }
-    preview_.pixels = std::move(pixels);
-    preview_.width = width;
-    preview_.height = height;
-    ToBitmapOrder();
+    PictureRead read = ReadPicture(path, format);
+    ShowReaderMessages(read.messages, *services_.messages, services_.appName);
+    if (read.Succeeded()) preview_ = std::move(read.image);
 }
 
 void CWallpaperDlg::ConvertCurrentToBmp() {
-    if (EqualsIgnoringCase(Extension(currentPath_), ".BMP")) return;
+    if (FormatByEnding(currentPath_) == PictureFormat::Bmp) return;
     WaitCursor wait(view_);
     // The new path stays also when there is nothing to write or the write
     // fails.
@@ -332,7 +279,7 @@ void CWallpaperDlg::WriteCurrentBmp(std::string path) {
         return;
     }
     // Show what was written, read back from the file.
-    LoadBmpImage(path);
+    LoadPreview(path, PictureFormat::Bmp);
     view_.Invalidate();
 }
 

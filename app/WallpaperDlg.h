@@ -9,7 +9,7 @@
 
 #include "app/MainWindowView.h"
 #include "uidata/Resources.h"
-#include "codecs/RgbImage.h"
+#include "codecs/PictureReader.h"
 #include "common/Services.h"
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
@@ -61,9 +61,9 @@ public:
 
     // ------------------------------------------------ picture operations
     void LoadPicture();
-    void LoadJpegImage(const std::string& path);
-    void LoadGifImage(const std::string& path);
-    void LoadBmpImage(const std::string& path);
+    // Reads `path` into the preview in bitmap order and shows what the
+    // reader has to say; a failed read leaves no preview.
+    void LoadPreview(const std::string& path, PictureFormat format);
     void ConvertCurrentToBmp();
     void WriteCurrentBmp(std::string path);
     void DrawCurrentImage();
@@ -79,7 +79,6 @@ public:
 
 private:
     void ShowMessage(int stringId, const char* caption);
-    void ToBitmapOrder();
 
     Services& services_;
     MainWindowView& view_;

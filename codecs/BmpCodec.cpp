@@ -8,15 +8,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kHeaderBytes = 54;
 // Palettes longer than this are refused instead of trusted with a large
@@ -105,7 +102,7 @@ void ExpandIndexedRow(const std::uint8_t* bytes, int bitCount, std::size_t pixel
 
 // Writes the 54-byte header and the rows, each padded to DibStride(width).
 // False when a write failed.
-bool WriteBitmap(std::FILE* file, const std::uint8_t* pixels, std::int32_t width, std::int32_t height) {
+bool WriteBitmap(FileSink& file, const std::uint8_t* pixels, std::int32_t width, std::int32_t height) {
     const std::int32_t stride = DibStride(width);
     const std::int32_t rows = std::max(height, 0);
     const std::uint32_t fileSize =
@@ -123,14 +120,13 @@ bool WriteBitmap(std::FILE* file, const std::uint8_t* pixels, std::int32_t width
     put(22, static_cast<std::uint32_t>(height), 4);
     put(26, 1, 2);
     put(28, 24, 2);
-    if (std::fwrite(header, 1, kHeaderBytes, file) != kHeaderBytes) return false;
+    if (!file.Write(header, kHeaderBytes)) return false;
 
     const std::size_t rowLength = width > 0 ? static_cast<std::size_t>(width) * 3 : 0;
     const std::size_t paddedLength = static_cast<std::size_t>(std::max(stride, 0));
     if (rows == 0 || rowLength == 0) return true;
     if (paddedLength == rowLength) {
-        return std::fwrite(pixels, rowLength, static_cast<std::size_t>(rows), file) ==
-               static_cast<std::size_t>(rows);
+        return file.Write(pixels, rowLength * static_cast<std::size_t>(rows));
     }
     // Pad a batch of rows (up to about 1 MiB, never more rows than the
     // picture has) in memory and write the batch at once.
@@ -143,7 +139,7 @@ bool WriteBitmap(std::FILE* file, const std::uint8_t* pixels, std::int32_t width
             std::memcpy(batch.data() + r * paddedLength,
                         pixels + (static_cast<std::size_t>(first) + r) * rowLength, rowLength);
         }
-        if (std::fwrite(batch.data(), paddedLength, count, file) != count) return false;
+        if (!file.Write(batch.data(), paddedLength * count)) return false;
         first += static_cast<std::int32_t>(count);
     }
     return true;
@@ -301,43 +297,20 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
 void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,
                      std::int32_t height) {
     status = "OK";
-    // A regular file is written beside `path` and renamed over it once it is
-    // complete, so that a failed write (a full disk) leaves the former file
-    // (perhaps the wallpaper in use) whole and nothing half-written behind.
-    // It is not forced to the disk: it can always be made again from its
-    // source picture. Anything else that exists there (a device, a pipe) is
-    // written in place.
-    const std::string replacement = ReplacementFileName(path);
-    // The file finally replaced: `path`, or what a symbolic link there names.
-    const std::string target = replacement.substr(0, replacement.size() - std::string_view(".tmp").size());
-    std::error_code error;
-    const fs::file_status former = fs::status(target, error);
-    const bool inPlace = !error && fs::exists(former) && !fs::is_regular_file(former);
-
-    const std::string& written = inPlace ? path : replacement;
-    std::FILE* file = std::fopen(written.c_str(), "wb");
-    if (file == nullptr) {
-        status = "Can't open file for writing";
-        return;
-    }
-    bool complete = WriteBitmap(file, pixels, width, height);
-    // Buffered data may only fail to reach the file when it is closed.
-    if (std::fclose(file) != 0) complete = false;
-    if (inPlace) {
-        if (!complete) status = "fwrite error\nGiving up";
-        return;
-    }
-
-    if (complete) {
-        if (fs::exists(former)) {
-            fs::permissions(replacement, former.permissions(), fs::perm_options::replace, error);
-        }
-        fs::rename(replacement, target, error);
-        complete = !error;
-    }
-    if (!complete) {
-        fs::remove(replacement, error);
-        status = "fwrite error\nGiving up";
+    // The file is written beside `path` and renamed over it once complete,
+    // so that a failed write (a full disk) leaves the former file (perhaps
+    // the wallpaper in use) whole and nothing half-written behind. It is not
+    // forced to the disk: it can always be made again from its source
+    // picture. Anything else that exists there (a device, a pipe) is written
+    // in place.
+    ReplaceOptions options;
+    options.flushToDisk = false;
+    options.writeInPlaceIfNotAFile = true;
+    const auto writeBitmap = [&](FileSink& file) { return WriteBitmap(file, pixels, width, height); };
+    switch (ReplaceFileWith(path, writeBitmap, options)) {
+    case ReplaceOutcome::Replaced: break;
+    case ReplaceOutcome::NotOpened: status = "Can't open file for writing"; break;
+    case ReplaceOutcome::NotWritten: status = "fwrite error\nGiving up"; break;
     }
 }
 

@@ -22,35 +22,35 @@ namespace {
 struct JpegErrorManager {
     jpeg_error_mgr standard;
     std::jmp_buf recovery;
-    MessageBoxes* messages;
+    ReaderMessages* messages;
     std::uint8_t* pixels; // the block being filled; freed after a fatal error
     jpeg_decompress_struct info;
 };
 
-void ShowBox(MessageBoxes* messages, const char* text, const char* caption, MessageIcon icon) noexcept {
+void AddMessage(ReaderMessages* messages, const char* text, const char* caption, MessageIcon icon) noexcept {
     try {
-        messages->Show(text, caption, MessageButtons::Ok, icon);
+        messages->push_back({text, caption, icon});
     } catch (...) {
         // Nothing may unwind through libjpeg's C frames.
     }
 }
 
-void ShowLibraryMessage(j_common_ptr info, const char* caption, MessageIcon icon) {
+void KeepLibraryMessage(j_common_ptr info, const char* caption, MessageIcon icon) {
     char text[JMSG_LENGTH_MAX];
     info->err->format_message(info, text);
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-    ShowBox(manager->messages, text, caption, icon);
+    AddMessage(manager->messages, text, caption, icon);
 }
 
-// Fatal errors: show the library's message and unwind to the recovery point.
+// Fatal errors: keep the library's message and unwind to the recovery point.
 [[noreturn]] void ExitOnError(j_common_ptr info) {
-    ShowLibraryMessage(info, "JPEG Fatal Error", MessageIcon::Error);
+    KeepLibraryMessage(info, "JPEG Fatal Error", MessageIcon::Error);
     std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->recovery, 1);
 }
 
 // Warnings: the standard manager calls this for the first warning of a read
 // only (later ones are counted); decoding goes on.
-void OutputWarning(j_common_ptr info) { ShowLibraryMessage(info, "JPEG Error", MessageIcon::None); }
+void OutputWarning(j_common_ptr info) { KeepLibraryMessage(info, "JPEG Error", MessageIcon::None); }
 
 // Four-component (CMYK or YCCK) output: converted to RGB. Files written with
 // an Adobe marker store the inks inverted, as Photoshop does.
@@ -140,12 +140,12 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& wid
 } // namespace
 
 PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int32_t& height,
-                          MessageBoxes& messages, const std::string& appName) {
+                          ReaderMessages& messages) {
     width = 0;
     height = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        messages.Show("JPEG :\nCan't open " + path + "\n", appName, MessageButtons::Ok, MessageIcon::None);
+        messages.push_back({"JPEG :\nCan't open " + path + "\n"});
         return nullptr;
     }
     JpegErrorManager errors{};
@@ -153,11 +153,11 @@ PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int
     const DecodeResult result = Decode(file, errors, width, height);
     std::fclose(file);
     if (result == DecodeResult::TooLarge) {
-        messages.Show("JpegFile :\nPicture too large", appName, MessageButtons::Ok, MessageIcon::Error);
+        messages.push_back({"JpegFile :\nPicture too large", "", MessageIcon::Error});
         return nullptr;
     }
     if (result == DecodeResult::OutOfMemory) {
-        messages.Show("JpegFile :\nOut of memory", appName, MessageButtons::Ok, MessageIcon::Error);
+        messages.push_back({"JpegFile :\nOut of memory", "", MessageIcon::Error});
         return nullptr;
     }
     if (result != DecodeResult::Decoded) return nullptr;

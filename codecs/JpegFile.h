@@ -1,20 +1,22 @@
 #pragma once
 
+#include "codecs/ReaderMessage.h"
 #include "codecs/RgbImage.h"
-#include "common/Platform.h"
 
 #include <cstdint>
 #include <string>
 
 namespace velmora {
 
-// Decodes a JPEG file with libjpeg into decoder order. Shows its own message
-// boxes (captioned with `appName` where the box names no caption) and
-// returns null on failure.
+// Decodes a JPEG file with libjpeg into decoder order; null on failure.
+// Adds the boxes the user is to see to `messages`: the library's message for
+// a fatal error ("JPEG Fatal Error") and for the first warning about a
+// picture it still decodes ("JPEG Error"), and the reader's own for a file
+// it cannot open, a picture too large or too little memory.
 class JpegFile {
 public:
     static PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height,
-                           MessageBoxes& messages, const std::string& appName);
+                           ReaderMessages& messages);
 };
 
 } // namespace velmora

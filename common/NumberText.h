@@ -29,7 +29,4 @@ std::string FormatIntText(std::int32_t value);
 // "%.2f": fixed, two decimals (0.333 gives "0.33", 30 gives "30.00").
 std::string FormatFixed2Text(double value);
 
-// _stricmp(a, b) == 0: equal when compared ignoring ASCII letter case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace velmora

@@ -102,6 +102,13 @@ public:
 // delivered by the front end to the owner's OnTimer(id).
 class Timers {
 public:
+    // The shortest and longest periods a timer can have: periods count whole
+    // milliseconds in a signed 32-bit number, and the system's window timers
+    // do not fire faster than every 10 ms. A front end raises or lowers a
+    // period outside to them, as the system's window timers do.
+    static constexpr std::uint32_t kShortestPeriodMs = 10;
+    static constexpr std::uint32_t kLongestPeriodMs = 0x7FFFFFFF;
+
     virtual ~Timers() = default;
     virtual void Start(unsigned id, std::uint32_t milliseconds) = 0;
     virtual void Kill(unsigned id) = 0;

@@ -1,7 +1,8 @@
 #include "common/SharedHelpers.h"
 
+#include "common/FileOps.h"
+
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 namespace velmora {
@@ -21,8 +22,7 @@ std::string GetProgramDirectory(Services& services) {
 
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
+    if (KindOfFile(path) == FileKind::Directory) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     std::fclose(file);

@@ -55,19 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.Store(data, size);
 
     const int freeBefore = fuzz::LowestFreeDescriptor();
-    fuzz::SilentMessages messages;
+    ReaderMessages messages;
     std::int32_t width = -1;
     std::int32_t height = -1;
-    PixelBlock block = JpegFile::Read(input.Path(), width, height, messages, "velmora");
+    PixelBlock block = JpegFile::Read(input.Path(), width, height, messages);
     FUZZ_CHECK(fuzz::LowestFreeDescriptor() == freeBefore);
 
     if (!block) {
         // Every failure is shown to the user.
-        FUZZ_CHECK(messages.shown >= 1);
+        FUZZ_CHECK(!messages.empty());
         return 0;
     }
     // A read that succeeds shows at most the first warning.
-    FUZZ_CHECK(messages.shown <= 1);
+    FUZZ_CHECK(messages.size() <= 1);
     FUZZ_CHECK(width > 0 && height > 0);
     fuzz::TouchAll(block.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     return 0;

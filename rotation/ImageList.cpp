@@ -1,10 +1,10 @@
 #include "rotation/ImageList.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileOps.h"
 #include "common/SharedHelpers.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -59,11 +59,6 @@ void ShowListMessage(Services& services, const std::string& text, MessageIcon ic
     services.messages->Show(text, kMessageCaption, MessageButtons::Ok, icon);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
 } // namespace
 
 std::string OldListNotDeletedText(const std::string& oldListPath) {
@@ -89,7 +84,7 @@ void PrepareListFile(ListState& list, Services& services) {
     }
     ShowListMessage(services, kListConvertedText);
 
-    if (std::remove(oldList.c_str()) != 0) ShowListMessage(services, OldListNotDeletedText(oldList));
+    if (!RemoveFile(oldList)) ShowListMessage(services, OldListNotDeletedText(oldList));
 }
 
 void CreateListFileIfMissing(const ListState& list) {

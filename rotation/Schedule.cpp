@@ -1,6 +1,6 @@
 #include "rotation/Schedule.h"
 
-#include "common/NumberText.h"
+#include "common/AsciiCase.h"
 
 #include <cmath>
 
@@ -8,10 +8,8 @@ namespace velmora {
 
 namespace {
 
-// The change timer counts whole milliseconds in a signed 32-bit number, and
-// the desktop's timers do not fire faster than every 10 ms.
-constexpr std::uint32_t kShortestTimerMs = 10;
-constexpr std::uint32_t kLongestTimerMs = 2147483647;
+constexpr std::uint32_t kShortestTimerMs = Timers::kShortestPeriodMs;
+constexpr std::uint32_t kLongestTimerMs = Timers::kLongestPeriodMs;
 constexpr float kDefaultPeriodMs = 30000.0f;
 
 // The C run-time's rand(): seeded with srand, a linear congruential

@@ -1,23 +1,18 @@
 #include "setup/FileCopy.h"
 
-#include <filesystem>
-#include <system_error>
+#include "common/FileOps.h"
 
 namespace velmora {
 
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_regular_file(fs::path(source), error)) return false;
-    const fs::path partial = fs::path(target + ".part");
-    if (!fs::copy_file(fs::path(source), partial, fs::copy_options::overwrite_existing, error)) {
-        fs::remove(partial, error);
+    if (KindOfFile(source) != FileKind::Regular) return false;
+    const std::string partial = target + ".part";
+    if (!CopyFileTo(source, partial)) {
+        RemoveFile(partial);
         return false;
     }
-    fs::rename(partial, fs::path(target), error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
+    if (!RenameReplacing(partial, target)) {
+        RemoveFile(partial);
         return false;
     }
     return true;

@@ -1,10 +1,10 @@
 #include "setup/SetupDialog.h"
 
+#include "common/FileOps.h"
 #include "common/SharedHelpers.h"
 #include "setup/FileCopy.h"
-#include "setup/SetupTexts.h"
+#include "uidata/SetupTexts.h"
 
-#include <filesystem>
 #include <system_error>
 
 namespace velmora {
@@ -24,8 +24,7 @@ constexpr std::uint32_t kStepPauseMs = 200;
 // Creates the last component of `path`; an existing directory is fine and a
 // failure shows up in the copies that follow.
 void CreateLastDirectory(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::create_directory(std::filesystem::path(path), ignored);
+    CreateFolder(path);
 }
 
 class BusyScope {

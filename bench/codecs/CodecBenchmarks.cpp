@@ -32,13 +32,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 3000;
 constexpr int kHeight = 2000;
 
-class NoMessages : public MessageBoxes {
-public:
-    MessageAnswer Show(const std::string&, const std::string&, MessageButtons, MessageIcon) override {
-        return MessageAnswer::Ok;
-    }
-};
-
 // Files made once for the whole run.
 struct Samples {
     fs::path folder;
@@ -157,15 +150,18 @@ void BmpWritePlainFwrite(benchmark::State& state) {
     }
 }
 
+#ifdef VELMORA_HAVE_JPEG
 void JpegRead(benchmark::State& state) {
     const std::string& path = TheSamples().jpeg;
-    NoMessages messages;
+    ReaderMessages messages;
     for (auto _ : state) {
         std::int32_t width = 0, height = 0;
-        PixelBlock block = JpegFile::Read(path, width, height, messages, "bench");
+        messages.clear();
+        PixelBlock block = JpegFile::Read(path, width, height, messages);
         benchmark::DoNotOptimize(block.get());
     }
 }
+#endif
 
 void JpegReadBareLibjpeg(benchmark::State& state) {
     const std::string& path = TheSamples().jpeg;
@@ -205,7 +201,9 @@ VELMORA_BENCHMARK(BmpRead)->Arg(0)->Arg(1);
 VELMORA_BENCHMARK(BmpReadPlainBytes)->Arg(0)->Arg(1);
 VELMORA_BENCHMARK(BmpWrite)->Arg(0)->Arg(1);
 VELMORA_BENCHMARK(BmpWritePlainFwrite)->Arg(0)->Arg(1);
+#ifdef VELMORA_HAVE_JPEG
 VELMORA_BENCHMARK(JpegRead);
+#endif
 VELMORA_BENCHMARK(JpegReadBareLibjpeg);
 
 } // namespace

@@ -11,7 +11,7 @@ QtTimers::QtTimers(QObject* parent) : QObject(parent) {}
 QtTimers::~QtTimers() = default;
 
 void QtTimers::Start(unsigned id, std::uint32_t milliseconds) {
-    const std::uint32_t period = std::clamp(milliseconds, kMinimumPeriod, kMaximumPeriod);
+    const std::uint32_t period = std::clamp(milliseconds, kShortestPeriodMs, kLongestPeriodMs);
     auto& timer = timers_[id];
     if (!timer) {
         timer = std::make_unique<QTimer>();

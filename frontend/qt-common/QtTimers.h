@@ -32,11 +32,6 @@ public:
     // The period the id runs with, in milliseconds; -1 when not running.
     int Interval(unsigned id) const;
 
-    // The shortest and longest periods a timer can have; periods outside are
-    // raised or lowered to them, as the system's window timers do.
-    static constexpr std::uint32_t kMinimumPeriod = 10;
-    static constexpr std::uint32_t kMaximumPeriod = 0x7FFFFFFF;
-
 private:
     void Expired(unsigned id);
 

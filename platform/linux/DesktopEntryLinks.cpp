@@ -1,6 +1,6 @@
 #include "platform/linux/DesktopEntryLinks.h"
 
-#include "platform/linux/FileSystem.h"
+#include "common/AtomicFile.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -92,7 +92,9 @@ std::int32_t DesktopEntryLinks::Create(const std::string& target, const std::str
     std::string icon = IconBesideProgram(target);
     errno = savedErrno;
     const std::string text = DesktopEntryText(target, workingDirectory, description, icon);
-    if (!ReplaceFileAtomically(linkPath, text, 0666)) return LinkFailureCode(errno);
+    ReplaceOptions options;
+    options.createFolders = true;
+    if (!ReplaceFileAtomically(linkPath, text, options)) return LinkFailureCode(errno);
     return 0;
 }
 

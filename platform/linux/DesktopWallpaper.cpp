@@ -1,7 +1,7 @@
 #include "platform/linux/DesktopWallpaper.h"
 
 #include "platform/linux/ChildProcess.h"
-#include "platform/linux/FileSystem.h"
+#include "common/FileOps.h"
 #include "platform/linux/X11RootBackground.h"
 #include "platform/linux/XdgDirectories.h"
 #include "platform/linux/XdgShell.h"
@@ -69,7 +69,7 @@ std::string DesktopWallpaper::PlainPathForSway(const std::string& absolutePath) 
     static unsigned serial = 0;
     serial ^= 1u;
     const std::string link = directory + "/wallpaper-" + std::to_string(serial) + ".bmp";
-    if (SwayNeedsPlainPath(link) || !MakeDirectories(directory)) return std::string();
+    if (SwayNeedsPlainPath(link) || !CreateFolders(directory)) return std::string();
     ::unlink(link.c_str());
     if (::symlink(absolutePath.c_str(), link.c_str()) != 0) return std::string();
     return link;

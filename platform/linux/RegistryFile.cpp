@@ -1,5 +1,7 @@
 #include "platform/linux/RegistryFile.h"
 
+#include "common/AsciiCase.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -8,16 +10,6 @@ namespace velmora::posix {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 // Views into the line: the lookups below run over every line of the file
 // for each key and should not copy them.

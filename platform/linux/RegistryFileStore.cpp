@@ -1,6 +1,6 @@
 #include "platform/linux/RegistryFileStore.h"
 
-#include "platform/linux/FileSystem.h"
+#include "common/AtomicFile.h"
 #include "platform/linux/RegistryFile.h"
 #include "platform/linux/XdgDirectories.h"
 
@@ -11,7 +11,10 @@ namespace velmora::posix {
 
 namespace {
 constexpr char kRootKey[] = "HKEY_LOCAL_MACHINE\\";
-}
+// A store larger than this is not one velmora wrote: it is refused rather
+// than read into memory.
+constexpr std::uint64_t kLargestStoreBytes = 16u * 1024u * 1024u;
+} // namespace
 
 RegistryFileStore::RegistryFileStore(std::string filePath) : filePath_(std::move(filePath)) {}
 
@@ -21,20 +24,22 @@ std::string RegistryFileStore::FullKeyName(const std::string& keyPath) { return 
 
 std::optional<std::string> RegistryFileStore::Read(const std::string& keyPath) {
     int savedErrno = errno;
-    std::optional<std::string> text = ReadWholeFile(filePath_);
+    std::string text;
+    const bool read = ReadWholeFile(filePath_, text, nullptr, kLargestStoreBytes);
     errno = savedErrno; // a missing store is the normal first run, not an error
-    if (!text) return std::nullopt;
-    return RegistryFile::Parse(*text).DefaultValue(FullKeyName(keyPath));
+    if (!read) return std::nullopt;
+    return RegistryFile::Parse(text).DefaultValue(FullKeyName(keyPath));
 }
 
 bool RegistryFileStore::Write(const std::string& keyPath, const std::string& text) {
-    std::optional<std::string> old = ReadWholeFile(filePath_);
-    if (!old && errno != ENOENT) {
+    std::string old;
+    const bool hadStore = ReadWholeFile(filePath_, old, nullptr, kLargestStoreBytes);
+    if (!hadStore && errno != ENOENT) {
         // Unreadable but present (no permission, a directory, too large):
         // replacing it would lose what it holds.
         return false;
     }
-    RegistryFile file = old ? RegistryFile::Parse(*old) : RegistryFile();
+    RegistryFile file = hadStore ? RegistryFile::Parse(old) : RegistryFile();
     const bool damaged = file.Damaged();
     if (damaged) file = RegistryFile();
     if (!file.SetDefaultValue(FullKeyName(keyPath), text)) {
@@ -48,7 +53,9 @@ bool RegistryFileStore::Write(const std::string& keyPath, const std::string& tex
         ::unlink(aside.c_str());
         ::link(filePath_.c_str(), aside.c_str());
     }
-    return ReplaceFileAtomically(filePath_, file.Serialize());
+    ReplaceOptions options;
+    options.createFolders = true;
+    return ReplaceFileAtomically(filePath_, file.Serialize(), options);
 }
 
 } // namespace velmora::posix

@@ -1,17 +1,12 @@
 #include "platform/linux/WallpaperCommands.h"
 
+#include "common/AsciiCase.h"
+
 #include <cstdlib>
 
 namespace velmora::posix {
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -19,7 +14,7 @@ std::string Env(const char* name) {
 }
 
 bool KnownDesktop(const std::string& name, DesktopKind& kind) {
-    const std::string n = Lower(name);
+    const std::string n = ToLowerAscii(name);
     if (n == "gnome" || n == "gnome-classic" || n == "unity" || n == "budgie" || n == "budgie-desktop") {
         kind = DesktopKind::Gnome;
     } else if (n == "x-cinnamon" || n == "cinnamon") {
@@ -75,7 +70,7 @@ DesktopKind ChooseDesktop(const SessionInfo& session) {
         start = end + 1;
     }
     if (session.hasSwaySocket) return DesktopKind::Sway;
-    if (session.hasDisplay && Lower(session.sessionType) != "wayland") return DesktopKind::X11Root;
+    if (session.hasDisplay && !EqualsIgnoringCase(session.sessionType, "wayland")) return DesktopKind::X11Root;
     return DesktopKind::None;
 }
 

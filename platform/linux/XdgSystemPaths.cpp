@@ -1,6 +1,6 @@
 #include "platform/linux/XdgSystemPaths.h"
 
-#include "platform/linux/FileSystem.h"
+#include "common/FileOps.h"
 #include "platform/linux/XdgDirectories.h"
 
 #include <cerrno>
@@ -13,7 +13,7 @@ namespace velmora::posix {
 std::string XdgSystemPaths::ListDirectory() {
     std::string directory = DataHome() + "/velmora";
     int savedErrno = errno;
-    MakeDirectories(directory);
+    CreateFolders(directory);
     errno = savedErrno;
     return directory;
 }

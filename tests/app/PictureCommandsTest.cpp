@@ -1,6 +1,7 @@
 #include "app/WallpaperDlg.h"
 
 #include "codecs/BmpCodec.h"
+#include "codecs/PictureReader.h"
 #include "tests/app/FakeMainWindowView.h"
 #include "tests/app/PictureFixtures.h"
 #include "tests/support/FakeServices.h"
@@ -29,13 +30,11 @@ std::vector<std::uint8_t> Bytes(const RgbImage& image) {
 // Reads a BMP file back and puts it into bitmap order, as the preview keeps it.
 std::vector<std::uint8_t> BitmapOrderOfFile(const std::string& path, std::int32_t& width,
                                             std::int32_t& height) {
-    BmpCodec codec;
-    PixelBlock pixels = codec.Read(path, width, height);
-    EXPECT_EQ(codec.status, "OK");
-    if (!pixels) return {};
-    SwapRedBlue(pixels.get(), width, height);
-    FlipRows(pixels.get(), width * 3, height);
-    return {pixels.get(), pixels.get() + static_cast<std::size_t>(width) * height * 3};
+    PictureRead read = ReadPicture(path, PictureFormat::Bmp);
+    EXPECT_TRUE(read.messages.empty());
+    width = read.image.width;
+    height = read.image.height;
+    return Bytes(read.image);
 }
 
 class PictureCommandsTest : public ::testing::Test {

@@ -303,7 +303,7 @@ TEST(BmpWrite, ReplacesAnExistingFileWhole) {
     second.Write(dir.File("pic.bmp"), small.data(), 2, 2);
     EXPECT_EQ(second.status, "OK");
     EXPECT_EQ(dir.Read("pic.bmp").size(), 54u + 2 * 8);
-    EXPECT_FALSE(dir.Exists("pic.bmp.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "a file was left beside";
 }
 
 TEST(BmpWrite, SomethingOtherThanAFileIsWrittenInPlace) {

@@ -1,6 +1,9 @@
 // Small helpers shared by the codec test files.
 #pragma once
 
+#include "codecs/JpegFile.h"
+#include "codecs/ReaderMessage.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +23,16 @@ inline int LowestFreeDescriptor() {
 
 inline std::vector<std::uint8_t> Pixels(const std::uint8_t* block, std::int32_t width, std::int32_t height) {
     return {block, block + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3};
+}
+
+// JpegFile::Read with the boxes it asks for shown in `boxes`, as the
+// programs show them.
+inline PixelBlock ReadJpegShowing(const std::string& path, std::int32_t& width, std::int32_t& height,
+                                  MessageBoxes& boxes, const std::string& programName) {
+    ReaderMessages messages;
+    PixelBlock block = JpegFile::Read(path, width, height, messages);
+    ShowReaderMessages(messages, boxes, programName);
+    return block;
 }
 
 inline std::string Repeat(const std::string& piece, int times) {

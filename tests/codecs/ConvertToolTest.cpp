@@ -18,6 +18,7 @@ namespace {
 struct RunResult {
     int exitCode = -1;
     std::string errors;
+    std::string output;
 };
 
 RunResult RunConvert(const fakes::TempDir& dir, const std::vector<std::string>& args) {
@@ -27,8 +28,10 @@ RunResult RunConvert(const fakes::TempDir& dir, const std::vector<std::string>& 
     for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
     const std::string errorsPath = dir.File("stderr.txt");
+    const std::string outputPath = dir.File("stdout.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     RunResult result;
@@ -39,6 +42,7 @@ RunResult RunConvert(const fakes::TempDir& dir, const std::vector<std::string>& 
     }
     posix_spawn_file_actions_destroy(&actions);
     result.errors = fakes::TempDir::ReadBytes(errorsPath);
+    result.output = fakes::TempDir::ReadBytes(outputPath);
     return result;
 }
 
@@ -70,17 +74,52 @@ TEST_F(ConvertToolTest, UsageErrorsExitWithTwo) {
     }
 }
 
+TEST_F(ConvertToolTest, HelpAndVersionGoToStandardOutputAndConvertNothing) {
+    RunResult help = RunConvert(dir_, {"--help", dir_.File("good.gif")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.rfind("usage: velmora-convert [-o OUT.bmp] PICTURE...\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.errors, "");
+    EXPECT_FALSE(dir_.Exists("good.gif.bmp"));
+
+    RunResult version = RunConvert(dir_, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "velmora-convert " VELMORA_VERSION "\n");
+
+    // After "--" they are names like any other.
+    RunResult named = RunConvert(dir_, {"--", "--help"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.output, "");
+}
+
+#ifdef VELMORA_HAVE_JPEG
+TEST_F(ConvertToolTest, LongerJpegEndingsAreJpegPictures) {
+    for (const char* name : {"photo.jpeg", "photo.JPE", "photo.JpEg"}) {
+        fixtures::WriteJpeg(dir_.File(name), std::vector<std::uint8_t>(4 * 4 * 3, 60), 4, 4, 3);
+        RunResult result = RunConvert(dir_, {dir_.File(name)});
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.errors;
+        EXPECT_EQ(dir_.Read(std::string(name) + ".bmp").size(), 54u + 4 * 12) << name;
+    }
+}
+#endif
+
 TEST_F(ConvertToolTest, WritesBesideTheSourceAndReportsFailures) {
-    RunResult ok = RunConvert(dir_, {dir_.File("good.gif"), dir_.File("photo.JPG")});
+    RunResult ok = RunConvert(dir_, {dir_.File("good.gif")});
     EXPECT_EQ(ok.exitCode, 0) << ok.errors;
     EXPECT_EQ(ok.errors, "");
     EXPECT_EQ(dir_.Read("good.gif.bmp").size(), 54u + 2 * 8);
+#ifdef VELMORA_HAVE_JPEG
+    RunResult photo = RunConvert(dir_, {dir_.File("photo.JPG")});
+    EXPECT_EQ(photo.exitCode, 0) << photo.errors;
     EXPECT_EQ(dir_.Read("photo.JPG.bmp").size(), 54u + 8 * 24);
+    const std::string notJpeg = "JPEG Fatal Error: " + dir_.File("text.jpg") + ": Not a JPEG file";
+#else
+    const std::string notJpeg = "This build of the program cannot read JPEG pictures";
+#endif
 
     RunResult mixed = RunConvert(dir_, {dir_.File("bad.gif"), dir_.File("text.jpg"), dir_.File("good.gif")});
     EXPECT_EQ(mixed.exitCode, 1);
     EXPECT_NE(mixed.errors.find("Error, Bad GIF Version number"), std::string::npos) << mixed.errors;
-    EXPECT_NE(mixed.errors.find("Not a JPEG file"), std::string::npos) << mixed.errors;
+    EXPECT_NE(mixed.errors.find(notJpeg), std::string::npos) << mixed.errors;
     EXPECT_FALSE(dir_.Exists("bad.gif.bmp"));
 
     RunResult unknown = RunConvert(dir_, {dir_.File("picture.png")});
@@ -93,17 +132,24 @@ TEST_F(ConvertToolTest, OutputOptionAndBitmapSources) {
     EXPECT_TRUE(dir_.Exists("out.bmp"));
     EXPECT_FALSE(dir_.Exists("good.gif.bmp"));
 
-    // A bitmap is only read without -o, and copied through the codecs with it.
+    // A bitmap is only read without -o, which the program says, and copied
+    // through the codecs with it.
     RunResult bitmap = RunConvert(dir_, {dir_.File("out.bmp")});
     EXPECT_EQ(bitmap.exitCode, 0) << bitmap.errors;
+    EXPECT_EQ(bitmap.errors, "velmora-convert: " + dir_.File("out.bmp") +
+                                 ": already a BMP picture, nothing written (give -o to write a copy)\n");
     EXPECT_FALSE(dir_.Exists("out.bmp.bmp"));
+    dir_.Write("broken.bmp", "BM");
+    RunResult broken = RunConvert(dir_, {dir_.File("broken.bmp")});
+    EXPECT_EQ(broken.exitCode, 1) << broken.errors;
     RunResult copied = RunConvert(dir_, {"-o", dir_.File("copy.bmp"), dir_.File("out.bmp")});
     EXPECT_EQ(copied.exitCode, 0) << copied.errors;
     EXPECT_EQ(dir_.Read("copy.bmp"), dir_.Read("out.bmp"));
 
     RunResult unwritable = RunConvert(dir_, {"-o", dir_.File("missing/out.bmp"), dir_.File("good.gif")});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.errors.find("Can't open file for writing"), std::string::npos) << unwritable.errors;
+    // The message names the file that could not be written.
+    EXPECT_EQ(unwritable.errors, "velmora-convert: " + dir_.File("missing/out.bmp") + ": Can't open file for writing\n");
 }
 
 } // namespace

@@ -60,7 +60,7 @@ class JpegReadTest : public ::testing::Test {
 protected:
     PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height) {
         const int freeBefore = LowestFreeDescriptor();
-        PixelBlock block = JpegFile::Read(path, width, height, messages_, kAppName);
+        PixelBlock block = testing::ReadJpegShowing(path, width, height, messages_, kAppName);
         EXPECT_EQ(LowestFreeDescriptor(), freeBefore) << "file left open";
         return block;
     }

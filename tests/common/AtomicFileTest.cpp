@@ -8,6 +8,9 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
+#include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using fakes::TempDir;
+
+// The names in `dir`, sorted.
+std::vector<std::string> NamesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Names = std::vector<std::string>;
 
 TEST(ReplaceFileAtomicallyTest, CreatesAndReplacesWithTheExactBytes) {
     TempDir dir;
@@ -28,7 +41,7 @@ TEST(ReplaceFileAtomicallyTest, CreatesAndReplacesWithTheExactBytes) {
     ASSERT_TRUE(ReplaceFileAtomically(path, ""));
     EXPECT_TRUE(dir.Exists("data"));
     EXPECT_EQ(dir.Read("data"), "");
-    EXPECT_FALSE(dir.Exists("data.tmp"));
+    EXPECT_EQ(NamesIn(dir.Path()), Names{"data"});
 }
 
 TEST(ReplaceFileAtomicallyTest, KeepsThePermissionsOfTheReplacedFile) {
@@ -49,12 +62,83 @@ TEST(ReplaceFileAtomicallyTest, ReplacesTheFileASymbolicLinkNames) {
     EXPECT_EQ(dir.Read("real"), "new");
 }
 
+TEST(ReplaceFileAtomicallyTest, ADanglingLinkGetsTheFileItNamesAndStaysALink) {
+    TempDir dir;
+    fs::create_symlink("real", dir.Path() / "link");
+    ASSERT_TRUE(ReplaceFileAtomically(dir.File("link"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link"));
+    EXPECT_EQ(dir.Read("real"), "new");
+}
+
+TEST(ReplaceFileAtomicallyTest, CreatesMissingFoldersOnlyWhenAsked) {
+    TempDir dir;
+    EXPECT_FALSE(ReplaceFileAtomically(dir.File("a/b/data"), "new"));
+    EXPECT_FALSE(dir.Exists("a"));
+    ReplaceOptions options;
+    options.createFolders = true;
+    ASSERT_TRUE(ReplaceFileAtomically(dir.File("a/b/data"), "new", options));
+    EXPECT_EQ(dir.Read("a/b/data"), "new");
+}
+
+TEST(ReplaceFileAtomicallyTest, RemovesWhatAKilledWriterLeftButNotWhatARunningOneWrites) {
+    TempDir dir;
+    dir.Write("data", "old");
+    const int dead = fakes::StartChild([] { return 0; });
+    fakes::KillChild(dead); // reaped: its id names no process now
+    const std::string left = "data.tmp-" + std::to_string(dead) + "-0";
+    const std::string running = "data.tmp-" + std::to_string(getppid()) + "-0";
+    for (const std::string& name : {left, running, std::string("data.tmp-notes"), std::string("other.tmp-1-0")})
+        dir.Write(name, "partial");
+
+    ASSERT_TRUE(ReplaceFileAtomically(dir.File("data"), "new"));
+    Names expected{"data", "data.tmp-notes", running, "other.tmp-1-0"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(dir.Path()), expected);
+}
+
+TEST(ReplaceFileWithTest, AProducerThatGivesUpLeavesTheOldFileAndNothingBeside) {
+    TempDir dir;
+    dir.Write("data", "old");
+    std::error_code error;
+    const auto giveUp = [](FileSink& sink) {
+        sink.Write("half", 4);
+        errno = ENOSPC;
+        return false;
+    };
+    EXPECT_EQ(ReplaceFileWith(dir.File("data"), giveUp, {}, &error), ReplaceOutcome::NotWritten);
+    EXPECT_EQ(error, std::errc::no_space_on_device);
+    EXPECT_EQ(dir.Read("data"), "old");
+    EXPECT_EQ(NamesIn(dir.Path()), Names{"data"});
+}
+
+TEST(ReplaceFileWithTest, TellsAFileThatCouldNotBeStartedFromOneThatCouldNotBeFinished) {
+    TempDir dir;
+    fs::create_directory(dir.Path() / "folder");
+    const auto write = [](FileSink& sink) { return sink.Write("x", 1); };
+    EXPECT_EQ(ReplaceFileWith(dir.File("missing/data"), write), ReplaceOutcome::NotOpened);
+    EXPECT_EQ(ReplaceFileWith(dir.File("folder"), write), ReplaceOutcome::NotOpened);
+    EXPECT_EQ(ReplaceFileWith(dir.File("data"), write), ReplaceOutcome::Replaced);
+}
+
+TEST(IsReplacementNameTest, KnowsTheNamesWrittenBesideAFile) {
+    const struct {
+        const char* name;
+        bool expected;
+    } cases[] = {
+        {"list.txt.tmp-12-0", true},   {"list.txt.tmp-12-345", true}, {"list.txt.tmp-12", false},
+        {"list.txt.tmp-12-", false},   {"list.txt.tmp--0", false},    {"list.txt.tmp-1a-0", false},
+        {"list.txt.tmp", false},       {"list.txt", false},           {"other.txt.tmp-12-0", false},
+        {"list.txt.tmp-12-0-1", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsReplacementName(c.name, "list.txt"), c.expected) << c.name;
+}
+
 TEST(ReplaceFileAtomicallyTest, AFolderThatCannotTakeTheFileLeavesTheOldOneAndSaysWhy) {
     TempDir dir;
     dir.Write("file", "x");
     std::error_code error;
     errno = 0;
-    EXPECT_FALSE(ReplaceFileAtomically(dir.File("file/inside"), "new", &error));
+    EXPECT_FALSE(ReplaceFileAtomically(dir.File("file/inside"), "new", {}, &error));
     EXPECT_EQ(error, std::errc::not_a_directory);
     EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(dir.Read("file"), "x");
@@ -64,10 +148,10 @@ TEST(ReplaceFileAtomicallyTest, AFolderInTheWayIsLeftAndTheReplacementRemoved) {
     TempDir dir;
     dir.Write("data/keep", "k");
     std::error_code error;
-    EXPECT_FALSE(ReplaceFileAtomically(dir.File("data"), "new", &error));
+    EXPECT_FALSE(ReplaceFileAtomically(dir.File("data"), "new", {}, &error));
     EXPECT_TRUE(error);
     EXPECT_EQ(dir.Read("data/keep"), "k");
-    EXPECT_FALSE(dir.Exists("data.tmp"));
+    EXPECT_EQ(NamesIn(dir.Path()), Names{"data"});
 }
 
 TEST(ReplaceFileAtomicallyTest, AReadOnlyFolderLeavesTheOldFile) {
@@ -76,7 +160,7 @@ TEST(ReplaceFileAtomicallyTest, AReadOnlyFolderLeavesTheOldFile) {
     dir.Write("ro/data", "old");
     fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     std::error_code error;
-    EXPECT_FALSE(ReplaceFileAtomically(dir.File("ro/data"), "new", &error));
+    EXPECT_FALSE(ReplaceFileAtomically(dir.File("ro/data"), "new", {}, &error));
     EXPECT_EQ(error, std::errc::permission_denied);
     EXPECT_EQ(dir.Read("ro/data"), "old");
 }
@@ -91,13 +175,13 @@ TEST(ReplaceFileAtomicallyTest, AWriteThatHitsTheSizeLimitLeavesTheOldFileAndNoL
         rlimit limit{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         std::error_code error;
-        if (ReplaceFileAtomically(path, std::string(100000, 'n'), &error)) return 11;
+        if (ReplaceFileAtomically(path, std::string(100000, 'n'), {}, &error)) return 11;
         if (error != std::errc::file_too_large || errno != EFBIG) return 12;
         return 0;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(dir.Read("data"), old);
-    EXPECT_FALSE(dir.Exists("data.tmp"));
+    EXPECT_EQ(NamesIn(dir.Path()), Names{"data"});
 }
 
 TEST(ReadWholeFileTest, ReadsBytesAndReportsWhatFails) {
@@ -114,6 +198,24 @@ TEST(ReadWholeFileTest, ReadsBytesAndReportsWhatFails) {
     EXPECT_FALSE(ReadWholeFile(dir.Path().string(), content, &error));
     EXPECT_EQ(error, std::errc::is_a_directory);
     EXPECT_TRUE(content.empty());
+}
+
+TEST(ReadWholeFileTest, RefusesAFileLargerThanItsCapAndAPipe) {
+    TempDir dir;
+    dir.Write("data", "12345");
+    std::string content;
+    std::error_code error;
+    EXPECT_TRUE(ReadWholeFile(dir.File("data"), content, &error, 5));
+    EXPECT_EQ(content, "12345");
+    EXPECT_FALSE(ReadWholeFile(dir.File("data"), content, &error, 4));
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_TRUE(content.empty());
+
+    // Opening a pipe with no writer would wait for one for ever.
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadWholeFile(dir.File("pipe"), content, &error));
+    EXPECT_EQ(error, std::errc::invalid_argument);
 }
 
 } // namespace

@@ -85,13 +85,5 @@ TEST(NumberTextLocaleTest, IgnoresTheProcessLocale) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-TEST(EqualsIgnoringCaseTest, ComparesAsciiLettersWithoutCase) {
-    EXPECT_TRUE(EqualsIgnoringCase("01/02/26", "01/02/26"));
-    EXPECT_TRUE(EqualsIgnoringCase("AbC", "aBc"));
-    EXPECT_FALSE(EqualsIgnoringCase("01/02/26", "01/03/26"));
-    EXPECT_FALSE(EqualsIgnoringCase("", "01/02/26"));
-    EXPECT_FALSE(EqualsIgnoringCase("abc", "abcd"));
-}
-
 } // namespace
 } // namespace velmora

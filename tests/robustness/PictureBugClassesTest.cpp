@@ -4,6 +4,7 @@
 #include "codecs/BmpCodec.h"
 #include "codecs/GifDecoder.h"
 #include "codecs/JpegFile.h"
+#include "tests/codecs/CodecTestHelpers.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/robustness/RobustnessHelpers.h"
 #include "tests/support/FakeServices.h"
@@ -263,6 +264,7 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie) {
     EXPECT_LT(HeapInUse(), heapBefore + (1u << 20));
 }
 
+#ifdef VELMORA_HAVE_JPEG
 // ------------------------------------------------------------------ JPEG
 
 class JpegBugClassTest : public PictureReadTest {
@@ -300,7 +302,7 @@ TEST_F(JpegBugClassTest, EmptyAndOversizedFramesAreRefused) {
         const std::size_t heapBefore = HeapInUse();
         std::int32_t width = 0;
         std::int32_t height = 0;
-        PixelBlock block = JpegFile::Read(path, width, height, messages_, "velmora");
+        PixelBlock block = testing::ReadJpegShowing(path, width, height, messages_, "velmora");
         EXPECT_EQ(block, nullptr) << c.height << " x " << c.width;
         EXPECT_EQ(OpenDescriptorCount(), descriptors) << "file left open";
         EXPECT_LT(HeapInUse(), heapBefore + (1u << 20));
@@ -321,7 +323,7 @@ TEST_F(JpegBugClassTest, OversizedProgressiveFrameIsRefusedBeforeDecodingStarts)
         fakes::FakeMessageBoxes messages;
         std::int32_t width = 0;
         std::int32_t height = 0;
-        PixelBlock block = JpegFile::Read(path, width, height, messages, "velmora");
+        PixelBlock block = testing::ReadJpegShowing(path, width, height, messages, "velmora");
         if (block != nullptr) return std::string("read a picture");
         return messages.shown.size() == 1 ? messages.shown[0].text : std::string("no single message");
     });
@@ -348,13 +350,13 @@ TEST_F(JpegBugClassTest, RefusedAfterThePixelsWereAllocatedLeavesNothingBehind) 
     // One read first, so that lazily made library state is not counted.
     std::int32_t width = 0;
     std::int32_t height = 0;
-    EXPECT_EQ(JpegFile::Read(path, width, height, messages_, "velmora"), nullptr);
+    EXPECT_EQ(testing::ReadJpegShowing(path, width, height, messages_, "velmora"), nullptr);
     messages_.shown.clear();
 
     const int descriptors = OpenDescriptorCount();
     const std::size_t heapBefore = HeapInUse();
     for (int round = 0; round < 20; ++round) {
-        EXPECT_EQ(JpegFile::Read(path, width, height, messages_, "velmora"), nullptr);
+        EXPECT_EQ(testing::ReadJpegShowing(path, width, height, messages_, "velmora"), nullptr);
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptors) << "file left open";
     // 20 leaked blocks would be 20 x 196608 bytes.
@@ -363,6 +365,7 @@ TEST_F(JpegBugClassTest, RefusedAfterThePixelsWereAllocatedLeavesNothingBehind) 
     EXPECT_EQ(messages_.shown[0].caption, "JPEG Fatal Error");
     EXPECT_EQ(messages_.shown[0].text, "Bogus DQT index 9");
 }
+#endif
 
 } // namespace
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "codecs/BmpCodec.h"
 #include "codecs/GifDecoder.h"
 #include "codecs/JpegFile.h"
+#include "tests/codecs/CodecTestHelpers.h"
 #include "tests/robustness/RobustnessHelpers.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempDir.h"
@@ -117,13 +118,14 @@ TEST_F(TruncatedPictureTest, GifFilesCutAnywhere) {
     });
 }
 
+#ifdef VELMORA_HAVE_JPEG
 TEST_F(TruncatedPictureTest, JpegFilesCutAnywhere) {
     fakes::FakeMessageBoxes messages;
     ForEveryCut("jpeg", [&](const std::string& path, bool whole, const std::string&) {
         messages.shown.clear();
         std::int32_t width = -1;
         std::int32_t height = -1;
-        PixelBlock block = JpegFile::Read(path, width, height, messages, "velmora");
+        PixelBlock block = testing::ReadJpegShowing(path, width, height, messages, "velmora");
         if (block) {
             // A picture cut inside its data: at most the first warning.
             EXPECT_GT(width, 0);
@@ -147,6 +149,7 @@ TEST_F(TruncatedPictureTest, JpegFilesCutAnywhere) {
         }
     });
 }
+#endif
 
 } // namespace
 } // namespace velmora

@@ -1,5 +1,6 @@
 // The list file survives a writer killed at any moment and a write that the
 // system refuses: it holds the former content or the new one, never a part.
+#include "common/AtomicFile.h"
 #include "rotation/ImageList.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeServices.h"
@@ -38,6 +39,17 @@ std::string FileOf(const std::vector<std::string>& items) {
     return bytes;
 }
 
+// The files a writer of `path` left beside it.
+std::vector<std::filesystem::path> ReplacementsBeside(const std::string& path) {
+    const std::filesystem::path file(path);
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (IsReplacementName(entry.path().filename().string(), file.filename().string()))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
 class ListCrashTest : public ::testing::Test {
 protected:
     void SetUp() override { PrepareListFile(list, fake); }
@@ -74,8 +86,7 @@ TEST_F(ListCrashTest, AKilledRewriteLeavesTheOldOrTheNewList) {
         std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
         fakes::KillChild(pid);
 
-        const std::string replacement = list.listPath + ".tmp";
-        if (std::filesystem::exists(replacement)) {
+        for (const auto& replacement : ReplacementsBeside(list.listPath)) {
             ++killedMidWrite;
             std::filesystem::remove(replacement);
         }
@@ -135,7 +146,7 @@ TEST_F(ListCrashTest, ARefusedRewriteKeepsTheListAndFails) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ListBytes(), FileOf(before));
-    EXPECT_FALSE(TempDir::ReadBytes(list.listPath + ".tmp").size());
+    EXPECT_TRUE(ReplacementsBeside(list.listPath).empty());
 }
 
 TEST_F(ListCrashTest, ARefusedAppendKeepsTheListAndSaysWhy) {

@@ -1,7 +1,8 @@
 // velmora-convert [-o OUT.bmp] PICTURE...
 //
 // Converts each picture to a 24-bit BMP file. Exit status: 0 when every
-// picture was written, 1 when any failed, 2 for a usage error.
+// picture was written (or, for a BMP picture without -o, read), 1 when any
+// failed, 2 for a usage error.
 #include "codecs/RgbImage.h"
 #include "tools/convert/MemoryAdvice.h"
 #include "tools/convert/PictureConverter.h"
@@ -13,11 +14,32 @@
 namespace {
 
 constexpr char kProgram[] = "velmora-convert";
+constexpr char kUsage[] = "usage: velmora-convert [-o OUT.bmp] PICTURE...\n";
 
 int UsageError(const std::string& problem) {
-    std::cerr << kProgram << ": " << problem << "\n"
-              << "usage: " << kProgram << " [-o OUT.bmp] PICTURE...\n";
+    std::cerr << kProgram << ": " << problem << "\n" << kUsage;
     return 2;
+}
+
+int Help() {
+    std::cout << kUsage
+              << "\n"
+                 "Turns each JPEG (.jpg, .jpeg, .jpe), GIF (.gif) or BMP (.bmp) picture into a\n"
+                 "24-bit BMP file beside it, named PICTURE.bmp (photo.jpg gives photo.jpg.bmp).\n"
+                 "A BMP picture is only checked unless -o names a copy to write.\n"
+                 "\n"
+                 "  -o OUT.bmp   write the one PICTURE given to OUT.bmp instead\n"
+                 "  --help       show this help and exit\n"
+                 "  --version    show the version and exit\n"
+                 "  --           end of options: every later argument is a picture\n"
+                 "\n"
+                 "Exit status: 0 every picture written, 1 a picture failed, 2 wrong usage.\n";
+    return 0;
+}
+
+int Version() {
+    std::cout << kProgram << " " << VELMORA_VERSION << "\n";
+    return 0;
 }
 
 } // namespace
@@ -31,6 +53,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
+        } else if (!optionsEnded && arg == "--help") {
+            return Help();
+        } else if (!optionsEnded && arg == "--version") {
+            return Version();
         } else if (!optionsEnded && arg == "-o") {
             if (outputGiven) return UsageError("-o given twice");
             if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return UsageError("-o needs a file name");
@@ -49,7 +75,8 @@ int main(int argc, char** argv) {
     velmora::StreamMessageBoxes messages(std::cerr);
     bool allWritten = true;
     for (const std::string& picture : pictures) {
-        if (!velmora::ConvertPicture(picture, output, messages, kProgram)) allWritten = false;
+        if (velmora::ConvertPicture(picture, output, messages, kProgram) == velmora::ConvertResult::Failed)
+            allWritten = false;
     }
     return allWritten ? 0 : 1;
 }

@@ -1,11 +1,7 @@
 #include "tools/convert/PictureConverter.h"
 
 #include "codecs/BmpCodec.h"
-#include "codecs/GifDecoder.h"
-#include "codecs/JpegFile.h"
-#include "codecs/RgbImage.h"
-
-#include <cctype>
+#include "common/AsciiCase.h"
 
 namespace velmora {
 
@@ -17,75 +13,39 @@ MessageAnswer StreamMessageBoxes::Show(const std::string& text, const std::strin
     return MessageAnswer::Ok;
 }
 
-namespace {
-
-enum class PictureKind { Jpeg, Gif, Bmp, Unknown };
-
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
+PictureFormat ConverterFormat(const std::string& path) {
+    if (EndsWithIgnoringCase(path, ".jpeg") || EndsWithIgnoringCase(path, ".jpe")) return PictureFormat::Jpeg;
+    return FormatByEnding(path);
 }
 
-PictureKind KindOf(const std::string& path) {
-    const std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : path;
-    if (EqualsIgnoringCase(ending, ".JPG")) return PictureKind::Jpeg;
-    if (EqualsIgnoringCase(ending, ".GIF")) return PictureKind::Gif;
-    if (EqualsIgnoringCase(ending, ".BMP")) return PictureKind::Bmp;
-    return PictureKind::Unknown;
-}
-
-} // namespace
-
-bool ConvertPicture(const std::string& picture, const std::string& output, MessageBoxes& messages,
-                    const std::string& programName) {
-    auto report = [&](const std::string& text) {
-        messages.Show(picture + ": " + text, programName, MessageButtons::Ok, MessageIcon::Exclamation);
+ConvertResult ConvertPicture(const std::string& picture, const std::string& output, MessageBoxes& messages,
+                             const std::string& programName) {
+    auto report = [&](const std::string& file, const ReaderMessage& message) {
+        messages.Show(file + ": " + message.text, message.caption.empty() ? programName : message.caption,
+                      MessageButtons::Ok, MessageIcon::Exclamation);
     };
-    RgbImage image;
-    const PictureKind kind = KindOf(picture);
-    switch (kind) {
-    case PictureKind::Jpeg:
-        image.pixels = JpegFile::Read(picture, image.width, image.height, messages, programName);
-        if (!image.pixels) return false; // the reader has shown why
-        break;
-    case PictureKind::Gif: {
-        GifDecoder decoder;
-        image.pixels = decoder.GIFRead(picture, image.width, image.height);
-        if (!image.pixels) {
-            report(decoder.status);
-            return false;
-        }
-        if (decoder.status != "No Error") report(decoder.status); // a warning
-        break;
+    const PictureFormat format = ConverterFormat(picture);
+    if (format == PictureFormat::Unknown) {
+        report(picture, {"not a .jpg, .jpeg, .jpe, .gif or .bmp picture"});
+        return ConvertResult::Failed;
     }
-    case PictureKind::Bmp: {
-        BmpCodec codec;
-        image.pixels = codec.Read(picture, image.width, image.height);
-        if (!image.pixels) {
-            report(codec.status);
-            return false;
-        }
-        if (output.empty()) return true; // a bitmap is used where it is
-        break;
-    }
-    case PictureKind::Unknown:
-        report("not a .jpg, .gif or .bmp picture");
-        return false;
-    }
+    PictureRead read = ReadPicture(picture, format);
+    for (const ReaderMessage& message : read.messages) report(picture, message);
+    if (!read.Succeeded()) return ConvertResult::Failed;
+    if (!read.warning.empty()) report(picture, {read.warning});
 
-    SwapRedBlue(image.pixels.get(), image.width, image.height);
-    FlipRows(image.pixels.get(), image.width * 3, image.height);
-    BmpCodec writer;
-    writer.Write(output.empty() ? picture + ".bmp" : output, image.pixels.get(), image.width, image.height);
-    if (writer.status != "OK") {
-        report(writer.status);
-        return false;
+    if (format == PictureFormat::Bmp && output.empty()) {
+        report(picture, {"already a BMP picture, nothing written (give -o to write a copy)"});
+        return ConvertResult::AlreadyBitmap;
     }
-    return true;
+    const std::string target = output.empty() ? picture + ".bmp" : output;
+    BmpCodec writer;
+    writer.Write(target, read.image.pixels.get(), read.image.width, read.image.height);
+    if (writer.status != "OK") {
+        report(target, {writer.status});
+        return ConvertResult::Failed;
+    }
+    return ConvertResult::Written;
 }
 
 } // namespace velmora

@@ -1,7 +1,8 @@
-// Turns one picture file (.jpg, .gif or .bmp) into a 24-bit BMP file, as the
+// Turns one picture file (JPEG, GIF or BMP) into a 24-bit BMP file, as the
 // main window does when a picture is opened.
 #pragma once
 
+#include "codecs/PictureReader.h"
 #include "common/Platform.h"
 
 #include <ostream>
@@ -21,13 +22,26 @@ private:
     std::ostream& out_;
 };
 
-// Decodes `picture` with the reader that its last four characters choose
-// (".JPG", ".GIF", ".BMP", case ignored) and writes it as a 24-bit BMP file to
-// `output`; an empty `output` means beside the source as picture + ".bmp",
-// except for a BMP source, which is then only read. Failures and warnings go
-// to `messages` (status texts are shown with the caption `programName`).
-// Returns true when the picture was read and, where due, written.
-bool ConvertPicture(const std::string& picture, const std::string& output, MessageBoxes& messages,
-                    const std::string& programName);
+// The reader the converter uses for `path`: the main window's rule (the last
+// four characters, ".JPG", ".GIF" or ".BMP", case ignored), and also ".jpeg"
+// and ".jpe" for JPEG, the other endings JPEG files commonly have.
+PictureFormat ConverterFormat(const std::string& path);
+
+enum class ConvertResult {
+    Written,
+    // A BMP picture without an output name: it was read and is usable where
+    // it is; writing a copy beside it would only double it.
+    AlreadyBitmap,
+    Failed,
+};
+
+// Reads `picture` and writes it as a 24-bit BMP file to `output`; an empty
+// `output` means beside the source as picture + ".bmp", except for a BMP
+// source, which is then only read. Every message names the file it is about
+// (the picture, or the output that could not be written) and goes to
+// `messages` captioned with the reader's caption or `programName`; so does
+// the note that nothing was written for a BMP source.
+ConvertResult ConvertPicture(const std::string& picture, const std::string& output, MessageBoxes& messages,
+                             const std::string& programName);
 
 } // namespace velmora

@@ -1,0 +1,76 @@
+#include "codecs/PictureReader.h"
+
+#include "codecs/BmpCodec.h"
+#include "codecs/GifDecoder.h"
+#include "common/AsciiCase.h"
+
+#ifdef VELMORA_HAVE_JPEG
+#include "codecs/JpegFile.h"
+#endif
+
+namespace velmora {
+
+namespace {
+
+constexpr char kGifFine[] = "No Error";
+constexpr char kBmpFine[] = "OK";
+
+void ToBitmapOrder(RgbImage& image) {
+    SwapRedBlue(image.pixels.get(), image.width, image.height);
+    FlipRows(image.pixels.get(), image.width * 3, image.height);
+}
+
+void ReadWith(PictureFormat format, const std::string& path, PictureRead& read) {
+    RgbImage& image = read.image;
+    switch (format) {
+    case PictureFormat::Jpeg:
+#ifdef VELMORA_HAVE_JPEG
+        image.pixels = JpegFile::Read(path, image.width, image.height, read.messages);
+#else
+        read.messages.push_back({"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
+#endif
+        return;
+    case PictureFormat::Gif: {
+        GifDecoder decoder;
+        image.pixels = decoder.GIFRead(path, image.width, image.height);
+        if (!image.pixels) {
+            read.messages.push_back({decoder.status});
+        } else if (decoder.status != kGifFine) {
+            read.warning = decoder.status;
+        }
+        return;
+    }
+    case PictureFormat::Bmp: {
+        BmpCodec codec;
+        image.pixels = codec.Read(path, image.width, image.height);
+        if (!image.pixels || codec.status != kBmpFine) {
+            image.Clear();
+            read.messages.push_back({codec.status});
+        }
+        return;
+    }
+    case PictureFormat::Unknown: read.messages.push_back({"Not a .jpg, .gif or .bmp picture:\n" + path}); return;
+    }
+}
+
+} // namespace
+
+PictureFormat FormatByEnding(std::string_view path) {
+    // Shorter names are compared whole, so that ".jpg" itself is a JPEG name.
+    const std::string_view ending = path.size() > 4 ? path.substr(path.size() - 4) : path;
+    if (EqualsIgnoringCase(ending, ".JPG")) return PictureFormat::Jpeg;
+    if (EqualsIgnoringCase(ending, ".GIF")) return PictureFormat::Gif;
+    if (EqualsIgnoringCase(ending, ".BMP")) return PictureFormat::Bmp;
+    return PictureFormat::Unknown;
+}
+
+PictureRead ReadPicture(const std::string& path, PictureFormat format) {
+    PictureRead read;
+    ReadWith(format, path, read);
+    if (read.image.pixels) ToBitmapOrder(read.image);
+    return read;
+}
+
+PictureRead ReadPicture(const std::string& path) { return ReadPicture(path, FormatByEnding(path)); }
+
+} // namespace velmora

@@ -1,0 +1,39 @@
+// One way into the picture readers: chooses the reader for a file, calls it,
+// turns its pixels into bitmap order and hands back what it has to say.
+#pragma once
+
+#include "codecs/ReaderMessage.h"
+#include "codecs/RgbImage.h"
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+enum class PictureFormat { Jpeg, Gif, Bmp, Unknown };
+
+// The format that the last four characters of `path` name: ".JPG", ".GIF"
+// or ".BMP", case ignored ("photo.jpeg" is Unknown).
+PictureFormat FormatByEnding(std::string_view path);
+
+struct PictureRead {
+    // Bitmap order (bottom row first, B G R); no pixels when the read failed.
+    RgbImage image;
+    // The boxes the reader shows, in order: the reason it failed, or the
+    // JPEG library's first warning about a picture it still decoded.
+    ReaderMessages messages;
+    // A defect the reader worked around without showing a box (a GIF that
+    // ended early); empty when there was none.
+    std::string warning;
+
+    bool Succeeded() const { return image.pixels != nullptr; }
+};
+
+// Reads `path` with the reader for `format`. A JPEG picture in a build
+// without the JPEG reader, or an Unknown format, fails with a message.
+PictureRead ReadPicture(const std::string& path, PictureFormat format);
+
+// ReadPicture with the format FormatByEnding chooses.
+PictureRead ReadPicture(const std::string& path);
+
+} // namespace velmora

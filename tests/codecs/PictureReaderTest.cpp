@@ -1,0 +1,92 @@
+#include "codecs/BmpCodec.h"
+#include "codecs/PictureReader.h"
+#include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes PixelsOf(const RgbImage& image) {
+    if (!image.pixels) return {};
+    return {image.pixels.get(), image.pixels.get() + static_cast<std::size_t>(image.width) * image.height * 3};
+}
+
+TEST(FormatByEndingTest, LooksAtTheLastFourCharactersOnly) {
+    const struct {
+        const char* path;
+        PictureFormat format;
+    } cases[] = {
+        {"/p/photo.jpg", PictureFormat::Jpeg}, {"/p/photo.JpG", PictureFormat::Jpeg},
+        {".jpg", PictureFormat::Jpeg},         {"/p/anim.GIF", PictureFormat::Gif},
+        {"/p/x.jpg.bmp", PictureFormat::Bmp},  {"/p/photo.jpeg", PictureFormat::Unknown},
+        {"/p/photo.jpe", PictureFormat::Unknown}, {"bmp", PictureFormat::Unknown},
+        {"", PictureFormat::Unknown},          {"/p/photo.png", PictureFormat::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatByEnding(c.path), c.format) << c.path;
+}
+
+TEST(ReadPictureTest, EveryReaderHandsBackBitmapOrder) {
+    fakes::TempDir dir;
+    // Top row red, green; bottom row blue, white.
+    const fixtures::Palette palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    dir.Write("four.gif", fixtures::MakeSimpleGif(2, 2, palette, {0, 1, 2, 3}));
+    // Bitmap order: bottom row first, each pixel blue, green, red.
+    const Bytes expected = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0};
+    PictureRead gif = ReadPicture(dir.File("four.gif"));
+    EXPECT_TRUE(gif.messages.empty());
+    EXPECT_EQ(gif.warning, "");
+    EXPECT_EQ(PixelsOf(gif.image), expected);
+
+    BmpCodec writer;
+    writer.Write(dir.File("four.bmp"), expected.data(), 2, 2);
+    ASSERT_EQ(writer.status, "OK");
+    PictureRead bmp = ReadPicture(dir.File("four.bmp"));
+    EXPECT_TRUE(bmp.messages.empty());
+    EXPECT_EQ(PixelsOf(bmp.image), expected);
+
+#ifdef VELMORA_HAVE_JPEG
+    // A flat colour survives JPEG compression exactly enough to tell the
+    // channel order: red 200, green 100, blue 30.
+    Bytes samples;
+    for (int i = 0; i < 16 * 16; ++i) samples.insert(samples.end(), {200, 100, 30});
+    fixtures::WriteJpeg(dir.File("flat.jpg"), samples, 16, 16, 3, 100);
+    PictureRead jpeg = ReadPicture(dir.File("flat.jpg"));
+    ASSERT_TRUE(jpeg.Succeeded());
+    EXPECT_TRUE(jpeg.messages.empty());
+    EXPECT_NEAR(jpeg.image.pixels[0], 30, 2);
+    EXPECT_NEAR(jpeg.image.pixels[2], 200, 2);
+#endif
+}
+
+TEST(ReadPictureTest, AFailedReadLeavesNoPixelsAndOneMessage) {
+    fakes::TempDir dir;
+    dir.Write("old.gif", "GIF88a------");
+    const std::string missingBmp = dir.File("missing.bmp");
+    const struct {
+        std::string path;
+        ReaderMessage message;
+    } cases[] = {
+        {missingBmp, {"Can't open file for reading :\n" + missingBmp}},
+        {dir.File("old.gif"), {"Error, Bad GIF Version number"}},
+#ifdef VELMORA_HAVE_JPEG
+        {dir.File("missing.jpg"), {"JPEG :\nCan't open " + dir.File("missing.jpg") + "\n"}},
+#else
+        {dir.File("missing.jpg"),
+         {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + dir.File("missing.jpg") + "\n"}},
+#endif
+        {dir.File("photo.png"), {"Not a .jpg, .gif or .bmp picture:\n" + dir.File("photo.png")}},
+    };
+    for (const auto& c : cases) {
+        PictureRead read = ReadPicture(c.path);
+        EXPECT_FALSE(read.Succeeded()) << c.path;
+        EXPECT_EQ(read.image.width, 0);
+        EXPECT_EQ(read.messages, ReaderMessages{c.message}) << c.path;
+    }
+}
+
+} // namespace
+} // namespace velmora
