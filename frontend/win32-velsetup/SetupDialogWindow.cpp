@@ -1,6 +1,6 @@
 #include "frontend/win32-velsetup/SetupDialogWindow.h"
 
-#include "frontend/win32-velsetup/FolderPicker.h"
+#include "platform/win32/DriveSurvey.h"
 #include "setup/DriveSurvey.h"
 #include "setup/SetupDialog.h"
 #include "uidata/SetupResources.h"
@@ -22,9 +22,11 @@ constexpr WORD kArrowCursor = 32512;
 
 } // namespace
 
-SetupDialogWindow::SetupDialogWindow(HINSTANCE instance, std::function<std::vector<SurveyedDrive>()> survey)
+SetupDialogWindow::SetupDialogWindow(HINSTANCE instance, std::function<std::vector<SurveyedDrive>()> survey,
+                                     std::function<void(HWND)> windowChanged)
     : instance_(instance),
       survey_(std::move(survey)),
+      windowChanged_(std::move(windowChanged)),
       icon_(LoadIconA(instance, MAKEINTRESOURCEA(kIconApp))) {}
 
 SetupDialogWindow::~SetupDialogWindow() {
@@ -83,6 +85,7 @@ INT_PTR SetupDialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
 void SetupDialogWindow::OnInitDialog() {
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    if (windowChanged_) windowChanged_(hwnd_);
     if (!backgroundBrush_) backgroundBrush_ = CreateSolidBrush(ToColorRef(kNavy));
     // The folder browser and the start of the installed program need COM on
     // this thread; it is released when the dialog goes.
@@ -129,6 +132,7 @@ bool SetupDialogWindow::OnPaint() {
 void SetupDialogWindow::OnDestroy() {
     if (comStarted_) CoUninitialize();
     comStarted_ = false;
+    if (windowChanged_) windowChanged_(nullptr);
     hwnd_ = nullptr;
 }
 
@@ -180,7 +184,7 @@ void SetupDialogWindow::SetWaitCursor(bool on) {
 }
 
 std::optional<std::string> SetupDialogWindow::PickFolder(const std::string& title) {
-    return PickFileSystemFolder(hwnd_, title);
+    return win32::BrowseForFolder(hwnd_, title);
 }
 
 void SetupDialogWindow::CloseDialog() { EndDialog(hwnd_, kIdCancel); }

@@ -18,8 +18,11 @@ struct SurveyedDrive;
 class SetupDialogWindow final : public SetupView {
 public:
     // `survey` runs once while the dialog initialises, before it is first
-    // shown; its lines fill the (hidden) drive list.
-    SetupDialogWindow(HINSTANCE instance, std::function<std::vector<SurveyedDrive>()> survey);
+    // shown; its lines fill the (hidden) drive list. `windowChanged` hears of
+    // the dialog window when it is created and of null when it is gone, so
+    // that message boxes and the shell can be owned by it.
+    SetupDialogWindow(HINSTANCE instance, std::function<std::vector<SurveyedDrive>()> survey,
+                      std::function<void(HWND)> windowChanged);
     ~SetupDialogWindow() override;
     SetupDialogWindow(const SetupDialogWindow&) = delete;
     SetupDialogWindow& operator=(const SetupDialogWindow&) = delete;
@@ -28,8 +31,6 @@ public:
     void Attach(SetupDialog* logic) { logic_ = logic; }
     // Shows the dialog modally until the logic closes it.
     void Run();
-    // The dialog window while it exists, else null (owner of message boxes).
-    HWND Handle() const { return hwnd_; }
 
     void SetCaption(const std::string& text) override;
     void SetProductLine(const std::string& text) override;
@@ -58,6 +59,7 @@ private:
 
     HINSTANCE instance_;
     std::function<std::vector<SurveyedDrive>()> survey_;
+    std::function<void(HWND)> windowChanged_;
     SetupDialog* logic_ = nullptr;
     HWND hwnd_ = nullptr;
     HICON icon_ = nullptr;
