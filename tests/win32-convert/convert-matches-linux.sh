@@ -16,6 +16,10 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+if [[ ! -x $1 ]]; then
+    echo "SKIP: no Linux velmora-convert at $1 to compare with (build the Linux build first)"
+    exit 77
+fi
 linux_convert="$(realpath "$1")"
 windows_convert="$(realpath "$2")"
 shared="${3:-$root/../shared}"
