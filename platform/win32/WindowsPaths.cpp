@@ -1,6 +1,6 @@
 #include "platform/win32/WindowsPaths.h"
 
-#include "setup/SetupTexts.h"
+#include "uidata/SetupTexts.h"
 
 #include <windows.h>
 #include <shlobj.h>
