@@ -46,10 +46,10 @@ INT_PTR CALLBACK SetupDialogWindow::DialogProc(HWND hwnd, UINT message, WPARAM w
         self->hwnd_ = hwnd;
     }
     if (!self) return FALSE;
-    return self->HandleMessage(message, wParam, lParam);
+    return self->HandleMessage(message, wParam);
 }
 
-INT_PTR SetupDialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR SetupDialogWindow::HandleMessage(UINT message, WPARAM wParam) {
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
@@ -77,7 +77,6 @@ INT_PTR SetupDialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
         OnDestroy();
         return FALSE;
     default:
-        (void)lParam;
         return FALSE;
     }
 }
