@@ -3,7 +3,7 @@
 #include "common/FileOps.h"
 #include "common/SharedHelpers.h"
 #include "setup/FileCopy.h"
-#include "setup/SetupTexts.h"
+#include "uidata/SetupTexts.h"
 
 #include <system_error>
 

@@ -8,6 +8,7 @@
 // platforms read it without depending on each other.
 #pragma once
 
+#include "uidata/DialogTemplate.h"
 #include "uidata/ListTexts.h"
 
 #include <cstdint>
@@ -195,46 +196,6 @@ inline constexpr const MenuPopup& kContextMenu = kMainMenu[0];
 
 // -------------------------------------------------------- dialog templates
 
-enum class ControlKind {
-    Picture, // a bitmap resource (`bitmapId`), centred in the control
-    PushButton,
-    DefPushButton, // the default button (Enter)
-    CheckBox,      // automatic check box
-    RadioButton,   // automatic radio button; the radios of a dialog exclude one another
-    GroupBox,
-    EditBox, // one line, border, scrolls horizontally
-    ListBox, // border, vertical scroll bar always shown, unsorted, notifies
-};
-
-// Positions and sizes are in dialog units of the template's font.
-struct ControlTemplate {
-    int id;
-    ControlKind kind;
-    const char* text;
-    int x, y, cx, cy;
-    bool visible;
-    bool tabStop;
-    int bitmapId = 0;    // Picture only
-    bool sunken = false; // Picture only: sunken frame
-};
-
-struct DialogTemplate {
-    int id;
-    const char* caption;
-    int cx, cy; // dialog units
-    const char* fontName;
-    int fontPoints;
-    bool resizable; // sizing border (otherwise a modal frame)
-    bool minimizeBox;
-    bool maximizeBox;
-    bool acceptsFiles;
-    int menuId;       // 0: no menu
-    int initialFocus; // control id with the focus when it opens; 0: the first tab stop
-    // Listed in tab order (the order of the template); only controls with
-    // `tabStop` take part in tabbing.
-    std::span<const ControlTemplate> controls;
-};
-
 // White dialogs with blue static text; see CtlColorFor below.
 inline constexpr char kDialogFont[] = "MS Sans Serif";
 
@@ -256,19 +217,14 @@ inline constexpr ControlTemplate kMainControls[] = {
     {static_cast<int>(kCmdAbout), ControlKind::PushButton, "About", 7, 143, 50, 14, false, true},
 };
 
-inline constexpr DialogTemplate kMainDialog = {kDialogMain,
-                                               "Velmora 3.0",
-                                               329,
-                                               292,
-                                               kDialogFont,
-                                               8,
-                                               /*resizable*/ true,
-                                               /*minimizeBox*/ true,
-                                               /*maximizeBox*/ false,
-                                               /*acceptsFiles*/ true,
-                                               kMenuMain,
-                                               0,
-                                               kMainControls};
+inline constexpr DialogTemplate kMainDialog = {
+    kDialogMain,           "Velmora 3.0", 329, 292,           kDialogFont, 8,
+    /*resizable*/ true,
+    /*minimizeBox*/ true,
+    /*maximizeBox*/ false,
+    /*acceptsFiles*/ true, kMenuMain,     0,   kMainControls,
+    /*appWindow*/ true,
+    /*visible*/ true};
 
 // "Power Edit!" is offered: it opens the list file in the text editor.
 inline constexpr ControlTemplate kImageListControls[] = {
@@ -323,11 +279,6 @@ inline constexpr DialogTemplate kAboutDialog = {
     kAboutControls};
 
 // ----------------------------------------------------------------- colours
-
-struct Rgb {
-    std::uint8_t red, green, blue;
-    friend constexpr bool operator==(Rgb, Rgb) = default;
-};
 
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kBlack{0, 0, 0};

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -88,6 +89,18 @@ QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* paren
         list->setUniformItemSizes(true);
         KeepSystemColours(list);
         return list;
+    }
+    case ControlKind::StaticText: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::ProgressBar: {
+        auto* progress = new QProgressBar(parent);
+        progress->setTextVisible(false);
+        return progress;
     }
     }
     return new QWidget(parent);

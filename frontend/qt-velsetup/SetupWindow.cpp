@@ -4,7 +4,7 @@
 #include "frontend/qt-common/DialogUnits.h"
 #include "frontend/qt-velsetup/SetupPicture.h"
 #include "setup/SetupDialog.h"
-#include "setup/SetupTexts.h"
+#include "uidata/SetupResources.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,33 +20,63 @@
 namespace velmora {
 namespace {
 
-namespace texts = setup_texts;
-
 QString Q(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<int>(text.size()));
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const DialogUnits& units, int x, int y, int w,
-                  int h) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    PlaceInUnits(label, units, x, y, w, h);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& text, const DialogUnits& units, int x, int y, int w,
-                        int h) {
-    auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(true);
-    PlaceInUnits(button, units, x, y, w, h);
-    return button;
+// One control of the template as a Qt widget, placed in dialog units.
+QWidget* MakeControl(QWidget* parent, const ControlTemplate& control, const DialogUnits& units) {
+    const QString text = QString::fromUtf8(control.text ? control.text : "");
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setAutoDefault(true);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
+        widget = button;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        list->setSortingEnabled(false);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        widget = list;
+        break;
+    }
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setPixmap(SetupPicture());
+        picture->setAlignment(Qt::AlignCenter);
+        widget = picture;
+        break;
+    }
+    case ControlKind::ProgressBar: {
+        auto* progress = new QProgressBar(parent);
+        progress->setTextVisible(false);
+        widget = progress;
+        break;
+    }
+    default: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        widget = label;
+        break;
+    }
+    }
+    PlaceInUnits(widget, units, control.x, control.y, control.cx, control.cy);
+    widget->setVisible(control.visible);
+    return widget;
 }
 
 } // namespace
 
 SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(texts::kDialogCaption);
+    setWindowTitle(setup_resources::kSetupDialog.caption);
     QIcon icon;
     icon.addFile(QStringLiteral(":/velsetup/icon-16.png"));
     icon.addFile(QStringLiteral(":/velsetup/icon-32.png"));
@@ -55,39 +85,55 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     ApplyNavyDialogPalette(this);
 
     const DialogUnits units(font());
-    setFixedSize(units.Size(322, 234));
+    setFixedSize(units.Size(setup_resources::kSetupDialog.cx, setup_resources::kSetupDialog.cy));
 
     // Controls in tab order.
-    createShortcuts_ = MakeButton(this, texts::kCreateShortcutsButton, units, 33, 213, 65, 14);
-    createShortcuts_->hide();
-    install_ = MakeButton(this, texts::kInstallButton, units, 109, 213, 50, 14);
-    cancel_ = MakeButton(this, texts::kCancelButton, units, 265, 213, 50, 14);
-    driveList_ = new QListWidget(this);
-    driveList_->setSortingEnabled(false);
-    driveList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    driveList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PlaceInUnits(driveList_, units, 18, 37, 145, 29);
-    driveList_->hide();
-    ok_ = MakeButton(this, QStringLiteral("OK"), units, 7, 216, 20, 11);
-    ok_->setDefault(true);
-    ok_->hide();
-    status_ = MakeLabel(this, texts::kStatusWaiting, units, 7, 185, 294, 11);
-    productLine_ =
-        MakeLabel(this, QStringLiteral("This will install x on your computer"), units, 7, 7, 167, 12);
-    picture_ = new QLabel(this);
-    picture_->setPixmap(SetupPicture());
-    picture_->setAlignment(Qt::AlignCenter);
-    PlaceInUnits(picture_, units, 186, 7, 129, 114);
-    progress_ = new QProgressBar(this);
-    progress_->setTextVisible(false);
-    PlaceInUnits(progress_, units, 7, 204, 308, 8);
-    progress_->hide();
-    instruction_ = MakeLabel(this, texts::kInstruction, units, 18, 69, 144, 21);
-    instruction_->setWordWrap(true);
-    instruction_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    chooseDirectory_ = MakeButton(this, texts::kChooseDirectoryButton, units, 18, 93, 105, 14);
-    target_ = MakeLabel(this, QStringLiteral("."), units, 18, 108, 165, 8);
-    checkDrives_ = MakeButton(this, texts::kCheckDrivesButton, units, 19, 23, 143, 14);
+    namespace res = setup_resources;
+    for (const ControlTemplate& control : res::kSetupControls) {
+        QWidget* widget = MakeControl(this, control, units);
+        auto* button = qobject_cast<QPushButton*>(widget);
+        auto* label = qobject_cast<QLabel*>(widget);
+        switch (control.id) {
+        case res::kCtlCreateShortcuts:
+            createShortcuts_ = button;
+            break;
+        case res::kCtlInstall:
+            install_ = button;
+            break;
+        case res::kIdCancel:
+            cancel_ = button;
+            break;
+        case res::kCtlDriveList:
+            driveList_ = qobject_cast<QListWidget*>(widget);
+            break;
+        case res::kIdOk:
+            ok_ = button;
+            break;
+        case res::kCtlStatus:
+            status_ = label;
+            break;
+        case res::kCtlProductLine:
+            productLine_ = label;
+            break;
+        case res::kCtlProgress:
+            progress_ = qobject_cast<QProgressBar*>(widget);
+            break;
+        case res::kCtlChooseDirectory:
+            chooseDirectory_ = button;
+            break;
+        case res::kCtlTargetDir:
+            target_ = label;
+            break;
+        case res::kCtlCheckDrives:
+            checkDrives_ = button;
+            break;
+        default:
+            if (control.kind == ControlKind::Picture)
+                picture_ = label;
+            else
+                instruction_ = label;
+        }
+    }
 
     install_->setFocus();
 }

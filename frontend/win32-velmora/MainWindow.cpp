@@ -1,0 +1,259 @@
+#include "frontend/win32-velmora/MainWindow.h"
+
+#include "app/WallpaperDlg.h"
+#include "frontend/win32-velmora/DialogColours.h"
+#include "platform/win32/ShellCommands.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Session.h"
+#include "uidata/Resources.h"
+
+#include <windows.h>
+#include <commdlg.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace velmora::win32 {
+namespace {
+
+// Path buffers hold 259 characters and the terminator.
+constexpr std::size_t kPathBytes = 260;
+
+// Filter pairs as the open-file dialog takes them: text NUL patterns NUL ...
+// NUL NUL.
+std::string FilterText(std::span<const FileFilter> filters) {
+    std::string text;
+    for (const FileFilter& filter : filters) {
+        text += filter.text;
+        text += '\0';
+        text += filter.patterns;
+        text += '\0';
+    }
+    text += '\0';
+    return text;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const Parts& parts) : parts_(parts) {
+    icon_ = LoadIconA(parts_.instance, MAKEINTRESOURCEA(kIconApp));
+    smallIcon_ =
+        static_cast<HICON>(LoadImageA(parts_.instance, MAKEINTRESOURCEA(kIconApp), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    if (smallIcon_ == nullptr) smallIcon_ = icon_;
+}
+
+void MainWindow::Run() {
+    DialogBoxParamA(parts_.instance, MAKEINTRESOURCEA(kDialogMain), nullptr, DialogProc,
+                    reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR CALLBACK MainWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        auto* self = reinterpret_cast<MainWindow*>(lParam);
+        self->OnInitDialog(window);
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, DWLP_USER));
+    return self == nullptr ? FALSE : self->Handle(message, wParam, lParam);
+}
+
+void MainWindow::OnInitDialog(HWND window) {
+    window_ = window;
+    parts_.timers->Attach(window);
+    parts_.messages->SetOwner(window);
+    parts_.shell->SetOwner(window);
+    logic_->OnInitDialog();
+}
+
+INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsCtlColorMessage(message))
+        return reinterpret_cast<INT_PTR>(CtlColorBrush(message, reinterpret_cast<HDC>(wParam)));
+    switch (message) {
+    case WM_COMMAND:
+        // Menu items, accelerators and the (hidden) buttons; Enter and Esc
+        // arrive as commands 1 and 2, the close box as command 2.
+        if (HIWORD(wParam) <= 1 || HIWORD(wParam) == BN_CLICKED) logic_->OnCommand(LOWORD(wParam));
+        return TRUE;
+    case WM_TIMER:
+        logic_->OnTimer(static_cast<unsigned>(wParam));
+        return TRUE;
+    case kTrayMessage:
+        logic_->OnTrayNotify(static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
+        return TRUE;
+    case WM_SIZE:
+        logic_->OnSize(static_cast<unsigned>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return FALSE;
+    case WM_CONTEXTMENU:
+        logic_->OnContextMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return TRUE;
+    case WM_HELP:
+        logic_->OnHelpInfo();
+        return TRUE;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return TRUE;
+    case WM_QUERYDRAGICON:
+        SetWindowLongPtrA(window_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(icon_));
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        paintDc_ = BeginPaint(window_, &paint);
+        logic_->OnPaint();
+        EndPaint(window_, &paint);
+        paintDc_ = nullptr;
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        char path[kPathBytes] = {};
+        if (DragQueryFileA(drop, i, path, sizeof path) > 0) paths.emplace_back(path);
+    }
+    DragFinish(drop);
+    logic_->OnDropFiles(paths);
+}
+
+DialogHost MainWindow::Host() const { return {parts_.instance, window_, parts_.messages}; }
+
+// -------------------------------------------------------------- window
+
+void MainWindow::ShowNormal() { ShowWindow(window_, SW_SHOWNORMAL); }
+void MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+bool MainWindow::IsMinimised() { return IsIconic(window_) != FALSE; }
+void MainWindow::SetTitle(const std::string& title) { SetWindowTextA(window_, title.c_str()); }
+
+void MainWindow::SetIcons() {
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+}
+
+void MainWindow::HideControl(int controlId) { ShowWindow(GetDlgItem(window_, controlId), SW_HIDE); }
+void MainWindow::Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
+void MainWindow::DestroyWindow() { ::DestroyWindow(window_); }
+void MainWindow::ExitProcess(int exitCode) { ::ExitProcess(static_cast<UINT>(exitCode)); }
+void MainWindow::InitializeComponentModel() { CoInitialize(nullptr); }
+void MainWindow::UninitializeComponentModel() { CoUninitialize(); }
+
+// ------------------------------------------------------------ painting
+
+PixelSize MainWindow::ClientSize() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+PixelSize MainWindow::IconSize() { return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}; }
+
+void MainWindow::DrawIcon(int x, int y) {
+    if (paintDc_) ::DrawIcon(paintDc_, x, y, icon_);
+}
+
+void MainWindow::DrawPicture(const DibFrame& frame) {
+    if (!paintDc_ || !frame.bits) return;
+    BITMAPINFO info{};
+    BITMAPINFOHEADER& header = info.bmiHeader;
+    header.biSize = sizeof header;
+    header.biWidth = frame.header.biWidth;
+    header.biHeight = frame.header.biHeight;
+    header.biPlanes = frame.header.biPlanes;
+    header.biBitCount = frame.header.biBitCount;
+    header.biCompression = frame.header.biCompression;
+    header.biSizeImage = frame.header.biSizeImage;
+    // 1:1 at the client area's top-left corner; the device clips the rest.
+    SetDIBitsToDevice(paintDc_, 0, 0, static_cast<DWORD>(header.biWidth), static_cast<DWORD>(header.biHeight),
+                      0, 0, 0, static_cast<UINT>(header.biHeight), frame.bits, &info, DIB_RGB_COLORS);
+}
+
+// --------------------------------------------------------- wait cursor
+
+void MainWindow::BeginWaitCursor() {
+    formerCursor_ = SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));
+}
+void MainWindow::EndWaitCursor() { SetCursor(formerCursor_); }
+
+// --------------------------------------------------------- file dialog
+
+std::optional<std::string> MainWindow::ChooseFileToOpen(const std::string& title,
+                                                        std::span<const FileFilter> filters) {
+    const std::string filter = FilterText(filters);
+    char path[kPathBytes] = {};
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = window_;
+    request.lpstrFilter = filter.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrTitle = title.c_str();
+    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!GetOpenFileNameA(&request)) return std::nullopt;
+    return std::string(path);
+}
+
+// ------------------------------------------------------- modal dialogs
+
+int MainWindow::RunImageListDialog(CImageListDlg& dialog) {
+    return win32::RunImageListDialog(Host(), dialog);
+}
+int MainWindow::RunOptionsDialog(COptionsDlg& dialog) { return win32::RunOptionsDialog(Host(), dialog); }
+int MainWindow::RunAboutDialog(CAboutDlg& dialog) { return win32::RunAboutDialog(Host(), dialog); }
+
+// ---------------------------------------------------------------- tray
+
+void MainWindow::AddTrayIcon(const std::string& tip) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = smallIcon_;
+    std::strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
+    Shell_NotifyIconA(NIM_ADD, &data);
+}
+
+void MainWindow::RemoveTrayIcon() {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+// -------------------------------------------------------- context menu
+
+ScreenRect MainWindow::ClientRectOnScreen() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    POINT topLeft{client.left, client.top};
+    POINT bottomRight{client.right, client.bottom};
+    ClientToScreen(window_, &topLeft);
+    ClientToScreen(window_, &bottomRight);
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void MainWindow::TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) {
+    HMENU menu = LoadMenuA(parts_.instance, MAKEINTRESOURCEA(kMenuMain));
+    if (menu == nullptr) return;
+    int index = 0;
+    for (const MenuPopup& candidate : kMainMenu) {
+        if (&candidate == &popup) break;
+        ++index;
+    }
+    // The chosen item arrives as WM_COMMAND, as from the menu bar.
+    if (HMENU sub = GetSubMenu(menu, index))
+        ::TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    DestroyMenu(menu);
+}
+
+} // namespace velmora::win32

@@ -1,0 +1,86 @@
+// velmora's main window on Win32: a dialog on template 102 (menu 135),
+// driven by CWallpaperDlg through MainWindowView. Its modal loop is the
+// program's message loop; the tray icon reports to it with WM_USER + 1.
+#pragma once
+
+#include "app/MainWindowView.h"
+#include "frontend/win32-velmora/ModalDialogs.h"
+
+#include <windows.h>
+
+namespace velmora {
+class CWallpaperDlg;
+}
+
+namespace velmora::win32 {
+
+class ShellCommands;
+class WindowTimers;
+
+inline constexpr UINT kTrayMessage = WM_USER + 1;
+
+class MainWindow final : public MainWindowView {
+public:
+    struct Parts {
+        HINSTANCE instance = nullptr;
+        WindowTimers* timers = nullptr;
+        Win32MessageBoxes* messages = nullptr;
+        ShellCommands* shell = nullptr;
+    };
+    explicit MainWindow(const Parts& parts);
+
+    void SetLogic(CWallpaperDlg* logic) { logic_ = logic; }
+    // Creates the window and runs its message loop; it returns only if the
+    // dialog ends some other way than through the Exit command.
+    void Run();
+
+    void ShowNormal() override;
+    void Hide() override;
+    bool IsMinimised() override;
+    void SetTitle(const std::string& title) override;
+    void SetIcons() override;
+    void HideControl(int controlId) override;
+    void Invalidate() override;
+    void DestroyWindow() override;
+    void ExitProcess(int exitCode) override;
+    void InitializeComponentModel() override;
+    void UninitializeComponentModel() override;
+
+    PixelSize ClientSize() override;
+    PixelSize IconSize() override;
+    void DrawIcon(int x, int y) override;
+    void DrawPicture(const DibFrame& frame) override;
+
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    std::optional<std::string> ChooseFileToOpen(const std::string& title,
+                                                std::span<const FileFilter> filters) override;
+
+    int RunImageListDialog(CImageListDlg& dialog) override;
+    int RunOptionsDialog(COptionsDlg& dialog) override;
+    int RunAboutDialog(CAboutDlg& dialog) override;
+
+    void AddTrayIcon(const std::string& tip) override;
+    void RemoveTrayIcon() override;
+
+    ScreenRect ClientRectOnScreen() override;
+    void TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) override;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnInitDialog(HWND window);
+    void OnDropFiles(HDROP drop);
+    DialogHost Host() const;
+
+    Parts parts_;
+    CWallpaperDlg* logic_ = nullptr;
+    HWND window_ = nullptr;
+    HICON icon_ = nullptr;      // the system's large size
+    HICON smallIcon_ = nullptr; // the system's small size: title bar and tray
+    HDC paintDc_ = nullptr;     // valid while WM_PAINT is handled
+    HCURSOR formerCursor_ = nullptr;
+};
+
+} // namespace velmora::win32

@@ -1,0 +1,49 @@
+// velsetup: installs the product's files from the directory it runs from
+// into a directory the user chooses.
+#include "frontend/win32-velsetup/PaintingSleeper.h"
+#include "frontend/win32-velsetup/SetupDialogWindow.h"
+#include "platform/win32/DriveSurvey.h"
+#include "platform/win32/ShellCommands.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/WindowsPaths.h"
+#include "setup/SetupDialog.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // Probing a drive without a medium fails quietly instead of asking the
+    // user to insert one.
+    SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
+    // The template's progress bar is a common control.
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    velmora::win32::Win32MessageBoxes messages;
+    velmora::win32::Win32Errors errors;
+    velmora::win32::WindowsPaths paths;
+    velmora::win32::ShellCommands shell;
+    velmora::win32::ShellLinkFiles links;
+
+    velmora::Services services;
+    services.messages = &messages;
+    services.errors = &errors;
+    services.paths = &paths;
+    services.shell = &shell;
+    services.links = &links;
+    services.appName = "velsetup";
+
+    velmora::SetupDialogWindow window(instance, velmora::win32::SurveyDrives, [&](HWND dialog) {
+        messages.SetOwner(dialog);
+        shell.SetOwner(dialog);
+    });
+    velmora::PaintingSleeper sleeper;
+    velmora::SetupDialog logic(services, window, sleeper, velmora::win32::WindowsSetupPlaces());
+    window.Attach(&logic);
+    window.Run();
+    return 0;
+}

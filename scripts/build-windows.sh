@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the Windows programs with MinGW-w64:
+#
+#   bash scripts/build-windows.sh [--test] [i686|x86_64 ...]
+#
+# For each architecture (default: both) it builds libjpeg once, configures
+# build-windows/<arch> and builds velmora.exe, velsetup.exe and
+# velmora-convert.exe, statically linked, into build-windows/<arch>/bin/,
+# and the installable set into build-windows/<arch>/dist/. The 32-bit build
+# is the one to ship; with --test the x86_64 build also builds the tests and
+# runs them under 64-bit Wine (32-bit Wine does not run on every Linux kernel).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+run_tests=0
+arches=()
+for arg in "$@"; do
+  case "$arg" in
+    --test) run_tests=1 ;;
+    i686|x86_64) arches+=("$arg") ;;
+    *) echo "usage: build-windows.sh [--test] [i686|x86_64 ...]" >&2; exit 2 ;;
+  esac
+done
+[ ${#arches[@]} -gt 0 ] || arches=(i686 x86_64)
+
+bash scripts/install-deps.sh
+jobs="$(nproc)"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+for arch in "${arches[@]}"; do
+  bash scripts/build-libjpeg-mingw.sh "$arch" "$root/build-windows"
+  case "$arch" in
+    i686) toolchain=cmake/mingw-w64-i686.cmake; tests=OFF; objdump=i686-w64-mingw32-objdump ;;
+    x86_64) toolchain=cmake/mingw-w64.cmake; tests=$([ "$run_tests" = 1 ] && echo ON || echo OFF)
+            objdump=x86_64-w64-mingw32-objdump ;;
+  esac
+  build="build-windows/$arch"
+  jpeg="$root/$build/libjpeg"
+  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DVELMORA_TESTS="$tests" -DVELMORA_BENCH=OFF \
+        -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;--prefix;$root/$build/wineprefix" \
+        "${launcher[@]}"
+  cmake --build "$build" -j"$jobs"
+
+  # Only system DLLs may be needed: the MinGW runtime is linked in.
+  for exe in "$build"/bin/*.exe; do
+    bad="$("$objdump" -p "$exe" | awk '/DLL Name:/ {print $3}' |
+           grep -i -E '^(libgcc|libstdc|libwinpthread|libjpeg|zlib)' || true)"
+    if [ -n "$bad" ]; then
+      echo "$exe needs DLLs that are not part of Windows: $bad" >&2
+      exit 1
+    fi
+  done
+done
+
+if [ "$run_tests" = 1 ] && [[ " ${arches[*]} " == *" x86_64 "* ]]; then
+  ctest --test-dir build-windows/x86_64 --output-on-failure -j"$jobs"
+fi
