@@ -26,13 +26,13 @@ protected:
         sourceDir = services.dir.File("dist");
         target = services.dir.File("home/.local/share/Velmora3");
         fs::create_directories(fs::path(target).parent_path());
-        services.paths.programFile = sourceDir + "/velsetup";
+        services.paths.programFile = sourceDir + fakes::NativePath("/velsetup");
         for (const SetupFileEntry& entry : kSetupFiles)
             services.dir.Write("dist/" + std::string(entry.fileName), ContentOf(entry.fileName));
-        fs::permissions(sourceDir + "/velmora", fs::perms::owner_all);
+        fs::permissions(sourceDir + "/" + std::string(kProgramFileName), fs::perms::owner_all);
         places.defaultTarget = target;
-        places.programsFolder = services.dir.File("applications") + "/";
-        places.startupFolder = services.dir.File("autostart") + "/";
+        places.programsFolder = services.dir.File("applications/");
+        places.startupFolder = services.dir.File("autostart/");
     }
 
     SetupDialog& Dialog(std::span<const SetupShortcutEntry> shortcuts = kSetupShortcuts) {
@@ -41,7 +41,9 @@ protected:
         return *dialog;
     }
 
-    std::string Target(std::string_view name) const { return target + "/" + std::string(name); }
+    std::string Target(std::string_view name) const {
+        return target + fakes::NativePath("/") + std::string(name);
+    }
 
     void ExpectFinished() {
         const SetupDialog& d = *dialog;
@@ -124,7 +126,7 @@ TEST_F(SetupDialogTest, InstallCopiesEveryFileInTableOrderAndFinishes) {
         EXPECT_EQ(fakes::TempDir::ReadBytes(Target(entry.fileName)), ContentOf(entry.fileName))
             << entry.fileName;
     EXPECT_EQ(view.progress, 14);
-    EXPECT_EQ(view.statuses[1], "Copying velmora...\t[Velmora 3.0 executable]");
+    EXPECT_EQ(view.statuses[1], "Copying " + std::string(kProgramFileName) + "...\t[Velmora 3.0 executable]");
     ExpectFinished();
     ASSERT_EQ(services.messages.shown.size(), 2u);
     EXPECT_EQ(services.messages.shown[0].text,
@@ -262,9 +264,9 @@ class SetupPickTest : public SetupDialogTest, public ::testing::WithParamInterfa
 TEST_P(SetupPickTest, PickedFolderGetsTheProductFolderAppended) {
     const PickCase& c = GetParam();
     SetupDialog& d = Dialog();
-    view.picks = {c.pick};
+    view.picks = {c.pick ? std::optional<std::string>(fakes::NativePath(*c.pick)) : std::nullopt};
     d.OnChooseDirectory();
-    const std::string expected = c.expected.empty() ? target : c.expected;
+    const std::string expected = c.expected.empty() ? target : fakes::NativePath(c.expected);
     EXPECT_EQ(d.TargetDir(), expected);
     EXPECT_EQ(view.targetText, expected);
     EXPECT_EQ(view.pickerTitles, std::vector<std::string>{"Choose a Folder or directory"});
@@ -284,14 +286,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupDialogTest, EveryPickReplacesTheTarget) {
     SetupDialog& d = Dialog();
-    view.picks = {std::string("/a"), std::string("/b")};
+    view.picks = {fakes::NativePath("/a"), fakes::NativePath("/b")};
     d.OnChooseDirectory();
     d.OnChooseDirectory();
-    EXPECT_EQ(d.TargetDir(), "/b/Velmora3");
+    EXPECT_EQ(d.TargetDir(), fakes::NativePath("/b/Velmora3"));
     services.messages.answers = {MessageAnswer::No};
     d.OnInstall();
-    EXPECT_EQ(services.messages.shown[0].text,
-              "Files will be installed in /b/Velmora3\r\nDo you want to continue?");
+    EXPECT_EQ(
+        services.messages.shown[0].text,
+        "Files will be installed in " + fakes::NativePath("/b/Velmora3") + "\r\nDo you want to continue?");
 }
 
 TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
@@ -304,7 +307,7 @@ TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
     EXPECT_EQ(question.caption, "Setup");
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(question.icon, MessageIcon::Question);
-    EXPECT_EQ(services.shell.started, (std::vector<fakes::ShellCall>{{Target("velmora"), target}}));
+    EXPECT_EQ(services.shell.started, (std::vector<fakes::ShellCall>{{Target(kProgramFileName), target}}));
     EXPECT_EQ(view.closes, 1);
 }
 

@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace velmora::fakes {
 
 namespace fs = std::filesystem;
@@ -44,7 +48,9 @@ TempDir::~TempDir() {
     fs::remove_all(path_, error);
 }
 
-std::string TempDir::File(const std::string& relative) const { return (path_ / relative).string(); }
+std::string TempDir::File(const std::string& relative) const {
+    return (path_ / NativePath(relative)).string();
+}
 
 void TempDir::Write(const std::string& relative, const std::string& bytes) const {
     const fs::path target = path_ / relative;
@@ -70,6 +76,22 @@ std::string TempDir::ReadBytes(const std::string& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string NativePath(std::string path) {
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/') c = '\\';
+#endif
+    return path;
+}
+
+bool PermissionBitsBind() {
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() != 0;
+#endif
 }
 
 } // namespace velmora::fakes
