@@ -40,7 +40,7 @@ for arch in "${arches[@]}"; do
   build="build-windows/$arch"
   jpeg="$root/$build/libjpeg"
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DVELMORA_TESTS="$tests" -DVELMORA_BENCH=OFF \
+        -DVELMORA_TESTS="$tests" -DVELMORA_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;--prefix;$root/$build/wineprefix" \
         "${launcher[@]}"

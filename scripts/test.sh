@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the normal
 # build, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer,
-# and the Windows compile check of the portable core.
+# and the Windows build (i686 and x86_64) with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,7 +15,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMOR
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-      -DVELMORA_CORE_ONLY=ON -DVELMORA_WITH_JPEG=OFF
-cmake --build build-mingw -j"$jobs"
+# The Windows programs: the 32-bit build that ships and the 64-bit build,
+# whose tests run under 64-bit Wine.
+bash scripts/build-windows.sh --test
 echo "All tests passed."

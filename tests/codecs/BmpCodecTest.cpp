@@ -6,11 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <filesystem>
 #include <utility>
 
@@ -455,23 +450,6 @@ TEST(BmpWrite, ReplacesAnExistingFileWhole) {
     EXPECT_EQ(dir.Read("pic.bmp").size(), 54u + 2 * 8);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
         << "a file was left beside";
-}
-
-TEST(BmpWrite, SomethingOtherThanAFileIsWrittenInPlace) {
-    // A pipe stands for devices and the like: it must stay what it is.
-    fakes::TempDir dir;
-    const std::string fifo = dir.File("pipe.bmp");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    const Bytes pixels(3 * 2 * 2, 5);
-    BmpCodec codec;
-    codec.Write(fifo, pixels.data(), 2, 2);
-    EXPECT_EQ(codec.status, "OK");
-    char received[128];
-    EXPECT_EQ(read(reader, received, sizeof received), 54 + 2 * 8);
-    close(reader);
-    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 } // namespace

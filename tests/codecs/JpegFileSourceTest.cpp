@@ -4,6 +4,7 @@
 // read-call count, since stdio hides repeated reads only sometimes).
 #include "codecs/JpegFileSource.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/support/ReadCalls.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Read calls this process has made so far (the kernel's count in
-// /proc/self/io), or -1 where that is not available.
-long ReadCalls() {
-    std::FILE* io = std::fopen("/proc/self/io", "r");
-    if (io == nullptr) return -1;
-    long calls = -1;
-    char key[32];
-    long value = 0;
-    while (std::fscanf(io, "%31s %ld", key, &value) == 2)
-        if (std::strcmp(key, "syscr:") == 0) calls = value;
-    std::fclose(io);
-    return calls;
-}
+using fakes::ReadCalls;
 
 struct Outcome {
     Bytes pixels;

@@ -156,7 +156,7 @@ TEST(ReplaceFileAtomicallyTest, AFolderInTheWayIsLeftAndTheReplacementRemoved) {
 }
 
 TEST(ReplaceFileAtomicallyTest, AReadOnlyFolderLeavesTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    if (!fakes::PermissionBitsBind()) GTEST_SKIP() << fakes::kPermissionBitsDoNotBind;
     TempDir dir;
     dir.Write("ro/data", "old");
     fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);

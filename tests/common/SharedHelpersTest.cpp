@@ -1,12 +1,12 @@
 #include "common/SharedHelpers.h"
+#include "common/FileOps.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -18,7 +18,7 @@ using fakes::TempDir;
 TEST(ReportLastErrorTest, ShowsTheSystemTextOfTheLastErrorCaptionedWithTheAppName) {
     FakeServices fake("velsetup");
     fake.errors.texts[2] = "The system cannot find the file specified.";
-    errno = 2;
+    SetLastSystemError(std::error_code(2, std::system_category()));
     ReportLastError(fake);
     EXPECT_EQ(fake.messages.shown, (ShownMessages{{"The system cannot find the file specified.", "velsetup",
                                                    MessageButtons::Ok, MessageIcon::Exclamation}}));
@@ -42,8 +42,8 @@ class GetProgramDirectoryTest : public ::testing::TestWithParam<DirectoryCase> {
 
 TEST_P(GetProgramDirectoryTest, CutsJustAfterTheLastSeparator) {
     FakeServices fake;
-    fake.paths.programFile = GetParam().program;
-    EXPECT_EQ(GetProgramDirectory(fake), GetParam().expected);
+    fake.paths.programFile = fakes::NativePath(GetParam().program);
+    EXPECT_EQ(GetProgramDirectory(fake), fakes::NativePath(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GetProgramDirectoryTest,
@@ -66,7 +66,7 @@ TEST(FileExistsTest, TrueOnlyForAReadableFile) {
 }
 
 TEST(FileExistsTest, FalseForAFileThatCannotBeRead) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    if (!fakes::PermissionBitsBind()) GTEST_SKIP() << fakes::kPermissionBitsDoNotBind;
     TempDir dir;
     dir.Write("secret", "x");
     std::filesystem::permissions(dir.Path() / "secret", std::filesystem::perms::none);

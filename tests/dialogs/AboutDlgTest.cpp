@@ -10,7 +10,7 @@ namespace {
 
 TEST(AboutDlgTest, TextRowsStandAtLinesZeroFourAndSix) {
     fakes::FakeServices fake;
-    fake.paths.programFile = "/opt/velmora dir/velmora";
+    fake.paths.programFile = fakes::NativePath("/opt/velmora dir/velmora");
     CAboutDlg dialog(fake);
     dialog.m_title = "Velmora 3.0  ";
     dialog.m_notice = "notice";
@@ -18,7 +18,7 @@ TEST(AboutDlgTest, TextRowsStandAtLinesZeroFourAndSix) {
     const std::vector<AboutTextRow> rows = dialog.TextRows(13);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].text, "Velmora 3.0  ");
-    EXPECT_EQ(rows[1].text, "/opt/velmora dir/");
+    EXPECT_EQ(rows[1].text, fakes::NativePath("/opt/velmora dir/"));
     EXPECT_EQ(rows[2].text, "notice");
     for (const AboutTextRow& row : rows) EXPECT_EQ(row.x, 2);
     EXPECT_EQ(rows[0].y, 5);

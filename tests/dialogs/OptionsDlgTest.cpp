@@ -181,10 +181,11 @@ TEST_F(OptionsDlgTest, CancelLeavesMembersAsGiven) {
 
 TEST_F(OptionsDlgTest, HelpButtonAndF1OpenOptionsPageAndKeepDialogOpen) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 1.0f);
-    fake.paths.programFile = "/opt/my apps/velmora";
+    fake.paths.programFile = fakes::NativePath("/opt/my apps/velmora");
     dialog.OnOptionsHelp();
     EXPECT_TRUE(dialog.OnHelpInfo());
-    const fakes::ShellCall expected{"/opt/my apps/options.htm", "/opt/my apps/"};
+    const fakes::ShellCall expected{fakes::NativePath("/opt/my apps/options.htm"),
+                                    fakes::NativePath("/opt/my apps/")};
     EXPECT_EQ(fake.shell.opened, (std::vector<fakes::ShellCall>{expected, expected}));
     EXPECT_FALSE(view.endResult.has_value());
 }

@@ -1,13 +1,12 @@
 #include "rotation/ImageList.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/SystemErrorCodes.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -124,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListFixture, AMissingListIsReportedAndCountsZero) {
-    fake.errors.texts[ENOENT] = "No such file";
+    fake.errors.texts[fakes::kErrorNoSuchFile] = "No such file";
     EXPECT_EQ(CountListEntries(list.listPath, fake), 0);
     EXPECT_FALSE(ReadListEntry(list, 1, fake));
     const ShownMessage missing{"No such file", "velmora", MessageButtons::Ok, MessageIcon::Exclamation};
@@ -148,7 +147,7 @@ TEST(PrepareListFileTest, SetsTheListPathInTheListDirectory) {
     FakeServices fake;
     ListState list;
     PrepareListFile(list, fake);
-    EXPECT_EQ(list.listPath, fake.paths.listDirectory + "/Velmora.LST");
+    EXPECT_EQ(list.listPath, fake.paths.listDirectory + fakes::NativePath("/Velmora.LST"));
     EXPECT_TRUE(fake.messages.shown.empty());
     EXPECT_FALSE(fs::exists(list.listPath)); // created by the start-up, not here
     CreateListFileIfMissing(list);
@@ -157,10 +156,10 @@ TEST(PrepareListFileTest, SetsTheListPathInTheListDirectory) {
 
 TEST(PrepareListFileTest, TheSeparatorIsAddedEvenAfterOne) {
     FakeServices fake;
-    fake.paths.listDirectory += "/";
+    fake.paths.listDirectory += fakes::NativePath("/");
     ListState list;
     PrepareListFile(list, fake);
-    EXPECT_EQ(list.listPath, fake.paths.listDirectory + "/Velmora.LST");
+    EXPECT_EQ(list.listPath, fake.paths.listDirectory + fakes::NativePath("/Velmora.LST"));
 }
 
 TEST(PrepareListFileTest, TakesOverTheOldListOnce) {
@@ -196,13 +195,13 @@ TEST(PrepareListFileTest, AFailedCopyIsReportedAndKeepsBothLists) {
     ListState list;
     PrepareListFile(list, fake);
     ASSERT_EQ(fake.messages.shown.size(), 2u);
-    EXPECT_EQ(fake.messages.shown[1], (ShownMessage{fake.errors.ErrorText(ENOTDIR), "velmora",
+    EXPECT_EQ(fake.messages.shown[1], (ShownMessage{fake.errors.ErrorText(fakes::kErrorNotADirectory), "velmora",
                                                     MessageButtons::Ok, MessageIcon::Exclamation}));
     EXPECT_EQ(fake.dir.Read("Velmora/Velmora.LST"), "/old/1.bmp\r\n");
 }
 
 TEST(PrepareListFileTest, AnOldListThatCannotBeDeletedIsNamedInTheMessage) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    if (!fakes::PermissionBitsBind()) GTEST_SKIP() << fakes::kPermissionBitsDoNotBind;
     FakeServices fake;
     fake.dir.Write("Velmora/Velmora.LST", "/old/1.bmp\r\n");
     fs::permissions(fake.dir.Path() / "Velmora", fs::perms::owner_read | fs::perms::owner_exec);
@@ -302,16 +301,16 @@ TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten) {
 TEST_F(ListFixture, AListThatCannotBeOpenedIsReportedWhenAppending) {
     fs::create_directory(list.listPath);
     EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
-    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(EISDIR), "velmora",
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorIsADirectory), "velmora",
                                                    MessageButtons::Ok, MessageIcon::Exclamation}}));
 }
 
 TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    if (!fakes::PermissionBitsBind()) GTEST_SKIP() << fakes::kPermissionBitsDoNotBind;
     WriteList("/p/1.bmp\r\n");
     fs::permissions(fake.paths.listDirectory, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
-    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(EACCES), "velmora",
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorAccessDenied), "velmora",
                                                    MessageButtons::Ok, MessageIcon::Exclamation}}));
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");
 }

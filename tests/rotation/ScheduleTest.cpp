@@ -1,9 +1,9 @@
 #include "rotation/Schedule.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/SystemErrorCodes.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -160,7 +160,7 @@ TEST_F(ScheduleFixture, AMissingListIsReportedAndChangesNothing) {
     EXPECT_EQ(list.entryCount, 0);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, fake.errors.ErrorText(ENOENT));
+    EXPECT_EQ(fake.messages.shown[0].text, fake.errors.ErrorText(fakes::kErrorNoSuchFile));
     EXPECT_EQ(*fake.store.Get(Key("lastindex")), "2");
 }
 

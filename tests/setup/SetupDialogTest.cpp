@@ -36,13 +36,13 @@ protected:
         sourceDir = services.dir.File("dist");
         target = services.dir.File("home/.local/share/Velmora3");
         fs::create_directories(fs::path(target).parent_path());
-        services.paths.programFile = sourceDir + "/velsetup";
+        services.paths.programFile = sourceDir + fakes::NativePath("/velsetup");
         for (const SetupFileEntry& entry : kSetupFiles)
             services.dir.Write("dist/" + std::string(entry.fileName), ContentOf(entry.fileName));
-        fs::permissions(sourceDir + "/velmora", fs::perms::owner_all);
+        fs::permissions(sourceDir + "/" + std::string(kProgramFileName), fs::perms::owner_all);
         places.defaultTarget = target;
-        places.programsFolder = services.dir.File("applications") + "/";
-        places.startupFolder = services.dir.File("autostart") + "/";
+        places.programsFolder = services.dir.File("applications/");
+        places.startupFolder = services.dir.File("autostart/");
     }
 
     SetupDialog& Dialog(std::span<const SetupShortcutEntry> shortcuts = kSetupShortcuts) {
@@ -51,7 +51,9 @@ protected:
         return *dialog;
     }
 
-    std::string Target(std::string_view name) const { return target + "/" + std::string(name); }
+    std::string Target(std::string_view name) const {
+        return target + fakes::NativePath("/") + std::string(name);
+    }
 
     ShownMessage CopyError(const std::string& file) const {
         return {"Error in copying " + file + " to " + Target(file) +
@@ -136,7 +138,7 @@ TEST_F(SetupDialogTest, InstallCopiesEveryFileInTableOrderAndFinishes) {
         EXPECT_EQ(fakes::TempDir::ReadBytes(Target(entry.fileName)), ContentOf(entry.fileName))
             << entry.fileName;
     EXPECT_EQ(view.progress, 14);
-    EXPECT_EQ(view.statuses[1], "Copying velmora...\t[Velmora 3.0 executable]");
+    EXPECT_EQ(view.statuses[1], "Copying " + std::string(kProgramFileName) + "...\t[Velmora 3.0 executable]");
     ExpectFinished();
     EXPECT_EQ(services.messages.shown, (ShownMessages{ConfirmTarget(target), kCompleteNote}));
     // The program stays runnable, and nothing but the product is left.
@@ -267,9 +269,9 @@ class SetupPickTest : public SetupDialogTest, public ::testing::WithParamInterfa
 TEST_P(SetupPickTest, PickedFolderGetsTheProductFolderAppended) {
     const PickCase& c = GetParam();
     SetupDialog& d = Dialog();
-    view.picks = {c.pick};
+    view.picks = {c.pick ? std::optional<std::string>(fakes::NativePath(*c.pick)) : std::nullopt};
     d.OnChooseDirectory();
-    const std::string expected = c.expected.empty() ? target : c.expected;
+    const std::string expected = c.expected.empty() ? target : fakes::NativePath(c.expected);
     EXPECT_EQ(d.TargetDir(), expected);
     EXPECT_EQ(view.targetText, expected);
     EXPECT_EQ(view.pickerTitles, std::vector<std::string>{"Choose a Folder or directory"});
@@ -289,13 +291,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupDialogTest, EveryPickReplacesTheTarget) {
     SetupDialog& d = Dialog();
-    view.picks = {std::string("/a"), std::string("/b")};
+    view.picks = {fakes::NativePath("/a"), fakes::NativePath("/b")};
     d.OnChooseDirectory();
     d.OnChooseDirectory();
-    EXPECT_EQ(d.TargetDir(), "/b/Velmora3");
+    EXPECT_EQ(d.TargetDir(), fakes::NativePath("/b/Velmora3"));
     services.messages.answers = {MessageAnswer::No};
     d.OnInstall();
-    EXPECT_EQ(services.messages.shown, ShownMessages{ConfirmTarget("/b/Velmora3")});
+    EXPECT_EQ(services.messages.shown, ShownMessages{ConfirmTarget(fakes::NativePath("/b/Velmora3"))});
 }
 
 TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
@@ -304,7 +306,7 @@ TEST_F(SetupDialogTest, CloseAsksAndYesStartsTheInstalledProgram) {
     services.messages.answers = {MessageAnswer::Yes};
     d.OnCancel();
     EXPECT_EQ(services.messages.shown.back(), kRunQuestion);
-    EXPECT_EQ(services.shell.started, (std::vector<fakes::ShellCall>{{Target("velmora"), target}}));
+    EXPECT_EQ(services.shell.started, (std::vector<fakes::ShellCall>{{Target(kProgramFileName), target}}));
     EXPECT_EQ(view.closes, 1);
 }
 

@@ -1,11 +1,17 @@
 #include "tests/support/FakeServices.h"
 
+#include "common/FileOps.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace velmora::fakes {
 
@@ -104,15 +110,35 @@ std::vector<std::string> FakeMessageBoxes::Texts() const {
     return texts;
 }
 
+namespace {
+
+// The system's own text for `code`: strerror on POSIX, FormatMessageA on
+// Windows (empty when the system has none there).
+std::string SystemErrorText(int code) {
+#ifdef _WIN32
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+    if (text != nullptr) LocalFree(text);
+    return result;
+#else
+    return std::strerror(code);
+#endif
+}
+
+} // namespace
+
 int FakeSystemErrors::LastErrorCode() {
     ++lastErrorCalls;
-    return code ? *code : errno;
+    return code ? *code : LastSystemError().value();
 }
 
 std::string FakeSystemErrors::ErrorText(int errorCode) {
     auto it = texts.find(errorCode);
     if (it != texts.end()) return it->second;
-    return std::strerror(errorCode);
+    return SystemErrorText(errorCode);
 }
 
 std::optional<std::string> FakeSettingsStore::Read(const std::string& keyPath) {
@@ -163,7 +189,7 @@ std::optional<std::uint32_t> FakeTimers::Period(unsigned id) const {
 }
 
 bool FakeShell::Result() {
-    if (!succeed) errno = failErrno;
+    if (!succeed) SetLastSystemError(std::error_code(failErrno, std::system_category()));
     return succeed;
 }
 

@@ -60,8 +60,8 @@ public:
 
 // ------------------------------------------------------------ system errors
 
-// Follows errno unless `code` is set, so the core's failed file operations
-// report the real cause.
+// Follows the system's last error (errno, or GetLastError on Windows) unless
+// `code` is set, so the core's failed file operations report the real cause.
 class FakeSystemErrors : public SystemErrors {
 public:
     int LastErrorCode() override;
@@ -167,7 +167,8 @@ struct ShellCall {
 };
 
 // Records every request. When `succeed` is false each call returns false
-// with errno set to `failErrno` (what FakeSystemErrors then reports).
+// with the system's last error set to `failErrno` (what FakeSystemErrors
+// then reports).
 class FakeShell : public Shell {
 public:
     bool OpenDocument(const std::string& file, const std::string& directory) override;
@@ -178,7 +179,7 @@ public:
     std::vector<std::string> edited;
     std::vector<ShellCall> started;
     bool succeed = true;
-    int failErrno = 2; // ENOENT
+    int failErrno = 2; // ENOENT, ERROR_FILE_NOT_FOUND
 
 private:
     bool Result();

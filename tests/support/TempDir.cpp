@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace velmora::fakes {
 
 namespace fs = std::filesystem;
@@ -45,7 +49,9 @@ TempDir::~TempDir() {
     fs::remove_all(path_, error);
 }
 
-std::string TempDir::File(const std::string& relative) const { return (path_ / relative).string(); }
+std::string TempDir::File(const std::string& relative) const {
+    return (path_ / NativePath(relative)).string();
+}
 
 void TempDir::Write(const std::string& relative, const std::string& bytes) const {
     const fs::path target = path_ / relative;
@@ -81,6 +87,22 @@ std::vector<std::string> TempDir::NamesIn(const fs::path& folder) {
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string NativePath(std::string path) {
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/') c = '\\';
+#endif
+    return path;
+}
+
+bool PermissionBitsBind() {
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() != 0;
+#endif
 }
 
 } // namespace velmora::fakes

@@ -34,4 +34,15 @@ private:
     std::filesystem::path path_;
 };
 
+// `path` written with '/' as the separator, in this platform's form ('\\'
+// on Windows), so that tests can state paths once for both.
+std::string NativePath(std::string path);
+
+// Whether taking away a file's or folder's permission bits keeps this
+// process out: not for the super-user, and not on Windows, whose files
+// carry no such bits.
+bool PermissionBitsBind();
+inline constexpr char kPermissionBitsDoNotBind[] =
+    "permission bits do not bind here (the super-user, or Windows)";
+
 } // namespace velmora::fakes
