@@ -72,7 +72,7 @@ private:
     void Bytes(const char* name, const std::string& content) {
         const std::string path = output_ + "/" + name;
         std::error_code error;
-        if (!ReplaceFileAtomically(path, content, &error)) Fail(path + ": " + error.message());
+        if (!ReplaceFileAtomically(path, content, {}, &error)) Fail(path + ": " + error.message());
     }
 
     void Fail(const std::string& message) {
