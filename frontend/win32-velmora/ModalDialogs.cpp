@@ -123,26 +123,38 @@ int Run(const DialogHost& host, int templateId, Handler handler) {
 unsigned CommandId(WPARAM wParam) { return LOWORD(wParam); }
 unsigned Notification(WPARAM wParam) { return HIWORD(wParam); }
 
+// F1, OK (Enter) and Cancel (Esc, close box): every dialog hands them to
+// its logic alike.
+template <class Logic>
+bool HandleCommon(Logic& logic, UINT message, WPARAM wParam) {
+    if (message == WM_HELP) {
+        logic.OnHelpInfo();
+        return true;
+    }
+    if (message != WM_COMMAND) return false;
+    if (CommandId(wParam) == kIdOk) {
+        logic.OnOK();
+        return true;
+    }
+    if (CommandId(wParam) == kIdCancel) {
+        logic.OnCancel();
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int RunOptionsDialog(const DialogHost& host, COptionsDlg& logic) {
     DialogWindow<OptionsDialogView> view(kOptionsDialog);
     return Run(host, kDialogOptions, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (HandleCommon(logic, message, wParam)) return TRUE;
         switch (message) {
         case WM_INITDIALOG:
             view.Attach(window);
             return logic.OnInitDialog(view) ? TRUE : FALSE;
-        case WM_HELP:
-            logic.OnHelpInfo();
-            return TRUE;
         case WM_COMMAND:
             switch (CommandId(wParam)) {
-            case kIdOk:
-                logic.OnOK();
-                return TRUE;
-            case kIdCancel:
-                logic.OnCancel();
-                return TRUE;
             case kCtlOptionsHelp:
                 logic.OnOptionsHelp();
                 return TRUE;
@@ -168,6 +180,7 @@ int RunOptionsDialog(const DialogHost& host, COptionsDlg& logic) {
 int RunImageListDialog(const DialogHost& host, CImageListDlg& logic) {
     ImageListWindow view;
     return Run(host, kDialogImageList, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (HandleCommon(logic, message, wParam)) return TRUE;
         switch (message) {
         case WM_INITDIALOG:
             view.Attach(window);
@@ -175,21 +188,12 @@ int RunImageListDialog(const DialogHost& host, CImageListDlg& logic) {
             // The focus starts on "Back to Main".
             SetFocus(view.Control(kImageListDialog.initialFocus));
             return FALSE;
-        case WM_HELP:
-            logic.OnHelpInfo();
-            return TRUE;
         case WM_DROPFILES:
             DragFinish(reinterpret_cast<HDROP>(wParam));
             logic.OnDropFiles();
             return TRUE;
         case WM_COMMAND:
             switch (CommandId(wParam)) {
-            case kIdOk:
-                logic.OnOK();
-                return TRUE;
-            case kIdCancel:
-                logic.OnCancel();
-                return TRUE;
             case kCtlDeleteSelection:
                 logic.OnDeleteSelection();
                 return TRUE;
@@ -212,13 +216,11 @@ int RunImageListDialog(const DialogHost& host, CImageListDlg& logic) {
 int RunAboutDialog(const DialogHost& host, CAboutDlg& logic) {
     DialogWindow<AboutDialogView> view(kAboutDialog);
     return Run(host, kDialogAbout, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (HandleCommon(logic, message, wParam)) return TRUE;
         switch (message) {
         case WM_INITDIALOG:
             view.Attach(window);
             return logic.OnInitDialog(view) ? TRUE : FALSE;
-        case WM_HELP:
-            logic.OnHelpInfo();
-            return TRUE;
         case WM_ERASEBKGND:
             return TRUE; // the picture covers the whole client area
         case WM_PAINT: {
@@ -250,16 +252,6 @@ int RunAboutDialog(const DialogHost& host, CAboutDlg& logic) {
             EndPaint(window, &paint);
             return TRUE;
         }
-        case WM_COMMAND:
-            switch (CommandId(wParam)) {
-            case kIdOk:
-                logic.OnOK();
-                return TRUE;
-            case kIdCancel:
-                logic.OnCancel();
-                return TRUE;
-            }
-            return FALSE;
         }
         return FALSE;
     });
