@@ -191,6 +191,15 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
     const auto choose = [&](int item) {
         if (!VirtualDesktop::WaitFor(noMenuShown, 5000)) return false;
         const QStringList before = desktop.VisibleWindowsOfClass(programClass);
+        // The tray host may dock the icon anew (a new embedding window)
+        // when the program's windows change; click the one docked now.
+        if (!VirtualDesktop::WaitFor(
+                [&] {
+                    icon = desktop.DockedWindow(QStringLiteral("velmora"));
+                    return !icon.isEmpty();
+                },
+                5000))
+            return false;
         if (!desktop.ClickOn(icon, 3)) return false;
         const bool opened = VirtualDesktop::WaitFor(
             [&] {
