@@ -98,10 +98,10 @@ TEST(DebianPackageTest, HoldsTheInstalledFilesItsDependenciesAndRunningPrograms)
 
     fakes::TempDir unpacked;
     ASSERT_EQ(RunTool({"dpkg-deb", "-x", deb, unpacked.Path().string()}).exitStatus, 0);
-    // It starts from where the package puts it: no picture is a usage error.
-    const auto convert = RunTool({unpacked.File("usr/bin/velmora-convert")});
+    // It runs from where the package puts it.
+    const auto convert = RunTool({unpacked.File("usr/bin/velmora-convert"), "--version"});
     EXPECT_TRUE(convert.started);
-    EXPECT_EQ(convert.exitStatus, 2);
+    EXPECT_EQ(convert.exitStatus, 0);
 }
 
 } // namespace
