@@ -275,7 +275,7 @@ void CWallpaperDlg::LoadPicture() {
 
 void CWallpaperDlg::LoadPreview(const std::string& path, PictureFormat format) {
     preview_.Clear();
-    PictureRead read = ReadPicture(path, format);
+    PictureRead read = ReadPicture(path, format, gifColors_);
     ShowReaderMessages(read.messages, *services_.messages, services_.appName);
     if (read.Succeeded()) preview_ = std::move(read.image);
 }

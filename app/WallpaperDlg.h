@@ -100,6 +100,9 @@ private:
     Services& services_;
     MainWindowView& view_;
     RgbImage preview_;
+    // The GIF global colour table kept for the whole run: a GIF without
+    // colour tables shows the colours of the last GIF that had one.
+    GifGlobalColors gifColors_;
     std::string currentPath_;
     SettingsCopy settings_;
     ListState list_;

@@ -115,30 +115,29 @@ private:
 };
 
 // Reads codes, least significant bit first. When the data has ended it
-// gives 0 if no bits are left over and -1 if a few are.
-// A value the decoding loop keeps in registers: the sub-blocks live apart.
+// gives 0 if no bits are left over and -1 if a few are. The position is the
+// caller's, so that the decoding loop keeps it in registers.
 class CodeReader {
 public:
     CodeReader(InputFile& file, SubBlockBits& blocks) : file_(file), blocks_(blocks) {}
 
-    int Next(int size) {
-        if (at_.curbit + size >= at_.lastbit) {
-            if (blocks_.Done()) return at_.curbit >= at_.lastbit ? 0 : -1;
-            at_ = blocks_.Load(file_, at_, size);
+    int Next(BitPosition& at, int size) {
+        if (at.curbit + size >= at.lastbit) {
+            if (blocks_.Done()) return at.curbit >= at.lastbit ? 0 : -1;
+            at = blocks_.Load(file_, at, size);
         }
-        const std::uint8_t* p = blocks_.Bytes() + (at_.curbit >> 3);
+        const std::uint8_t* p = blocks_.Bytes() + (at.curbit >> 3);
         const std::uint32_t window = static_cast<std::uint32_t>(p[0]) |
                                      (static_cast<std::uint32_t>(p[1]) << 8) |
                                      (static_cast<std::uint32_t>(p[2]) << 16);
-        const int code = static_cast<int>((window >> (at_.curbit & 7)) & ((1u << size) - 1));
-        at_.curbit += size;
+        const int code = static_cast<int>((window >> (at.curbit & 7)) & ((1u << size) - 1));
+        at.curbit += size;
         return code;
     }
 
 private:
     InputFile& file_;
     SubBlockBits& blocks_;
-    BitPosition at_;
 };
 
 // ------------------------------------------------------------ row cursor
@@ -350,25 +349,26 @@ void DecodeImage(InputFile& file, StringTable& table, int minCodeSize, std::uint
     CodeSpace space(minCodeSize);
     SubBlockBits blocks;
     CodeReader codes(file, blocks);
+    BitPosition at;
     RowCursor cursor(block, width, height, interlaced);
     table.SetLiterals(space.clearCode, colours);
 
     // The first code (after any clear codes) is a pixel value of its own.
     int code;
     do {
-        code = codes.Next(space.codeSize);
+        code = codes.Next(at, space.codeSize);
     } while (code == space.clearCode);
     int firstCode = code;
     int oldCode = code;
     if (code >= 0) cursor.Put(colours, static_cast<std::size_t>(code));
 
     while (code >= 0 && !cursor.Finished()) {
-        code = codes.Next(space.codeSize);
+        code = codes.Next(at, space.codeSize);
         if (code < 0 || code == space.endCode) break;
         if (code == space.clearCode) {
             space.Reset();
             table.Clear(space.clearCode);
-            code = codes.Next(space.codeSize);
+            code = codes.Next(at, space.codeSize);
             firstCode = code;
             oldCode = code;
             if (code >= 0) cursor.Put(colours, static_cast<std::size_t>(code));

@@ -20,7 +20,7 @@ void ToBitmapOrder(RgbImage& image) {
     FlipRows(image.pixels.get(), image.width * 3, image.height);
 }
 
-void ReadWith(PictureFormat format, const std::string& path, PictureRead& read) {
+void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
     RgbImage& image = read.image;
     switch (format) {
     case PictureFormat::Jpeg:
@@ -32,7 +32,7 @@ void ReadWith(PictureFormat format, const std::string& path, PictureRead& read) 
 #endif
         return;
     case PictureFormat::Gif: {
-        GifDecoder decoder;
+        GifDecoder decoder(gifColors);
         image.pixels = decoder.GIFRead(path, image.width, image.height);
         if (!image.pixels) {
             read.messages.push_back({decoder.status});
@@ -68,8 +68,13 @@ PictureFormat FormatByEnding(std::string_view path) {
 }
 
 PictureRead ReadPicture(const std::string& path, PictureFormat format) {
+    GifGlobalColors fresh;
+    return ReadPicture(path, format, fresh);
+}
+
+PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors) {
     PictureRead read;
-    ReadWith(format, path, read);
+    ReadWith(format, path, gifColors, read);
     if (read.image.pixels) ToBitmapOrder(read.image);
     return read;
 }

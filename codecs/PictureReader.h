@@ -2,6 +2,7 @@
 // turns its pixels into bitmap order and hands back what it has to say.
 #pragma once
 
+#include "codecs/GifDecoder.h"
 #include "codecs/ReaderMessage.h"
 #include "codecs/RgbImage.h"
 
@@ -31,7 +32,13 @@ struct PictureRead {
 
 // Reads `path` with the reader for `format`. A JPEG picture in a build
 // without the JPEG reader, or an Unknown format, fails with a message.
+// A GIF file without colour tables comes out black.
 PictureRead ReadPicture(const std::string& path, PictureFormat format);
+
+// ReadPicture with `gifColors` as the GIF global colour table kept across
+// reads: a GIF file's global table replaces it, and a GIF file without any
+// colour table is painted with what an earlier read left there.
+PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors);
 
 // ReadPicture with the format FormatByEnding chooses.
 PictureRead ReadPicture(const std::string& path);

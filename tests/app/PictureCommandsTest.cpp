@@ -144,6 +144,19 @@ TEST_F(PictureCommandsTest, OpenGifConvertsToBitmapOrder) {
     EXPECT_EQ(Bytes(dialog.PreviewImage()), (std::vector<std::uint8_t>{0, 0, 255}));
 }
 
+TEST_F(PictureCommandsTest, GifWithoutColourTableTakesTheColoursOfAnEarlierGif) {
+    const std::string bare = Picture("bare.gif", fixtures::kTablelessPixelGif);
+    Open(bare);
+    EXPECT_EQ(Bytes(dialog.PreviewImage()), (std::vector<std::uint8_t>{0, 0, 0}));
+
+    Open(Picture("red.gif", fixtures::kRedPixelGif));
+    // Opening a BMP in between leaves the kept colours alone.
+    Open(BmpPicture("grey.bmp", 1, 1, {7, 7, 7}));
+    Open(bare);
+    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_EQ(Bytes(dialog.PreviewImage()), (std::vector<std::uint8_t>{0, 0, 255}));
+}
+
 TEST_F(PictureCommandsTest, OpenBmpUsesItWhereItIsAndWritesNothing) {
     const std::vector<std::uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     const std::string source = BmpPicture("wall.Bmp", 2, 2, pixels);

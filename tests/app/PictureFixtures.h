@@ -36,4 +36,10 @@ inline const std::string kRedPixelGif = std::string(
     "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
     35);
 
+// A 1 x 1 GIF87a with no colour table at all; its only pixel is colour 0.
+inline const std::string kTablelessPixelGif = std::string(
+    "GIF87a\x01\x00\x01\x00\x00\x00\x00"
+    "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+    29);
+
 } // namespace velmora::fixtures
