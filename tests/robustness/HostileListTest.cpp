@@ -4,7 +4,7 @@
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
 #include "rotation/SettingsCopy.h"
-#include "tests/robustness/RobustnessHelpers.h"
+#include "tests/robustness/Junk.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
-// Helpers of the robustness tests: random junk bytes, heap use of this
+// Helpers of the robustness tests that need POSIX: heap use of this
 // process (to show that a reader leaves no memory behind) and a
 // memory-capped child process.
 #pragma once
 
+#include "tests/robustness/Junk.h"
 #include "tests/support/ChildProcess.h"
 
 #include <malloc.h>
@@ -16,14 +17,6 @@
 #include <string>
 
 namespace velmora::robustness {
-
-// `size` bytes from a generator seeded with `seed`: the same junk each run.
-inline std::string Junk(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 // Bytes the C heap has handed out and not taken back. Meaningful in the
 // plain build; under AddressSanitizer the heap is the sanitizer's (its leak
