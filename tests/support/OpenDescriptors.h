@@ -3,12 +3,28 @@
 // targets can use it without linking the test support library.
 #pragma once
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <dirent.h>
+#endif
 
 #include <stdexcept>
 
 namespace velmora::fakes {
 
+#ifdef _WIN32
+// Under Windows the C run-time's own descriptor table is what a reader's
+// fopen uses (/proc, where Wine offers one, lists the emulator's files):
+// the lowest free number there moves when a file is left open.
+inline int OpenDescriptorCount() {
+    const int fd = ::_open("NUL", _O_RDONLY);
+    if (fd < 0) throw std::runtime_error("cannot open NUL");
+    ::_close(fd);
+    return fd;
+}
+#else
 // Number of entries in /proc/self/fd, the descriptor that reads the folder
 // included (the same way each time). A count is compared before and after a
 // call: unlike the lowest free descriptor number, it also moves when the
@@ -21,5 +37,6 @@ inline int OpenDescriptorCount() {
     ::closedir(folder);
     return count;
 }
+#endif
 
 } // namespace velmora::fakes
