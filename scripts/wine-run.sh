@@ -36,6 +36,10 @@ if [ ! -f "$prefix/system.reg" ] || [ ! -f "$prefix/.velmora-ready" ]; then
   exec 9>&-
 fi
 # A server that outlives one program by a minute saves the start-up of the
-# next one in a test run.
-"$WINESERVER" -p 60 2>/dev/null || true
+# next one in a test run. The server and the prefix's services (started by
+# wineboot when they are not running yet) must not inherit this program's
+# output: a caller that reads it to the end, such as ctest, would wait for
+# them as long as they live.
+"$WINESERVER" -p 60 </dev/null >/dev/null 2>&1 || true
+"$WINELOADER" wineboot </dev/null >/dev/null 2>&1 || true
 exec "$WINELOADER" "$@"
