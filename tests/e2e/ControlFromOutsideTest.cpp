@@ -230,6 +230,10 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
     ASSERT_TRUE(choose(1));
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(title, true).isEmpty(); }, 3000))
         << "Show Velmora did not show the window";
+    // Hidden again (Enter is the window's Hide), so the tray is clear for the next menu.
+    ASSERT_TRUE(desktop.PressKeys({QStringLiteral("Return")}));
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(title, true).isEmpty(); }, 3000))
+        << "Enter did not hide the window";
 
     // Exit asks first: No keeps it running, Yes ends it.
     const QString confirmation = QStringLiteral("^Confirmation$");
