@@ -5,6 +5,8 @@
 // and each test supplies its own implementations of these interfaces.
 #pragma once
 
+#include "common/DisplayLayout.h"
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -127,6 +129,9 @@ public:
     // Makes the bitmap at `path` the desktop background for the current
     // session at once; an empty path removes the wallpaper. Reports nothing.
     virtual void Set(const std::string& path) = 0;
+    // Shows `plan` (a placement other than the desktop's own, or more than
+    // one picture). A setter that knows no monitors shows the chosen picture.
+    virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
 };
 
 // ------------------------------------------------------------------- shell

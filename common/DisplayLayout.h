@@ -1,0 +1,82 @@
+// The words shared by the layout engine and the platforms' wallpaper
+// setters: how a picture is placed on a monitor, which picture each monitor
+// shows, the monitors themselves and what a desktop is asked to show.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// How a picture fills a monitor (or the whole span).
+enum class Placement {
+    Desktop, // leave the desktop's own mode as it is (the X11 root: cover)
+    Centre,  // own size, centred, black around, cropped when larger
+    Tile,    // own size, repeated from the monitor's top-left corner
+    Stretch, // each axis scaled to the monitor
+    Fit,     // scaled to fit inside, aspect kept, black around
+    Fill,    // scaled to cover, aspect kept, cropped centred
+};
+
+// Which picture each monitor shows.
+enum class MonitorMode {
+    Same, // every monitor shows the chosen picture
+    Each, // a picture per monitor: the chosen one, then the following entries
+    Span, // one picture across the bounding box of all monitors
+};
+
+// The stored and typed words: "desktop", "centre", "tile", "stretch", "fit",
+// "fill"; "same", "each", "span".
+std::string_view PlacementWord(Placement placement);
+std::string_view MonitorModeWord(MonitorMode mode);
+// Exactly one of the words above (lower case); nullopt for anything else.
+std::optional<Placement> ParsePlacement(std::string_view word);
+std::optional<MonitorMode> ParseMonitorMode(std::string_view word);
+
+// One monitor in desktop pixels, keyed by the name the system gives it (the
+// RandR output or monitor name, the sway output, the Windows monitor id),
+// never by a number: numbers change when monitors are plugged in.
+struct Monitor {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The monitors as the platform sees them now.
+class MonitorSource {
+public:
+    virtual ~MonitorSource() = default;
+    // Empty when the platform cannot tell (no display, no RandR): callers
+    // then treat the desktop as one monitor of unknown size.
+    virtual std::vector<Monitor> Monitors() = 0;
+};
+
+// What one monitor is to show.
+struct MonitorPicture {
+    Monitor monitor;
+    // The list entry this monitor shows (the chosen one in Same and Span).
+    std::string source;
+    // A 24-bit BMP rendered at exactly the monitor's size with the plan's
+    // placement (for Span: the monitor's part of the spanned picture).
+    std::string rendered;
+};
+
+// What the desktop is asked to show after a change.
+struct DisplayPlan {
+    Placement placement = Placement::Desktop;
+    MonitorMode mode = MonitorMode::Same;
+    // The list entry the rotation chose.
+    std::string picture;
+    // One per monitor, ordered by left edge, then top edge.
+    std::vector<MonitorPicture> monitors;
+    // The whole layout composed into one 24-bit BMP the size of the
+    // monitors' bounding box (its top-left is the box's top-left); empty
+    // when not composed.
+    std::string canvas;
+};
+
+} // namespace velmora
