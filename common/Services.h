@@ -18,6 +18,9 @@ struct Services {
     WallpaperSetter* wallpaper = nullptr;
     Shell* shell = nullptr;
     ShellLinks* links = nullptr;
+    // The monitors, for the placement and monitor modes; none: one monitor
+    // of unknown size.
+    MonitorSource* monitors = nullptr;
     // The application's name: the caption of message boxes that name none
     // ("velmora", "velsetup").
     std::string appName;

@@ -88,6 +88,23 @@ bool ReadPaused(Services& services) { return ReadSetting(services, "paused") == 
 
 void SavePaused(Services& services, bool paused) { WriteSetting(services, "paused", paused ? "1" : "0"); }
 
+DisplaySettings ReadDisplaySettings(Services& services) {
+    DisplaySettings display;
+    if (std::optional<std::string> word = ReadSetting(services, "placement"))
+        display.placement = ParsePlacement(*word).value_or(Placement::Desktop);
+    if (std::optional<std::string> word = ReadSetting(services, "monitors"))
+        display.monitors = ParseMonitorMode(*word).value_or(MonitorMode::Same);
+    return display;
+}
+
+void SavePlacement(Services& services, Placement placement) {
+    WriteSetting(services, "placement", std::string(PlacementWord(placement)));
+}
+
+void SaveMonitorMode(Services& services, MonitorMode mode) {
+    WriteSetting(services, "monitors", std::string(MonitorModeWord(mode)));
+}
+
 void SaveDay(Services& services) { WriteSetting(services, "day", services.clock->DateText()); }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 // them in the settings store.
 #pragma once
 
+#include "common/DisplayLayout.h"
 #include "common/Services.h"
 
 #include <cstdint>
@@ -38,6 +39,17 @@ void SaveDay(Services& services);
 // reads or writes it.
 bool ReadPaused(Services& services);
 void SavePaused(Services& services, bool paused);
+// How pictures meet the monitors: the "placement" and "monitors" settings.
+// Settings without them, or with a word that is not one of the known ones,
+// read as the defaults (the desktop's own placement, the same picture on
+// every monitor), which behave exactly as before the settings existed.
+struct DisplaySettings {
+    Placement placement = Placement::Desktop;
+    MonitorMode monitors = MonitorMode::Same;
+};
+DisplaySettings ReadDisplaySettings(Services& services);
+void SavePlacement(Services& services, Placement placement);
+void SaveMonitorMode(Services& services, MonitorMode mode);
 // Writes one setting, e.g. WriteSetting(s, "autolaunch", "1").
 void WriteSetting(Services& services, const std::string& name, const std::string& text);
 
