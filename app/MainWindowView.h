@@ -33,6 +33,7 @@ namespace velmora {
 class CImageListDlg;
 class COptionsDlg;
 class CAboutDlg;
+class CDisplayDlg;
 
 struct ScreenPoint {
     int x = 0;
@@ -142,6 +143,7 @@ public:
     virtual int RunImageListDialog(CImageListDlg& dialog) = 0;
     virtual int RunOptionsDialog(COptionsDlg& dialog) = 0;
     virtual int RunAboutDialog(CAboutDlg& dialog) = 0;
+    virtual int RunDisplayDialog(CDisplayDlg& dialog) = 0;
 
     // ----------------------------------------------------------- tray
     // Adds the notification-area icon (id 1, the application icon) with the

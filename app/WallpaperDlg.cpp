@@ -3,9 +3,11 @@
 #include "codecs/BmpCodec.h"
 #include "common/SharedHelpers.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/DisplayDlg.h"
 #include "dialogs/HelpPage.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "dialogs/ShowNotices.h"
 
 #include <string_view>
 
@@ -44,13 +46,14 @@ bool CWallpaperDlg::OnInitDialog() {
     view_.SetTitle(ApplicationTitle());
     preview_.Clear();
     view_.InitializeComponentModel();
-    PrepareListFile(list_, services_);
+    ShowNotices(PrepareListFile(list_, services_), services_);
     CreateListFileIfMissing(list_);
     doregstuff(settings_, services_);
+    display_ = ReadDisplaySettings(services_);
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     AddTrayIcon();
     OnOK();
-    schedule_.RunSchedule();
+    ShowNotices(schedule_.RunSchedule(), services_);
     services_.timers->Start(kHideTimerId, 500);
     return true;
 }
@@ -83,6 +86,9 @@ bool CWallpaperDlg::OnCommand(unsigned id) {
         return true;
     case kCmdAbout:
         OnAbout();
+        return true;
+    case kCmdDisplay:
+        OnDisplay();
         return true;
     case kCmdAutoLaunch:
         OnAutoLaunch();
@@ -129,7 +135,9 @@ void CWallpaperDlg::OnTimer(unsigned id) {
 }
 
 void CWallpaperDlg::ChangePictureNow() {
-    if (const std::optional<std::string> applied = schedule_.ChangeNow()) view_.SetTitle(*applied);
+    const Outcome<std::optional<std::string>> applied = schedule_.ChangeNow();
+    ShowNotices(applied.notices, services_);
+    if (applied.value) view_.SetTitle(*applied.value);
 }
 
 void CWallpaperDlg::OnNextPicture() {
@@ -186,7 +194,7 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     }
     view_.Invalidate();
     // Added whatever the load achieved: the list takes any dropped file.
-    AppendListEntry(list_, currentPath_, services_);
+    ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
 }
 
 // ------------------------------------------------------------------ commands
@@ -203,7 +211,9 @@ void CWallpaperDlg::OnOpenImage() {
     view_.Invalidate();
 }
 
-void CWallpaperDlg::OnAddCurrentToList() { AppendListEntry(list_, currentPath_, services_); }
+void CWallpaperDlg::OnAddCurrentToList() {
+    ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
+}
 
 void CWallpaperDlg::OnSetCurrentAsWallpaper() {
     if (currentPath_.empty()) {
@@ -211,7 +221,7 @@ void CWallpaperDlg::OnSetCurrentAsWallpaper() {
         return;
     }
     SetWallpaper(currentPath_, services_);
-    AppendListEntry(list_, currentPath_, services_);
+    ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
 }
 
 void CWallpaperDlg::OnImageList() {
@@ -231,7 +241,7 @@ void CWallpaperDlg::OnOptions() {
     settings_.freq = dialog.m_freq;
     settings_.mins = dialog.m_mins;
     SaveSettings(settings_, services_);
-    schedule_.RunSchedule();
+    ShowNotices(schedule_.RunSchedule(), services_);
 }
 
 void CWallpaperDlg::OnAutoLaunch() {
@@ -260,6 +270,20 @@ void CWallpaperDlg::OnAbout() {
     dialog.m_title = ApplicationTitle();
     dialog.m_notice = std::string(LoadResString(kStrOwnershipNotice));
     view_.RunAboutDialog(dialog);
+}
+
+void CWallpaperDlg::OnDisplay() {
+    CDisplayDlg dialog(services_);
+    if (view_.RunDisplayDialog(dialog) == kIdOk) OnDisplaySettingsChanged();
+}
+
+void CWallpaperDlg::OnDisplaySettingsChanged() {
+    display_ = ReadDisplaySettings(services_);
+    // The entry the schedule applied last, neither advanced nor saved.
+    if (list_.entryCount <= 0) return;
+    const Outcome<std::optional<std::string>> current = ListEntryPath(list_, settings_.lastindex, services_);
+    ShowNotices(current.notices, services_);
+    if (current.value) SetWallpaper(*current.value, services_);
 }
 
 // -------------------------------------------------------- picture operations

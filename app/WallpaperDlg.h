@@ -61,6 +61,13 @@ public:
     void OnAutoLaunch();
     void OnHelpTopics();
     void OnAbout();
+    // The Display dialog; after OK the current picture is applied again
+    // with the stored choices.
+    void OnDisplay();
+    // The placement or monitor mode was changed and stored (the Display
+    // dialog, a control command): reads both again and applies the current
+    // list entry anew, so that the desktop shows it the new way.
+    void OnDisplaySettingsChanged();
 
     // ------------------------------------------- control (where offered)
     // Makes pausing available: start-up then reads the stored pause and the
@@ -90,6 +97,7 @@ public:
     const std::string& CurrentPicturePath() const { return currentPath_; }
     const SettingsCopy& Settings() const { return settings_; }
     const ListState& List() const { return list_; }
+    const DisplaySettings& Display() const { return display_; }
     Schedule& GetSchedule() { return schedule_; }
 
 private:
@@ -107,6 +115,7 @@ private:
     SettingsCopy settings_;
     ListState list_;
     Schedule schedule_;
+    DisplaySettings display_;
     bool pauseEnabled_ = false;
 };
 

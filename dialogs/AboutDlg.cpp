@@ -9,6 +9,19 @@ bool CAboutDlg::OnInitDialog(AboutDialogView& view) {
     return true;
 }
 
+bool CAboutDlg::OnCommand(int id, ControlEvent event) {
+    if (event != ControlEvent::Clicked) return false;
+    if (id == kIdOk) {
+        OnOK();
+        return true;
+    }
+    if (id == kIdCancel) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
 void CAboutDlg::OnOK() {
     if (view_) view_->EndDialog(kIdOk);
 }

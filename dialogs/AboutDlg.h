@@ -18,7 +18,7 @@ struct AboutTextRow {
     Rgb colour; // drawn with a transparent background
 };
 
-class CAboutDlg {
+class CAboutDlg final : public DialogLogic {
 public:
     explicit CAboutDlg(Services& services) : services_(services) {}
 
@@ -26,9 +26,11 @@ public:
     std::string m_notice; // the ownership notice, string 16
 
     bool OnInitDialog(AboutDialogView& view);
-    bool OnHelpInfo() { return true; } // F1: nothing, handled
-    void OnOK();                       // OK, Enter: closes with kIdOk
-    void OnCancel();                   // Esc, close box: closes with kIdCancel
+    // OK and Cancel clicked.
+    bool OnCommand(int id, ControlEvent event) override;
+    bool OnHelpInfo() override { return true; } // F1: nothing, handled
+    void OnOK();                                // OK, Enter: closes with kIdOk
+    void OnCancel();                            // Esc, close box: closes with kIdCancel
 
     // The rows to paint for a line height of `lineHeight` pixels (the paint
     // font's height plus its external leading): the title at y = 5, the

@@ -1,12 +1,36 @@
-// What the logic of a modal dialog asks of the window that shows it. A front
-// end implements one view per dialog, builds its controls from the dialog's
-// template (uidata/Resources.h) and forwards the user's actions to the logic
-// object's handlers. Controls are named by their template ids.
+// What the logic of a modal dialog asks of the window that shows it, and what
+// it takes from it. A front end implements one view per dialog, builds its
+// controls from the dialog's template (uidata/Resources.h) and forwards every
+// control event, unfiltered, to the logic's OnCommand: the logic alone knows
+// which control does what. Controls are named by their template ids.
 #pragma once
 
 #include <string>
 
 namespace velmora {
+
+// What happened to a control. Enter reports the default command as kIdOk
+// Clicked; Esc and the close box report kIdCancel Clicked.
+enum class ControlEvent {
+    Clicked,          // a button, check box or radio button (mouse or keyboard)
+    DoubleClicked,    // an item of a list box, or a button that reports it
+    SelectionChanged, // the selected item of a list box, by the user
+    TextChanged,      // the text of an edit box, by the user or the logic
+    Other,            // anything else a control reports; no dialog acts on it
+};
+
+// The part of a dialog's logic that every front end drives alike.
+class DialogLogic {
+public:
+    virtual ~DialogLogic() = default;
+    // Control `id` reported `event`. Returns true when the dialog acts on
+    // it, false when it does not (the front end may then do its default).
+    virtual bool OnCommand(int id, ControlEvent event) = 0;
+    // F1; returns true (handled).
+    virtual bool OnHelpInfo() { return true; }
+    // Files were dropped on a dialog that accepts them.
+    virtual void OnDropFiles() {}
+};
 
 class DialogView {
 public:
@@ -41,5 +65,9 @@ public:
 
 // The About dialog (template 142) paints itself from CAboutDlg::TextRows.
 class AboutDialogView : public DialogView {};
+
+// The Display dialog (template 144) paints control kCtlMonitorDrawing from
+// CDisplayDlg::MonitorShapes.
+class DisplayDialogView : public DialogView {};
 
 } // namespace velmora

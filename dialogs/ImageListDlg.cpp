@@ -14,6 +14,33 @@ bool CImageListDlg::OnInitDialog(ImageListDialogView& view) {
     return true;
 }
 
+bool CImageListDlg::OnCommand(int id, ControlEvent event) {
+    if (id == kCtlImageList) {
+        if (event == ControlEvent::DoubleClicked) OnViewFullImage();
+        return true;
+    }
+    if (event != ControlEvent::Clicked) return false;
+    switch (id) {
+    case kCtlDeleteSelection:
+        OnDeleteSelection();
+        return true;
+    case kCtlViewFullImage:
+        OnViewFullImage();
+        return true;
+    case kCtlPowerEdit:
+        OnPowerEdit();
+        return true;
+    case kIdOk:
+        OnOK();
+        return true;
+    case kIdCancel:
+        OnCancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CImageListDlg::Reload() {
     for (int i = view_->ListItemCount() - 1; i >= 0; --i) view_->DeleteListItem(i);
     for (const std::string& entry : LoadListFile(list_)) view_->AddListItem(entry);

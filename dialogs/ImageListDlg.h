@@ -11,13 +11,17 @@
 
 namespace velmora {
 
-class CImageListDlg {
+class CImageListDlg final : public DialogLogic {
 public:
     CImageListDlg(Services& services, const ListState& list) : services_(services), list_(list) {}
 
     // The dialog opened: keeps `view` for the later handlers and fills the
     // list box from the list file (blank lines left out). Returns true.
     bool OnInitDialog(ImageListDialogView& view);
+
+    // The one entry for control events: the buttons clicked, an item of the
+    // list double-clicked, OK and Cancel.
+    bool OnCommand(int id, ControlEvent event) override;
 
     // Button 1017: after confirmation removes exactly the selected item and
     // rewrites the list file from the list box. When the file has changed
@@ -31,10 +35,10 @@ public:
     // list box is not re-read afterwards.
     void OnPowerEdit();
     // Files dropped on the dialog: refused with a message; nothing is added.
-    void OnDropFiles();
-    bool OnHelpInfo() { return true; } // F1: nothing, handled
-    void OnOK() {}                     // command 1: nothing
-    void OnCancel();                   // "Back to Main", Esc, close box
+    void OnDropFiles() override;
+    bool OnHelpInfo() override { return true; } // F1: nothing, handled
+    void OnOK() {}                              // command 1: nothing
+    void OnCancel();                            // "Back to Main", Esc, close box
 
 private:
     void Reload();

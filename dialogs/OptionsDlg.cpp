@@ -25,6 +25,38 @@ bool COptionsDlg::OnInitDialog(OptionsDialogView& view) {
     return true;
 }
 
+bool COptionsDlg::OnCommand(int id, ControlEvent event) {
+    if (id == kCtlMinutes) {
+        if (event == ControlEvent::TextChanged) OnChangeMinutes();
+        return true;
+    }
+    // Only a click acts; a radio button's double click adds nothing to the
+    // click that came before it.
+    if (event != ControlEvent::Clicked) return false;
+    switch (id) {
+    case kIdOk:
+        OnOK();
+        return true;
+    case kIdCancel:
+        OnCancel();
+        return true;
+    case kCtlOptionsHelp:
+        OnOptionsHelp();
+        return true;
+    case kCtlRadioMinutes:
+        OnRadioMinutes();
+        return true;
+    case kCtlRadioDaily:
+        OnRadioDaily();
+        return true;
+    case kCtlRadioEachRun:
+        OnRadioEachRun();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void COptionsDlg::OnRadioMinutes() {
     view_->EnableControl(kCtlMinutes, true);
     view_->FocusControl(kCtlMinutes);

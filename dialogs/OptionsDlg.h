@@ -14,7 +14,7 @@ namespace velmora {
 // Characters of the minutes box that OnOK reads (a 30-byte buffer).
 inline constexpr std::size_t kMinutesTextChars = 29;
 
-class COptionsDlg {
+class COptionsDlg final : public DialogLogic {
 public:
     explicit COptionsDlg(Services& services) : services_(services) {}
 
@@ -28,6 +28,10 @@ public:
     // three values. Returns true (the system places the first focus).
     bool OnInitDialog(OptionsDialogView& view);
 
+    // The one entry for control events: OK, Cancel and Help clicked, a
+    // radio button clicked, the minutes box changed.
+    bool OnCommand(int id, ControlEvent event) override;
+
     void OnRadioMinutes(); // 1021 clicked: enables the minutes box and focuses it
     void OnRadioDaily();   // 1022 clicked: disables the minutes box
     void OnRadioEachRun(); // 1023 clicked: disables the minutes box
@@ -35,9 +39,9 @@ public:
     // OK / Enter: reads the controls into the members, shows the note and
     // closes with kIdOk. Nothing is validated.
     void OnOK();
-    void OnCancel();      // Cancel / Esc / close box: closes with kIdCancel
-    void OnOptionsHelp(); // button 1011: opens "options.htm"
-    bool OnHelpInfo();    // F1: as OnOptionsHelp; returns true (handled)
+    void OnCancel();            // Cancel / Esc / close box: closes with kIdCancel
+    void OnOptionsHelp();       // button 1011: opens "options.htm"
+    bool OnHelpInfo() override; // F1: as OnOptionsHelp; returns true (handled)
 
 private:
     Services& services_;

@@ -39,21 +39,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int openBefore = fakes::OpenDescriptorCount();
     ListState list;
     list.listPath = input.Path();
-    const std::int32_t count = CountListEntries(list.listPath, services);
+    // A readable list has nothing to tell.
+    std::size_t notices = 0;
+    const Outcome<std::int32_t> counted = CountListEntries(list.listPath, services);
+    notices += counted.notices.size();
+    const std::int32_t count = counted.value;
     FUZZ_CHECK(count >= 0);
     FUZZ_CHECK(static_cast<std::size_t>(count) <= size);
     list.entryCount = count;
 
     std::vector<std::string> pieces;
     for (std::int32_t n = 1; n <= std::min(count, kComparedEntries); ++n) {
-        std::optional<std::string> piece = ReadListEntry(list, n, services);
+        Outcome<std::optional<std::string>> read = ReadListEntry(list, n, services);
+        notices += read.notices.size();
+        const std::optional<std::string>& piece = read.value;
         FUZZ_CHECK(piece.has_value());
         CheckPiece(*piece);
         pieces.push_back(*piece);
     }
     // Positions outside the list: 0 gives the last piece, past the count the first.
     for (std::int32_t n : {0, -1, count + 1, count + 1000}) {
-        std::optional<std::string> piece = ReadListEntry(list, n, services);
+        Outcome<std::optional<std::string>> read = ReadListEntry(list, n, services);
+        notices += read.notices.size();
+        const std::optional<std::string>& piece = read.value;
         FUZZ_CHECK(piece.has_value());
         CheckPiece(*piece);
         if (n > count && !pieces.empty()) FUZZ_CHECK(*piece == pieces.front());
@@ -72,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(items == expected);
     }
     FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
+    FUZZ_CHECK(notices == 0);
     FUZZ_CHECK(messages.shown == 0);
     return 0;
 }

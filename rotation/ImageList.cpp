@@ -55,8 +55,8 @@ std::string AsText(std::string piece) {
     return piece;
 }
 
-void ShowListMessage(Services& services, const std::string& text, MessageIcon icon = MessageIcon::None) {
-    services.messages->Show(text, kMessageCaption, MessageButtons::Ok, icon);
+Notice ListNotice(const std::string& text, MessageIcon icon = MessageIcon::None) {
+    return {text, kMessageCaption, icon};
 }
 
 } // namespace
@@ -71,24 +71,25 @@ std::string ListFilePath(Services& services) {
     return services.paths->ListDirectory() + kDirSeparator + kListFileName;
 }
 
-void PrepareListFile(ListState& list, Services& services) {
+Notices PrepareListFile(ListState& list, Services& services) {
     list.listPath = ListFilePath(services);
 
     const std::string oldList = services.paths->OldListPath();
-    if (!FileExists(oldList) || SameFile(oldList, list.listPath)) return;
+    if (!FileExists(oldList) || SameFile(oldList, list.listPath)) return {};
 
-    ShowListMessage(services, kOldListFoundText);
+    Notices notices{ListNotice(kOldListFoundText)};
 
     // The old list takes the place of the current one; the copy is written
     // beside the list and renamed over it, so a failure keeps the current one.
     std::string content;
     if (!ReadWholeFile(oldList, content) || !ReplaceFileAtomically(list.listPath, content)) {
-        ReportLastError(services);
-        return;
+        notices.push_back(LastErrorNotice(services));
+        return notices;
     }
-    ShowListMessage(services, kListConvertedText);
+    notices.push_back(ListNotice(kListConvertedText));
 
-    if (!RemoveFile(oldList)) ShowListMessage(services, OldListNotDeletedText(oldList));
+    if (!RemoveFile(oldList)) notices.push_back(ListNotice(OldListNotDeletedText(oldList)));
+    return notices;
 }
 
 void CreateListFileIfMissing(const ListState& list) {
@@ -98,33 +99,24 @@ void CreateListFileIfMissing(const ListState& list) {
     if (std::FILE* file = std::fopen(list.listPath.c_str(), "ab")) std::fclose(file);
 }
 
-std::int32_t CountListEntries(const std::string& path, Services& services) {
+Outcome<std::int32_t> CountListEntries(const std::string& path, Services& services) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        ReportLastError(services);
-        return 0;
-    }
+    if (!file) return {0, {LastErrorNotice(services)}};
     PieceReader reader(file);
     std::string piece;
-    std::int32_t count = 0;
+    Outcome<std::int32_t> count;
     while (reader.Next(piece))
-        if (count < std::numeric_limits<std::int32_t>::max()) ++count;
-    if (reader.Failed()) {
-        ReportLastError(services);
-        count = 0;
-    }
+        if (count.value < std::numeric_limits<std::int32_t>::max()) ++count.value;
+    if (reader.Failed()) count = {0, {LastErrorNotice(services)}};
     std::fclose(file);
     return count;
 }
 
-std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n, Services& services) {
+Outcome<std::optional<std::string>> ReadListEntry(const ListState& list, std::int32_t n, Services& services) {
     if (list.entryCount < n) n = 1; // past the known end: back to the first entry
 
     std::FILE* file = std::fopen(list.listPath.c_str(), "rb");
-    if (!file) {
-        ReportLastError(services);
-        return std::nullopt;
-    }
+    if (!file) return {std::nullopt, {LastErrorNotice(services)}};
     // Keeps the last piece read: a position that is never reached (0, a
     // negative one, or one past the file's actual end) gives the last entry.
     PieceReader reader(file);
@@ -137,46 +129,36 @@ std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n, 
         if (count == n) break;
     }
     if (reader.Failed()) {
-        ReportLastError(services);
+        Notice failure = LastErrorNotice(services);
         std::fclose(file);
-        return std::nullopt;
+        return {std::nullopt, {std::move(failure)}};
     }
     std::fclose(file);
-    return AsText(entry);
+    return {AsText(entry), {}};
 }
 
-int AppendListEntry(const ListState& list, const std::string& picturePath, Services& services) {
+Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePath, Services& services) {
     const std::string path = AsText(picturePath);
-    if (path.empty()) {
-        ShowListMessage(services, kNoImageLoadedText);
-        return 0;
-    }
-    if (path.find('\n') != std::string::npos) {
-        ShowListMessage(services,
-                        "The image path contains a line break, so it cannot be kept in the "
-                        "Image List:\r\n" +
-                            path,
-                        MessageIcon::Exclamation);
-        return -1;
-    }
-    if (path.size() > static_cast<std::size_t>(kListMaxPathChars)) {
-        ShowListMessage(services,
-                        "The image path is longer than 258 characters, so it cannot be kept in "
-                        "the Image List:\r\n" +
-                            path,
-                        MessageIcon::Exclamation);
-        return -1;
-    }
+    if (path.empty()) return {0, {ListNotice(kNoImageLoadedText)}};
+    if (path.find('\n') != std::string::npos)
+        return {-1,
+                {ListNotice("The image path contains a line break, so it cannot be kept in the "
+                            "Image List:\r\n" +
+                                path,
+                            MessageIcon::Exclamation)}};
+    if (path.size() > static_cast<std::size_t>(kListMaxPathChars))
+        return {-1,
+                {ListNotice("The image path is longer than 258 characters, so it cannot be kept in "
+                            "the Image List:\r\n" +
+                                path,
+                            MessageIcon::Exclamation)}};
 
     // The list is rewritten whole with the new line at its end and renamed
     // into place, so a failed or interrupted write never leaves half a line.
     std::string content;
     std::error_code error;
     if (!ReadWholeFile(list.listPath, content, &error)) {
-        if (error != std::errc::no_such_file_or_directory) {
-            ReportLastError(services);
-            return -1;
-        }
+        if (error != std::errc::no_such_file_or_directory) return {-1, {LastErrorNotice(services)}};
         content.clear(); // a missing list is created
     }
     // A last line that lacks its line end (an edited file) gets one, so the
@@ -188,12 +170,8 @@ int AppendListEntry(const ListState& list, const std::string& picturePath, Servi
     content += path;
     content += kLineEnd;
 
-    if (!ReplaceFileAtomically(list.listPath, content)) {
-        ReportLastError(services);
-        return -1;
-    }
-    ShowListMessage(services, kImageAddedText);
-    return 0;
+    if (!ReplaceFileAtomically(list.listPath, content)) return {-1, {LastErrorNotice(services)}};
+    return {0, {ListNotice(kImageAddedText)}};
 }
 
 std::vector<std::string> LoadListFile(const ListState& list) {

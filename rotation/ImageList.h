@@ -1,7 +1,13 @@
 // The image list file: one bitmap path per line, CR LF line ends.
+//
+// Nothing here shows a message: an operation with something to tell the user
+// (a taken-over list, an added entry, a refusal, a system error) returns it
+// as notices beside its result, and the caller shows them (Outcome in
+// rotation/Notice.h).
 #pragma once
 
 #include "common/Services.h"
+#include "rotation/Notice.h"
 #include "uidata/ListTexts.h"
 
 #include <cstdint>
@@ -30,26 +36,27 @@ struct ListState {
 // Where the list file lives: kListFileName in the list directory.
 std::string ListFilePath(Services& services);
 // Sets the list path and takes over a list left at the old location
-// (replacing the current list, then deleting the old file).
-void PrepareListFile(ListState& list, Services& services);
+// (replacing the current list, then deleting the old file). The notices say
+// that an old list was found, that it was taken over, and what failed.
+Notices PrepareListFile(ListState& list, Services& services);
 // Creates the list file empty when it does not exist; never empties an
 // existing one (failure not reported).
 void CreateListFileIfMissing(const ListState& list);
-// Number of pieces in the file; 0 (after ReportLastError) when it cannot be
-// opened or read.
-std::int32_t CountListEntries(const std::string& path, Services& services);
+// Number of pieces in the file; 0, with the system error as notice, when it
+// cannot be opened or read.
+Outcome<std::int32_t> CountListEntries(const std::string& path, Services& services);
 // The n-th piece as read (with its line end when it had one); a position
 // above list.entryCount means 1, one never reached (0, negative, past the
-// file's end) gives the last piece, an empty file an empty text. nullopt
-// (after ReportLastError) when the file cannot be opened or read.
-std::optional<std::string> ReadListEntry(const ListState& list, std::int32_t n, Services& services);
-// Adds `picturePath` as a new last line and confirms with a message. 0 when
-// added or when there is no current picture (kNoImageLoadedText shown); -1
-// when the path cannot be one line (longer than kListMaxPathChars, or holding
-// a line break: refused with a message) or the file cannot be read or
-// written (ReportLastError). The file is replaced whole, so a failure leaves
-// it as it was.
-int AppendListEntry(const ListState& list, const std::string& picturePath, Services& services);
+// file's end) gives the last piece, an empty file an empty text. nullopt,
+// with the system error as notice, when the file cannot be opened or read.
+Outcome<std::optional<std::string>> ReadListEntry(const ListState& list, std::int32_t n, Services& services);
+// Adds `picturePath` as a new last line; the notice confirms it. 0 when
+// added or when there is no current picture (kNoImageLoadedText as notice);
+// -1 when the path cannot be one line (longer than kListMaxPathChars, or
+// holding a line break: a refusal as notice) or the file cannot be read or
+// written (the system error as notice). The file is replaced whole, so a
+// failure leaves it as it was.
+Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePath, Services& services);
 // The non-blank entries, each without its last character, in file order;
 // empty when the file cannot be opened or read.
 std::vector<std::string> LoadListFile(const ListState& list);

@@ -46,9 +46,11 @@ std::int32_t RandomIndex(std::int32_t count, Clock& clock) {
 
 void SetWallpaper(const std::string& path, Services& services) { services.wallpaper->Set(path); }
 
-std::optional<std::string> ListEntryPath(const ListState& list, std::int32_t position, Services& services) {
-    std::optional<std::string> path = ReadListEntry(list, position, services);
-    if (path && !path->empty()) path->pop_back(); // the line end, whatever the last character is
+Outcome<std::optional<std::string>> ListEntryPath(const ListState& list, std::int32_t position,
+                                                  Services& services) {
+    Outcome<std::optional<std::string>> path = ReadListEntry(list, position, services);
+    if (path.value && !path.value->empty())
+        path.value->pop_back(); // the line end, whatever the last character is
     return path;
 }
 
@@ -58,47 +60,46 @@ Schedule::Schedule(SettingsCopy& settings, ListState& list, Services& services)
       services_(services),
       draw_([&services](std::int32_t count) { return RandomIndex(count, *services.clock); }) {}
 
-void Schedule::RunSchedule() {
+Notices Schedule::RunSchedule() {
     StopChangeTimer();
-    list_.entryCount = CountListEntries(list_.listPath, services_);
+    Outcome<std::int32_t> count = CountListEntries(list_.listPath, services_);
+    list_.entryCount = count.value;
+    Notices notices = std::move(count.notices);
 
-    if (!paused_) StartOrApply();
+    if (!paused_) Append(notices, StartOrApply());
 
     SaveLastIndex(settings_, services_);
     SaveDay(services_);
+    return notices;
 }
 
-void Schedule::StartOrApply() {
+Notices Schedule::StartOrApply() {
     switch (settings_.freq) {
     case FREQ_MINUTES:
         StartChangeTimer();
-        break;
+        return {};
     case FREQ_EACH_RUN:
-        ChangePicture();
-        break;
+        return ChangePicture().notices;
     case FREQ_DAILY:
-        if (EqualsIgnoringCase(services_.clock->DateText(), settings_.day)) {
-            if (list_.entryCount > 0) Apply(); // the same picture again
-        } else {
-            ChangePicture();
-        }
-        break;
+        if (!EqualsIgnoringCase(services_.clock->DateText(), settings_.day)) return ChangePicture().notices;
+        if (list_.entryCount > 0) return Apply().notices; // the same picture again
+        return {};
     default:
-        break; // an unknown mode changes nothing
+        return {}; // an unknown mode changes nothing
     }
 }
 
-std::optional<std::string> Schedule::ChangeNow() {
-    std::optional<std::string> applied = ChangePicture();
+Outcome<std::optional<std::string>> Schedule::ChangeNow() {
+    Outcome<std::optional<std::string>> applied = ChangePicture();
     SaveLastIndex(settings_, services_);
     SaveDay(services_);
     return applied;
 }
 
-std::optional<std::string> Schedule::ChangePicture() {
+Outcome<std::optional<std::string>> Schedule::ChangePicture() {
     // An empty list has nothing to choose from: no change at all (neither a
     // division by the count nor an empty path that would clear the desktop).
-    if (list_.entryCount <= 0) return std::nullopt;
+    if (list_.entryCount <= 0) return {};
     Advance();
     return Apply();
 }
@@ -110,9 +111,9 @@ void Schedule::Advance() {
         settings_.lastindex = draw_(list_.entryCount);
 }
 
-std::optional<std::string> Schedule::Apply() {
-    std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_);
-    if (path) SetWallpaper(*path, services_);
+Outcome<std::optional<std::string>> Schedule::Apply() {
+    Outcome<std::optional<std::string>> path = ListEntryPath(list_, settings_.lastindex, services_);
+    if (path.value) SetWallpaper(*path.value, services_);
     return path;
 }
 

@@ -1,4 +1,5 @@
-// When the wallpaper changes and which list entry becomes the next one.
+// When the wallpaper changes and which list entry becomes the next one. A
+// list that cannot be read is told as notices the caller shows.
 #pragma once
 
 #include "common/Services.h"
@@ -24,9 +25,10 @@ std::int32_t RandomIndex(std::int32_t count, Clock& clock);
 void SetWallpaper(const std::string& path, Services& services);
 
 // The list entry at `position` as the path the apply step hands to the
-// desktop: its last character (the line end) cut off. nullopt when the
-// list cannot be read.
-std::optional<std::string> ListEntryPath(const ListState& list, std::int32_t position, Services& services);
+// desktop: its last character (the line end) cut off. nullopt, with the
+// system error as notice, when the list cannot be read.
+Outcome<std::optional<std::string>> ListEntryPath(const ListState& list, std::int32_t position,
+                                                  Services& services);
 
 class Schedule {
 public:
@@ -35,11 +37,11 @@ public:
     // (Re)starts the schedule: kills the change timer, counts the list and
     // starts the timer or applies a picture according to `freq`; saves
     // lastindex and day.
-    void RunSchedule();
+    Notices RunSchedule();
     // One change now, as the change timer makes it: advances, applies,
     // saves lastindex and day. Returns the path it applied (the caller makes
     // it the window title), nullopt when nothing was applied.
-    std::optional<std::string> ChangeNow();
+    Outcome<std::optional<std::string>> ChangeNow();
     // In the minutes mode, unless paused: starts the change timer afresh, so
     // that the next timed change comes one whole period from now.
     void RestartChangeTimer();
@@ -63,11 +65,11 @@ public:
 
 private:
     // Advance step then apply step; nothing when the list is empty.
-    std::optional<std::string> ChangePicture();
+    Outcome<std::optional<std::string>> ChangePicture();
     void Advance();
-    std::optional<std::string> Apply();
+    Outcome<std::optional<std::string>> Apply();
     // What RunSchedule does by `freq`: the timer, or a change now.
-    void StartOrApply();
+    Notices StartOrApply();
     void StartChangeTimer();
     void StopChangeTimer();
 

@@ -3,6 +3,7 @@
 // from them (Qt widgets, or Win32 resource scripts).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -13,12 +14,13 @@ enum class ControlKind {
     PushButton,
     DefPushButton, // the default button (Enter)
     CheckBox,      // automatic check box
-    RadioButton,   // automatic radio button; the radios of a dialog exclude one another
+    RadioButton,   // automatic radio button; a run of them in a row excludes one another
     GroupBox,
     EditBox,     // one line, border, scrolls horizontally
-    ListBox,     // border, vertical scroll bar always shown, unsorted, notifies
+    ListBox,     // border, vertical scroll bar always, horizontal one for wide lines, unsorted, notifies
     StaticText,  // left-aligned label, wraps at the control's right edge
     ProgressBar, // with a border
+    Drawing,     // an area the dialog's view paints itself, from shapes its logic gives
 };
 
 // Positions and sizes are in dialog units of the template's font.
@@ -51,6 +53,21 @@ struct DialogTemplate {
     bool appWindow = false; // a taskbar button while the window is visible
     bool visible = false;   // shown as soon as it is created
 };
+
+// The radio buttons that exclude one another with radio button `id`: the run
+// of consecutive radio buttons in `controls` that holds it. Empty when `id`
+// is not a radio button.
+constexpr std::span<const ControlTemplate> RadioRunOf(std::span<const ControlTemplate> controls, int id) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].id != id || controls[i].kind != ControlKind::RadioButton) continue;
+        std::size_t first = i;
+        while (first > 0 && controls[first - 1].kind == ControlKind::RadioButton) --first;
+        std::size_t end = i + 1;
+        while (end < controls.size() && controls[end].kind == ControlKind::RadioButton) ++end;
+        return controls.subspan(first, end - first);
+    }
+    return {};
+}
 
 struct Rgb {
     std::uint8_t red, green, blue;

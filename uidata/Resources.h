@@ -1,5 +1,5 @@
 // velmora's resources as plain data: the string table, menu 135, the dialog
-// templates 102, 138, 141 and 142, the ids of commands, controls, bitmaps and
+// templates 102, 138, 141, 142 and 144, the ids of commands, controls, bitmaps and
 // icons, and the colours of the dialogs. Front ends build their windows from
 // this data, so every text, id and size lives in one place.
 //
@@ -36,6 +36,7 @@ inline constexpr int kDialogMain = 102;
 inline constexpr int kDialogImageList = 138;
 inline constexpr int kDialogOptions = 141;
 inline constexpr int kDialogAbout = 142;
+inline constexpr int kDialogDisplay = 144;
 
 // --------------------------------------------------- command and control ids
 
@@ -50,6 +51,7 @@ inline constexpr unsigned kCmdImageList = 1009;
 inline constexpr unsigned kCmdOptions = 1010;
 inline constexpr unsigned kCmdHelpTopics = 1011;
 inline constexpr unsigned kCmdAbout = 1012;
+inline constexpr unsigned kCmdDisplay = 1013; // menu only: no hidden button carries it
 inline constexpr unsigned kCmdAutoLaunch = 32789;
 
 inline constexpr int kIdStatic = -1;
@@ -64,6 +66,16 @@ inline constexpr int kCtlImageList = 1016; // Image List
 inline constexpr int kCtlDeleteSelection = 1017;
 inline constexpr int kCtlPowerEdit = 1018;
 inline constexpr int kCtlViewFullImage = 1019;
+inline constexpr int kCtlPlacementDesktop = 1030; // Display: one radio button per placement,
+inline constexpr int kCtlPlacementCentre = 1031;  // in the order of the Placement words
+inline constexpr int kCtlPlacementTile = 1032;
+inline constexpr int kCtlPlacementStretch = 1033;
+inline constexpr int kCtlPlacementFit = 1034;
+inline constexpr int kCtlPlacementFill = 1035;
+inline constexpr int kCtlMonitorsSame = 1036; // one per monitor mode
+inline constexpr int kCtlMonitorsEach = 1037;
+inline constexpr int kCtlMonitorsSpan = 1038;
+inline constexpr int kCtlMonitorDrawing = 1039;
 
 // ------------------------------------------------------------- string table
 
@@ -175,8 +187,11 @@ inline constexpr MenuItem kFileMenuItems[] = {
     {kCmdImageList, "&View/Edit Image List..."},
 };
 inline constexpr MenuItem kApplicationMenuItems[] = {
-    {kCmdOptions, "&Options..."}, {kCmdAutoLaunch, "Automatically run Velmora when Windows starts"},
-    {kCmdHide, "&Hide"},          {0, nullptr},
+    {kCmdOptions, "&Options..."},
+    {kCmdDisplay, "&Display..."},
+    {kCmdAutoLaunch, "Automatically run Velmora when Windows starts"},
+    {kCmdHide, "&Hide"},
+    {0, nullptr},
     {kCmdExit, "E&xit"},
 };
 inline constexpr MenuItem kHelpMenuItems[] = {
@@ -278,12 +293,40 @@ inline constexpr DialogTemplate kAboutDialog = {
     kDialogAbout,  "About This Program", 244, 103, kDialogFont, 8, false, false, false, false, 0, 0,
     kAboutControls};
 
+// The Display dialog: how a picture is placed and which picture each
+// monitor shows (two runs of radio buttons), and the monitors as they are
+// laid out, drawn in control kCtlMonitorDrawing (CDisplayDlg::MonitorShapes).
+inline constexpr ControlTemplate kDisplayControls[] = {
+    {kIdOk, ControlKind::DefPushButton, "OK", 166, 149, 50, 14, true, true},
+    {kIdCancel, ControlKind::PushButton, "Cancel", 222, 149, 50, 14, true, true},
+    {kIdStatic, ControlKind::GroupBox, "Placement", 7, 7, 110, 92, true, false},
+    {kCtlPlacementDesktop, ControlKind::RadioButton, "As the desktop places it", 14, 19, 98, 10, true, true},
+    {kCtlPlacementCentre, ControlKind::RadioButton, "Centre", 14, 32, 98, 10, true, false},
+    {kCtlPlacementTile, ControlKind::RadioButton, "Tile", 14, 45, 98, 10, true, false},
+    {kCtlPlacementStretch, ControlKind::RadioButton, "Stretch", 14, 58, 98, 10, true, false},
+    {kCtlPlacementFit, ControlKind::RadioButton, "Fit", 14, 71, 98, 10, true, false},
+    {kCtlPlacementFill, ControlKind::RadioButton, "Fill", 14, 84, 98, 10, true, false},
+    {kIdStatic, ControlKind::GroupBox, "Monitors", 7, 104, 110, 59, true, false},
+    {kCtlMonitorsSame, ControlKind::RadioButton, "The same picture on each", 14, 116, 98, 10, true, true},
+    {kCtlMonitorsEach, ControlKind::RadioButton, "A picture per monitor", 14, 130, 98, 10, true, false},
+    {kCtlMonitorsSpan, ControlKind::RadioButton, "One picture across all", 14, 144, 98, 10, true, false},
+    {kIdStatic, ControlKind::GroupBox, "Monitors as laid out", 124, 7, 148, 134, true, false},
+    {kCtlMonitorDrawing, ControlKind::Drawing, "", 130, 19, 136, 116, true, false},
+};
+
+inline constexpr DialogTemplate kDisplayDialog = {
+    kDialogDisplay,  "Velmora Display", 279, 170, kDialogFont, 8, false, false, false, false, 0, 0,
+    kDisplayControls};
+
 // ----------------------------------------------------------------- colours
 
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kStaticTextBlue{0, 0, 255};
 inline constexpr Rgb kNoticeColour{0, 100, 200};
+// The Display dialog's monitors: a light face, a dark edge, black names.
+inline constexpr Rgb kMonitorFace{200, 220, 255};
+inline constexpr Rgb kMonitorEdge{0, 0, 128};
 
 // What a control asks the colour rule about (the WM_CTLCOLOR kinds).
 enum class CtlColorKind {

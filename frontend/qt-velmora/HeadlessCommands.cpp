@@ -2,6 +2,8 @@
 
 #include "common/NumberText.h"
 #include "common/SharedHelpers.h"
+#include "dialogs/ShowNotices.h"
+#include "dialogs/ShowNotices.h"
 #include "rotation/Schedule.h"
 
 namespace velmora {
@@ -56,10 +58,20 @@ std::string NextChangeText(const StatusReport& report) {
     }
 }
 
+// The list's entry count; a failure is told through `services`.
+std::int32_t CountOrTell(const std::string& listPath, Services& services) {
+    const Outcome<std::int32_t> count = CountListEntries(listPath, services);
+    ShowNotices(count.notices, services);
+    return count.value;
+}
+
 void FillListPart(StatusReport& report, const ListState& list, Services& services) {
     report.listPath = list.listPath;
     report.entryCount = list.entryCount;
-    if (list.entryCount > 0) report.currentEntry = ListEntryPath(list, report.settings.lastindex, services);
+    if (list.entryCount <= 0) return;
+    Outcome<std::optional<std::string>> entry = ListEntryPath(list, report.settings.lastindex, services);
+    ShowNotices(entry.notices, services);
+    report.currentEntry = std::move(entry.value);
 }
 
 } // namespace
@@ -92,7 +104,7 @@ StatusReport StoredStatus(Services& services) {
     report.paused = ReadPaused(reading);
     ListState list;
     list.listPath = ListFilePath(reading);
-    list.entryCount = FileExists(list.listPath) ? CountListEntries(list.listPath, reading) : 0;
+    list.entryCount = FileExists(list.listPath) ? CountOrTell(list.listPath, reading) : 0;
     FillListPart(report, list, reading);
     return report;
 }
@@ -115,8 +127,10 @@ std::optional<std::string> ChangeOnce(Services& services) {
     list.listPath = ListFilePath(services);
     Schedule schedule(settings, list, services);
     // No list file yet is an empty list, not an error.
-    list.entryCount = FileExists(list.listPath) ? CountListEntries(list.listPath, services) : 0;
-    return schedule.ChangeNow();
+    list.entryCount = FileExists(list.listPath) ? CountOrTell(list.listPath, services) : 0;
+    Outcome<std::optional<std::string>> applied = schedule.ChangeNow();
+    ShowNotices(applied.notices, services);
+    return applied.value;
 }
 
 } // namespace velmora

@@ -10,7 +10,7 @@
 namespace velmora {
 
 QtAboutDialog::QtAboutDialog(CAboutDlg& logic, QWidget* owner)
-    : TemplateDialog(kAboutDialog, owner),
+    : TemplateDialog(kAboutDialog, logic, owner),
       logic_(logic),
       background_(ResourceBitmap(kBitmapAboutBackground)) {
     // The dialog paints every pixel itself.
@@ -37,19 +37,6 @@ void QtAboutDialog::paintEvent(QPaintEvent*) {
         painter.setPen(QColor(row.colour.red, row.colour.green, row.colour.blue));
         // Rows give the top of the text; Qt draws from the baseline.
         painter.drawText(QPoint(row.x, row.y + metrics.ascent()), FromNative(row.text));
-    }
-}
-
-void QtAboutDialog::OnButton(int id) {
-    switch (id) {
-    case kIdOk:
-        logic_.OnOK();
-        break;
-    case kIdCancel:
-        logic_.OnCancel();
-        break;
-    default:
-        break;
     }
 }
 

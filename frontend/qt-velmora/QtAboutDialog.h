@@ -31,9 +31,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void OnButton(int id) override;
-    void OnEscape() override { logic_.OnCancel(); }
-    void OnHelpKey() override { logic_.OnHelpInfo(); }
 
 private:
     CAboutDlg& logic_;

@@ -11,10 +11,7 @@ constexpr int kBytesRole = Qt::UserRole;
 }
 
 QtImageListDialog::QtImageListDialog(CImageListDlg& logic, QWidget* owner)
-    : TemplateDialog(kImageListDialog, owner), logic_(logic) {
-    connect(List(), &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem*) { logic_.OnViewFullImage(); });
-}
+    : TemplateDialog(kImageListDialog, logic, owner), logic_(logic) {}
 
 int QtImageListDialog::Run() {
     logic_.OnInitDialog(*this);
@@ -50,28 +47,6 @@ std::string QtImageListDialog::ListItemText(int index) {
 int QtImageListDialog::SelectedListItem() {
     const QList<QListWidgetItem*> selected = List()->selectedItems();
     return selected.isEmpty() ? -1 : List()->row(selected.first());
-}
-
-void QtImageListDialog::OnButton(int id) {
-    switch (id) {
-    case kCtlDeleteSelection:
-        logic_.OnDeleteSelection();
-        break;
-    case kCtlViewFullImage:
-        logic_.OnViewFullImage();
-        break;
-    case kCtlPowerEdit:
-        logic_.OnPowerEdit();
-        break;
-    case kIdCancel:
-        logic_.OnCancel();
-        break;
-    case kIdOk:
-        logic_.OnOK();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace velmora

@@ -33,12 +33,6 @@ public:
     std::string ListItemText(int index) override;
     int SelectedListItem() override;
 
-protected:
-    void OnButton(int id) override;
-    void OnEscape() override { logic_.OnCancel(); }
-    void OnHelpKey() override { logic_.OnHelpInfo(); }
-    void OnFilesDropped(const std::vector<std::string>&) override { logic_.OnDropFiles(); }
-
 private:
     QListWidget* List();
 

@@ -4,6 +4,7 @@
 #include "frontend/qt-common/DialogPalette.h"
 #include "frontend/qt-common/NativeText.h"
 #include "frontend/qt-velmora/QtAboutDialog.h"
+#include "frontend/qt-velmora/QtDisplayDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
 #include "frontend/qt-velmora/QtOptionsDialog.h"
 #include "frontend/qt-velmora/ResourceImages.h"
@@ -90,7 +91,10 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
 
     const DialogUnits units(font());
     controls_ = std::make_unique<TemplateControls>(client_, layout.controls, units,
-                                                   [this](int id) { Command(static_cast<unsigned>(id)); });
+                                                   [this](int id, ControlEvent event) {
+                                                       if (event == ControlEvent::Clicked)
+                                                           Command(static_cast<unsigned>(id));
+                                                   });
     BuildMenuBar();
     resize(units.Size(layout.cx, layout.cy) + QSize(0, menuBar()->sizeHint().height()));
 
@@ -290,6 +294,11 @@ int QtMainWindow::RunOptionsDialog(COptionsDlg& dialog) {
 
 int QtMainWindow::RunAboutDialog(CAboutDlg& dialog) {
     QtAboutDialog view(dialog, this);
+    return view.Run();
+}
+
+int QtMainWindow::RunDisplayDialog(CDisplayDlg& dialog) {
+    QtDisplayDialog view(dialog, this);
     return view.Run();
 }
 

@@ -23,14 +23,7 @@ public:
     void EnableControl(int id, bool enabled) override { Controls().Enable(id, enabled); }
     void FocusControl(int id) override { Controls().Focus(id); }
 
-protected:
-    void OnButton(int id) override;
-    void OnEscape() override { logic_.OnCancel(); }
-    void OnHelpKey() override { logic_.OnHelpInfo(); }
-
 private:
-    void OnRadioClicked(int id);
-
     COptionsDlg& logic_;
 };
 

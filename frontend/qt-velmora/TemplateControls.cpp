@@ -4,11 +4,13 @@
 #include "frontend/qt-common/NativeText.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,13 +21,28 @@ namespace {
 
 QString Label(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
+// A white area that its dialog paints.
+class DrawingArea final : public QWidget {
+public:
+    explicit DrawingArea(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    std::function<void(QPainter&, QSize)> paint;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (paint) paint(painter, size());
+    }
+};
+
 } // namespace
 
 TemplateControls::TemplateControls(QWidget* parent, std::span<const ControlTemplate> controls,
-                                   const DialogUnits& units, ButtonHandler onButton)
-    : onButton_(std::move(onButton)) {
+                                   const DialogUnits& units, EventHandler onEvent)
+    : onEvent_(std::move(onEvent)) {
     QWidget* previousTabStop = nullptr;
     for (const ControlTemplate& control : controls) {
+        if (control.kind != ControlKind::RadioButton) radioRun_ = nullptr;
         QWidget* widget = Create(control, parent);
         widget->setGeometry(units.Rect(control.x, control.y, control.cx, control.cy));
         widget->setVisible(control.visible);
@@ -46,6 +63,7 @@ TemplateControls::TemplateControls(QWidget* parent, std::span<const ControlTempl
 
 QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* parent) {
     const QString text = Label(control.text);
+    const int id = control.id;
     switch (control.kind) {
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
@@ -59,19 +77,24 @@ QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* paren
     case ControlKind::DefPushButton: {
         auto* button = new QPushButton(text, parent);
         button->setDefault(control.kind == ControlKind::DefPushButton);
-        const int id = control.id;
-        QObject::connect(button, &QPushButton::clicked, parent, [this, id] {
-            if (onButton_) onButton_(id);
-        });
+        QObject::connect(button, &QPushButton::clicked, parent,
+                         [this, id] { Report(id, ControlEvent::Clicked); });
         return button;
     }
-    case ControlKind::CheckBox:
-        return new QCheckBox(text, parent);
+    case ControlKind::CheckBox: {
+        // `clicked` comes from the user only, never from setChecked.
+        auto* box = new QCheckBox(text, parent);
+        QObject::connect(box, &QCheckBox::clicked, parent, [this, id] { Report(id, ControlEvent::Clicked); });
+        return box;
+    }
     case ControlKind::RadioButton: {
-        // Every radio button of a template is a sibling of the others, so
-        // they exclude one another.
+        // A run of radio buttons in a row is one exclusive group, as the
+        // Win32 dialog manager groups them.
         auto* radio = new QRadioButton(text, parent);
-        radio->setAutoExclusive(true);
+        radio->setAutoExclusive(false);
+        RunGroup(parent)->addButton(radio);
+        QObject::connect(radio, &QRadioButton::clicked, parent,
+                         [this, id] { Report(id, ControlEvent::Clicked); });
         return radio;
     }
     case ControlKind::GroupBox: {
@@ -79,8 +102,12 @@ QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* paren
         group->setFocusPolicy(Qt::NoFocus);
         return group;
     }
-    case ControlKind::EditBox:
-        return new QLineEdit(text, parent);
+    case ControlKind::EditBox: {
+        auto* edit = new QLineEdit(text, parent);
+        QObject::connect(edit, &QLineEdit::textChanged, parent,
+                         [this, id] { Report(id, ControlEvent::TextChanged); });
+        return edit;
+    }
     case ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -88,6 +115,10 @@ QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* paren
         list->setSortingEnabled(false);
         list->setUniformItemSizes(true);
         KeepSystemColours(list);
+        QObject::connect(list, &QListWidget::itemDoubleClicked, parent,
+                         [this, id] { Report(id, ControlEvent::DoubleClicked); });
+        QObject::connect(list, &QListWidget::itemSelectionChanged, parent,
+                         [this, id] { Report(id, ControlEvent::SelectionChanged); });
         return list;
     }
     case ControlKind::StaticText: {
@@ -97,6 +128,8 @@ QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* paren
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
+    case ControlKind::Drawing:
+        return new DrawingArea(parent);
     case ControlKind::ProgressBar: {
         auto* progress = new QProgressBar(parent);
         progress->setTextVisible(false);
@@ -111,7 +144,22 @@ QWidget* TemplateControls::Control(int id) const {
     return found == byId_.end() ? nullptr : found->second;
 }
 
+QButtonGroup* TemplateControls::RunGroup(QWidget* parent) {
+    if (!radioRun_) {
+        radioRun_ = new QButtonGroup(parent);
+        radioRun_->setExclusive(true);
+    }
+    return radioRun_;
+}
+
 QListWidget* TemplateControls::List(int id) const { return qobject_cast<QListWidget*>(Control(id)); }
+
+void TemplateControls::SetPainter(int id, std::function<void(QPainter&, QSize)> paint) {
+    if (auto* area = dynamic_cast<DrawingArea*>(Control(id))) {
+        area->paint = std::move(paint);
+        area->update();
+    }
+}
 
 void TemplateControls::SetText(int id, const std::string& text) {
     QWidget* widget = Control(id);
@@ -138,11 +186,12 @@ std::string TemplateControls::Text(int id) const {
 void TemplateControls::SetChecked(int id, bool checked) {
     auto* button = qobject_cast<QAbstractButton*>(Control(id));
     if (!button) return;
-    if (!checked && button->autoExclusive()) {
-        // An exclusive button refuses to clear itself; clear it on its own.
-        button->setAutoExclusive(false);
+    if (!checked && button->group() && button->group()->exclusive()) {
+        // An exclusive group refuses to clear its checked button; clear it
+        // on its own.
+        button->group()->setExclusive(false);
         button->setChecked(false);
-        button->setAutoExclusive(true);
+        button->group()->setExclusive(true);
         return;
     }
     button->setChecked(checked);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "uidata/Resources.h"
+#include "dialogs/DialogView.h"
 #include "frontend/qt-common/DialogUnits.h"
 
 #include <QWidget>
@@ -10,27 +11,34 @@
 #include <map>
 #include <string>
 
+class QButtonGroup;
 class QListWidget;
+class QPainter;
 
 namespace velmora {
 
 class TemplateControls {
 public:
-    // Called with the id of a push button when it is clicked.
-    using ButtonHandler = std::function<void(int id)>;
+    // Called with a control's id for what happened to it: buttons, check
+    // boxes and radio buttons clicked by the user, edit boxes' text changed,
+    // list items double-clicked and list selections changed.
+    using EventHandler = std::function<void(int id, ControlEvent event)>;
 
     // Creates every control of `controls` as a child of `parent`, placed in
     // dialog units, hidden when the template hides it, in tab order.
     TemplateControls(QWidget* parent, std::span<const ControlTemplate> controls, const DialogUnits& units,
-                     ButtonHandler onButton);
+                     EventHandler onEvent);
 
     // The control with `id`; null for an unknown id or a static (-1) one.
     QWidget* Control(int id) const;
     QListWidget* List(int id) const;
+    // Paints control `id` of kind Drawing with `paint`, given the control's
+    // size; the area is white before each paint.
+    void SetPainter(int id, std::function<void(QPainter&, QSize)> paint);
 
     void SetText(int id, const std::string& text);
     std::string Text(int id) const;
-    // Checking a radio button clears the other radio buttons.
+    // Checking a radio button clears the other radio buttons of its run.
     void SetChecked(int id, bool checked);
     bool IsChecked(int id) const;
     void Enable(int id, bool enabled);
@@ -41,9 +49,16 @@ public:
 
 private:
     QWidget* Create(const ControlTemplate& control, QWidget* parent);
+    // The exclusive group of the run of radio buttons being created.
+    QButtonGroup* RunGroup(QWidget* parent);
 
-    ButtonHandler onButton_;
+    void Report(int id, ControlEvent event) const {
+        if (onEvent_) onEvent_(id, event);
+    }
+
+    EventHandler onEvent_;
     std::map<int, QWidget*> byId_;
+    QButtonGroup* radioRun_ = nullptr; // null between runs
     QWidget* firstTabStop_ = nullptr;
 };
 

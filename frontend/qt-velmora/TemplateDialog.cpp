@@ -20,8 +20,8 @@ std::vector<std::string> DroppedLocalFiles(const QMimeData* data) {
     return paths;
 }
 
-TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* owner)
-    : QDialog(owner), template_(dialogTemplate) {
+TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, DialogLogic& logic, QWidget* owner)
+    : QDialog(owner), template_(dialogTemplate), logic_(logic) {
     setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
     // A caption with a close box and no help or size buttons: a modal frame.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -31,15 +31,16 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* ow
 
     const DialogUnits units(font());
     setFixedSize(units.Size(dialogTemplate.cx, dialogTemplate.cy));
-    controls_ = std::make_unique<TemplateControls>(this, dialogTemplate.controls, units,
-                                                   [this](int id) { OnButton(id); });
+    controls_ = std::make_unique<TemplateControls>(
+        this, dialogTemplate.controls, units,
+        [this](int id, ControlEvent event) { logic_.OnCommand(id, event); });
 
     setAcceptDrops(dialogTemplate.acceptsFiles);
 }
 
 void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        OnHelpKey();
+        logic_.OnHelpInfo();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -54,7 +55,7 @@ int TemplateDialog::RunModal() {
     return exec();
 }
 
-void TemplateDialog::reject() { OnEscape(); }
+void TemplateDialog::reject() { logic_.OnCommand(kIdCancel, ControlEvent::Clicked); }
 
 void TemplateDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -77,7 +78,7 @@ void TemplateDialog::dropEvent(QDropEvent* event) {
     const std::vector<std::string> paths = DroppedLocalFiles(event->mimeData());
     if (paths.empty()) return;
     event->acceptProposedAction();
-    OnFilesDropped(paths);
+    logic_.OnDropFiles();
 }
 
 } // namespace velmora

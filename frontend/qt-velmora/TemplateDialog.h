@@ -1,9 +1,12 @@
 // A modal dialog built from one of velmora's dialog templates: its caption,
 // its size and controls in dialog units of the 8-point font, white with blue
-// static text. Subclasses forward the user's actions to the dialog's logic.
+// static text. It forwards every control event, Esc, the close box, F1 and
+// dropped files to the dialog's logic; subclasses only add what the logic's
+// view needs.
 #pragma once
 
 #include "uidata/Resources.h"
+#include "dialogs/DialogView.h"
 #include "frontend/qt-velmora/TemplateControls.h"
 
 #include <QDialog>
@@ -19,7 +22,7 @@ namespace velmora {
 class TemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* owner);
+    TemplateDialog(const DialogTemplate& dialogTemplate, DialogLogic& logic, QWidget* owner);
     ~TemplateDialog() override;
 
     // Runs the dialog modally (timers and the tray icon keep working) and
@@ -28,19 +31,10 @@ public:
 
     TemplateControls& Controls() { return *controls_; }
 
-    // Escape and the close box.
+    // Escape and the close box: kIdCancel clicked.
     void reject() override;
 
 protected:
-    // A push button of the template was clicked.
-    virtual void OnButton(int id) = 0;
-    // Escape or the close box.
-    virtual void OnEscape() = 0;
-    // F1.
-    virtual void OnHelpKey() = 0;
-    // Files dropped on a dialog that accepts them (full local paths).
-    virtual void OnFilesDropped(const std::vector<std::string>& paths) { (void)paths; }
-
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -49,6 +43,7 @@ protected:
 
 private:
     const DialogTemplate& template_;
+    DialogLogic& logic_;
     std::unique_ptr<TemplateControls> controls_;
     bool focusPlaced_ = false;
 };

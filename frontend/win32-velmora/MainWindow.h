@@ -60,6 +60,7 @@ public:
     int RunImageListDialog(CImageListDlg& dialog) override;
     int RunOptionsDialog(COptionsDlg& dialog) override;
     int RunAboutDialog(CAboutDlg& dialog) override;
+    int RunDisplayDialog(CDisplayDlg& dialog) override;
 
     void AddTrayIcon(const std::string& tip) override;
     void RemoveTrayIcon() override;

@@ -2,9 +2,11 @@
 
 #include "dialogs/AboutDlg.h"
 #include "dialogs/DialogView.h"
+#include "dialogs/DisplayDlg.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "frontend/win32-velmora/DialogColours.h"
+#include "platform/win32/ListBoxExtent.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "uidata/Resources.h"
 
@@ -12,6 +14,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +43,9 @@ public:
     }
     std::string ControlText(int id) override { return WindowText(Control(id)); }
     void SetChecked(int id, bool checked) override {
-        if (checked && IsRadioButton(id))
-            for (const ControlTemplate& control : template_.controls)
-                if (control.kind == ControlKind::RadioButton && control.id != id)
-                    CheckDlgButton(window_, control.id, BST_UNCHECKED);
+        if (checked)
+            for (const ControlTemplate& radio : RadioRunOf(template_.controls, id))
+                if (radio.id != id) CheckDlgButton(window_, radio.id, BST_UNCHECKED);
         CheckDlgButton(window_, id, checked ? BST_CHECKED : BST_UNCHECKED);
     }
     bool IsChecked(int id) override { return IsDlgButtonChecked(window_, id) == BST_CHECKED; }
@@ -53,12 +55,6 @@ public:
     }
 
 private:
-    bool IsRadioButton(int id) const {
-        for (const ControlTemplate& control : template_.controls)
-            if (control.id == id) return control.kind == ControlKind::RadioButton;
-        return false;
-    }
-
     const DialogTemplate& template_;
     HWND window_ = nullptr;
 };
@@ -69,6 +65,7 @@ public:
     HWND List() const { return Control(kCtlImageList); }
     void AddListItem(const std::string& text) override {
         SendMessageA(List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        WidenListExtentFor(List(), text);
     }
     void DeleteListItem(int index) override {
         SendMessageA(List(), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
@@ -90,13 +87,39 @@ public:
     }
 };
 
-using Handler = std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)>;
+// What a control's notification code means for the dialog's logic; the codes
+// overlap between control classes, so the template's kind decides.
+ControlEvent EventOf(const DialogTemplate& dialog, int id, unsigned notification) {
+    ControlKind kind = ControlKind::PushButton; // Enter and Esc come from no control
+    for (const ControlTemplate& control : dialog.controls)
+        if (control.id == id) kind = control.kind;
+    switch (kind) {
+    case ControlKind::ListBox:
+        if (notification == LBN_DBLCLK) return ControlEvent::DoubleClicked;
+        if (notification == LBN_SELCHANGE) return ControlEvent::SelectionChanged;
+        return ControlEvent::Other;
+    case ControlKind::EditBox:
+        return notification == EN_CHANGE ? ControlEvent::TextChanged : ControlEvent::Other;
+    default:
+        if (notification == BN_CLICKED) return ControlEvent::Clicked;
+        if (notification == BN_DBLCLK) return ControlEvent::DoubleClicked;
+        return ControlEvent::Other;
+    }
+}
+
+// What a dialog adds to the common handling: its start and, where it draws
+// itself, its painting. Returns nothing for a message it leaves alone.
+using ExtraHandler = std::function<std::optional<INT_PTR>(HWND, UINT, WPARAM, LPARAM)>;
 
 struct Session {
     const DialogHost* host;
-    Handler handle;
+    const DialogTemplate* dialog;
+    DialogLogic* logic;
+    ExtraHandler extra;
 };
 
+// Control events, F1 and dropped files reach the logic the same way in every
+// dialog; colours follow the dialogs' colour rule.
 INT_PTR CALLBACK SessionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrA(window, DWLP_USER, lParam);
@@ -108,153 +131,148 @@ INT_PTR CALLBACK SessionProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (session == nullptr) return FALSE;
     if (IsCtlColorMessage(message))
         return reinterpret_cast<INT_PTR>(CtlColorBrush(message, reinterpret_cast<HDC>(wParam)));
-    return session->handle(window, message, wParam, lParam);
+    if (const std::optional<INT_PTR> handled = session->extra(window, message, wParam, lParam))
+        return *handled;
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        return session->logic->OnCommand(id, EventOf(*session->dialog, id, HIWORD(wParam))) ? TRUE : FALSE;
+    }
+    case WM_HELP:
+        session->logic->OnHelpInfo();
+        return TRUE;
+    case WM_DROPFILES:
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        session->logic->OnDropFiles();
+        return TRUE;
+    }
+    return FALSE;
 }
 
-int Run(const DialogHost& host, int templateId, Handler handler) {
-    Session session{&host, std::move(handler)};
-    const INT_PTR result = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(templateId), host.owner,
+int Run(const DialogHost& host, const DialogTemplate& dialog, DialogLogic& logic, ExtraHandler extra) {
+    Session session{&host, &dialog, &logic, std::move(extra)};
+    const INT_PTR result = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(dialog.id), host.owner,
                                            SessionProc, reinterpret_cast<LPARAM>(&session));
     if (host.messages) host.messages->SetOwner(host.owner);
     return result == kIdOk ? kIdOk : kIdCancel;
 }
 
-// The (id, notification) of a WM_COMMAND.
-unsigned CommandId(WPARAM wParam) { return LOWORD(wParam); }
-unsigned Notification(WPARAM wParam) { return HIWORD(wParam); }
+// Bitmap 143 stretched over the whole client area, the texts on top.
+void PaintAbout(HWND window, HINSTANCE instance, const CAboutDlg& logic) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    if (HBITMAP picture = LoadBitmapA(instance, MAKEINTRESOURCEA(kBitmapAboutBackground))) {
+        BITMAP info{};
+        GetObjectA(picture, sizeof info, &info);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ former = SelectObject(memory, picture);
+        StretchBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SelectObject(memory, former);
+        DeleteDC(memory);
+        DeleteObject(picture);
+    }
+    HGDIOBJ formerFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SetBkMode(dc, TRANSPARENT);
+    for (const AboutTextRow& row : logic.TextRows(metrics.tmHeight + metrics.tmExternalLeading)) {
+        SetTextColor(dc, RGB(row.colour.red, row.colour.green, row.colour.blue));
+        TextOutA(dc, row.x, row.y, row.text.c_str(), static_cast<int>(row.text.size()));
+    }
+    SelectObject(dc, formerFont);
+    EndPaint(window, &paint);
+}
 
-// F1, OK (Enter) and Cancel (Esc, close box): every dialog hands them to
-// its logic alike.
-template <class Logic>
-bool HandleCommon(Logic& logic, UINT message, WPARAM wParam) {
-    if (message == WM_HELP) {
-        logic.OnHelpInfo();
-        return true;
+// The monitors of the Display dialog in the owner-drawn control's rectangle.
+void PaintMonitors(const DRAWITEMSTRUCT& item, const CDisplayDlg& logic) {
+    HDC dc = item.hDC;
+    const RECT area = item.rcItem;
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH face = CreateSolidBrush(RGB(kMonitorFace.red, kMonitorFace.green, kMonitorFace.blue));
+    HPEN edge = CreatePen(PS_SOLID, 1, RGB(kMonitorEdge.red, kMonitorEdge.green, kMonitorEdge.blue));
+    HGDIOBJ formerBrush = SelectObject(dc, face);
+    HGDIOBJ formerPen = SelectObject(dc, edge);
+    HGDIOBJ formerFont =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    for (const MonitorShape& shape : logic.MonitorShapes(width, height)) {
+        RECT box{area.left + shape.left, area.top + shape.top, area.left + shape.right,
+                 area.top + shape.bottom};
+        Rectangle(dc, box.left, box.top, box.right, box.bottom);
+        InflateRect(&box, -2, -2);
+        DrawTextA(dc, shape.name.c_str(), static_cast<int>(shape.name.size()), &box,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
-    if (message != WM_COMMAND) return false;
-    if (CommandId(wParam) == kIdOk) {
-        logic.OnOK();
-        return true;
-    }
-    if (CommandId(wParam) == kIdCancel) {
-        logic.OnCancel();
-        return true;
-    }
-    return false;
+    SelectObject(dc, formerFont);
+    SelectObject(dc, formerPen);
+    SelectObject(dc, formerBrush);
+    DeleteObject(edge);
+    DeleteObject(face);
 }
 
 } // namespace
 
 int RunOptionsDialog(const DialogHost& host, COptionsDlg& logic) {
     DialogWindow<OptionsDialogView> view(kOptionsDialog);
-    return Run(host, kDialogOptions, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-        if (HandleCommon(logic, message, wParam)) return TRUE;
-        switch (message) {
-        case WM_INITDIALOG:
-            view.Attach(window);
-            return logic.OnInitDialog(view) ? TRUE : FALSE;
-        case WM_COMMAND:
-            switch (CommandId(wParam)) {
-            case kCtlOptionsHelp:
-                logic.OnOptionsHelp();
-                return TRUE;
-            case kCtlRadioMinutes:
-                if (Notification(wParam) == BN_CLICKED) logic.OnRadioMinutes();
-                return TRUE;
-            case kCtlRadioDaily:
-                if (Notification(wParam) == BN_CLICKED) logic.OnRadioDaily();
-                return TRUE;
-            case kCtlRadioEachRun:
-                if (Notification(wParam) == BN_CLICKED) logic.OnRadioEachRun();
-                return TRUE;
-            case kCtlMinutes:
-                if (Notification(wParam) == EN_CHANGE) logic.OnChangeMinutes();
-                return TRUE;
-            }
-            return FALSE;
-        }
-        return FALSE;
-    });
+    return Run(host, kOptionsDialog, logic,
+               [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+                   if (message != WM_INITDIALOG) return std::nullopt;
+                   view.Attach(window);
+                   return logic.OnInitDialog(view) ? TRUE : FALSE;
+               });
 }
 
 int RunImageListDialog(const DialogHost& host, CImageListDlg& logic) {
     ImageListWindow view;
-    return Run(host, kDialogImageList, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-        if (HandleCommon(logic, message, wParam)) return TRUE;
-        switch (message) {
-        case WM_INITDIALOG:
-            view.Attach(window);
-            logic.OnInitDialog(view);
-            // The focus starts on "Back to Main".
-            SetFocus(view.Control(kImageListDialog.initialFocus));
-            return FALSE;
-        case WM_DROPFILES:
-            DragFinish(reinterpret_cast<HDROP>(wParam));
-            logic.OnDropFiles();
-            return TRUE;
-        case WM_COMMAND:
-            switch (CommandId(wParam)) {
-            case kCtlDeleteSelection:
-                logic.OnDeleteSelection();
-                return TRUE;
-            case kCtlViewFullImage:
-                logic.OnViewFullImage();
-                return TRUE;
-            case kCtlPowerEdit:
-                logic.OnPowerEdit();
-                return TRUE;
-            case kCtlImageList:
-                if (Notification(wParam) == LBN_DBLCLK) logic.OnViewFullImage();
-                return TRUE;
-            }
-            return FALSE;
-        }
-        return FALSE;
-    });
+    return Run(host, kImageListDialog, logic,
+               [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+                   if (message != WM_INITDIALOG) return std::nullopt;
+                   view.Attach(window);
+                   logic.OnInitDialog(view);
+                   // The focus starts on "Back to Main".
+                   SetFocus(view.Control(kImageListDialog.initialFocus));
+                   return FALSE;
+               });
 }
 
 int RunAboutDialog(const DialogHost& host, CAboutDlg& logic) {
     DialogWindow<AboutDialogView> view(kAboutDialog);
-    return Run(host, kDialogAbout, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-        if (HandleCommon(logic, message, wParam)) return TRUE;
-        switch (message) {
-        case WM_INITDIALOG:
-            view.Attach(window);
-            return logic.OnInitDialog(view) ? TRUE : FALSE;
-        case WM_ERASEBKGND:
-            return TRUE; // the picture covers the whole client area
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            RECT client;
-            GetClientRect(window, &client);
-            if (HBITMAP picture = LoadBitmapA(host.instance, MAKEINTRESOURCEA(kBitmapAboutBackground))) {
-                BITMAP info{};
-                GetObjectA(picture, sizeof info, &info);
-                HDC memory = CreateCompatibleDC(dc);
-                HGDIOBJ former = SelectObject(memory, picture);
-                StretchBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, info.bmWidth, info.bmHeight,
-                           SRCCOPY);
-                SelectObject(memory, former);
-                DeleteDC(memory);
-                DeleteObject(picture);
-            }
-            HGDIOBJ formerFont =
-                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-            TEXTMETRICA metrics{};
-            GetTextMetricsA(dc, &metrics);
-            SetBkMode(dc, TRANSPARENT);
-            for (const AboutTextRow& row : logic.TextRows(metrics.tmHeight + metrics.tmExternalLeading)) {
-                SetTextColor(dc, RGB(row.colour.red, row.colour.green, row.colour.blue));
-                TextOutA(dc, row.x, row.y, row.text.c_str(), static_cast<int>(row.text.size()));
-            }
-            SelectObject(dc, formerFont);
-            EndPaint(window, &paint);
-            return TRUE;
-        }
-        }
-        return FALSE;
-    });
+    return Run(host, kAboutDialog, logic,
+               [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+                   switch (message) {
+                   case WM_INITDIALOG:
+                       view.Attach(window);
+                       return logic.OnInitDialog(view) ? TRUE : FALSE;
+                   case WM_ERASEBKGND:
+                       return TRUE; // the picture covers the whole client area
+                   case WM_PAINT:
+                       PaintAbout(window, host.instance, logic);
+                       return TRUE;
+                   }
+                   return std::nullopt;
+               });
+}
+
+int RunDisplayDialog(const DialogHost& host, CDisplayDlg& logic) {
+    DialogWindow<DisplayDialogView> view(kDisplayDialog);
+    return Run(host, kDisplayDialog, logic,
+               [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+                   switch (message) {
+                   case WM_INITDIALOG:
+                       view.Attach(window);
+                       return logic.OnInitDialog(view) ? TRUE : FALSE;
+                   case WM_DRAWITEM:
+                       if (wParam != static_cast<WPARAM>(kCtlMonitorDrawing)) return std::nullopt;
+                       PaintMonitors(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), logic);
+                       return TRUE;
+                   }
+                   return std::nullopt;
+               });
 }
 
 } // namespace velmora::win32

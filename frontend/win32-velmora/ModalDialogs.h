@@ -1,5 +1,5 @@
-// The Options, Image List and About dialogs as Win32 dialogs on templates
-// 141, 138 and 142: each runs modally with DialogBoxParamA, owned by the
+// The Options, Image List, About and Display dialogs as Win32 dialogs on
+// templates 141, 138, 142 and 144: each runs modally with DialogBoxParamA, owned by the
 // main window, and forwards its messages to the dialog's logic object. The
 // modal loop keeps dispatching the main window's timer and tray messages.
 #pragma once
@@ -8,6 +8,7 @@
 
 namespace velmora {
 class CAboutDlg;
+class CDisplayDlg;
 class CImageListDlg;
 class COptionsDlg;
 } // namespace velmora
@@ -26,5 +27,6 @@ struct DialogHost {
 int RunOptionsDialog(const DialogHost& host, COptionsDlg& logic);
 int RunImageListDialog(const DialogHost& host, CImageListDlg& logic);
 int RunAboutDialog(const DialogHost& host, CAboutDlg& logic);
+int RunDisplayDialog(const DialogHost& host, CDisplayDlg& logic);
 
 } // namespace velmora::win32

@@ -1,6 +1,7 @@
 #include "frontend/win32-velsetup/SetupDialogWindow.h"
 
 #include "platform/win32/DriveSurvey.h"
+#include "platform/win32/ListBoxExtent.h"
 #include "setup/DriveSurvey.h"
 #include "setup/SetupDialog.h"
 #include "uidata/SetupResources.h"
@@ -151,7 +152,9 @@ void SetupDialogWindow::SetStatus(const std::string& text) {
 }
 
 void SetupDialogWindow::AddDriveLine(const std::string& line) {
-    SendDlgItemMessageA(hwnd_, kCtlDriveList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    HWND list = GetDlgItem(hwnd_, kCtlDriveList);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    WidenListExtentFor(list, line);
 }
 
 void SetupDialogWindow::ShowDriveList() { ShowWindow(GetDlgItem(hwnd_, kCtlDriveList), SW_SHOW); }

@@ -46,12 +46,15 @@ ControlClass ClassOf(const ControlTemplate& control) {
     case ControlKind::EditBox:
         return {"Edit", "ES_AUTOHSCROLL | WS_BORDER"};
     case ControlKind::ListBox:
-        return {"ListBox",
-                "LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL | WS_VSCROLL | WS_BORDER"};
+        return {
+            "ListBox",
+            "LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER"};
     case ControlKind::StaticText:
         return {"Static", "SS_LEFT"};
     case ControlKind::ProgressBar:
         return {"msctls_progress32", "WS_BORDER"};
+    case ControlKind::Drawing:
+        return {"Static", "SS_OWNERDRAW"}; // painted on WM_DRAWITEM
     }
     return {"Static", "SS_LEFT"};
 }
@@ -190,7 +193,8 @@ std::string VelmoraScript() {
     std::string script = kHeader;
     script += PictureLines(kVelmoraPictures);
     script += MenuScript(kMenuMain, kMainMenu);
-    for (const DialogTemplate* dialog : {&kMainDialog, &kImageListDialog, &kOptionsDialog, &kAboutDialog})
+    for (const DialogTemplate* dialog :
+         {&kMainDialog, &kImageListDialog, &kOptionsDialog, &kAboutDialog, &kDisplayDialog})
         script += DialogScript(*dialog);
     script += StringTableScript(kStringTable);
     return script;

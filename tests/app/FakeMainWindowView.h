@@ -96,6 +96,10 @@ public:
         Log("RunAboutDialog");
         return runAbout ? runAbout(dialog) : kIdCancel;
     }
+    int RunDisplayDialog(CDisplayDlg& dialog) override {
+        Log("RunDisplayDialog");
+        return runDisplay ? runDisplay(dialog) : kIdCancel;
+    }
 
     void AddTrayIcon(const std::string& tip) override {
         trayIcon = true;
@@ -139,6 +143,7 @@ public:
     std::function<int(CImageListDlg&)> runImageList;
     std::function<int(COptionsDlg&)> runOptions;
     std::function<int(CAboutDlg&)> runAbout;
+    std::function<int(CDisplayDlg&)> runDisplay;
 
     bool trayIcon = false;
     std::string trayTip;

@@ -22,13 +22,15 @@ const ControlTemplate* Find(const DialogTemplate& dialog, int id) {
     return nullptr;
 }
 
-TEST(ResourcesTest, EveryMenuCommandHasItsHiddenButtonExceptAutostart) {
+// The Display command came after the window's template and is a menu item
+// only.
+TEST(ResourcesTest, EveryMenuCommandHasItsHiddenButtonExceptAutostartAndDisplay) {
     std::set<unsigned> menuIds;
     for (const MenuPopup& popup : kMainMenu)
         for (const MenuItem& item : popup.items)
             if (!item.IsSeparator()) menuIds.insert(item.id);
     for (unsigned id : menuIds) {
-        if (id == kCmdAutoLaunch) continue;
+        if (id == kCmdAutoLaunch || id == kCmdDisplay) continue;
         const ControlTemplate* button = Find(kMainDialog, static_cast<int>(id));
         ASSERT_NE(button, nullptr) << id;
         EXPECT_FALSE(button->visible) << id;

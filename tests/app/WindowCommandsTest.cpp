@@ -1,6 +1,7 @@
 #include "app/WallpaperDlg.h"
 
 #include "dialogs/AboutDlg.h"
+#include "dialogs/DisplayDlg.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "tests/app/FakeMainWindowView.h"
@@ -137,9 +138,9 @@ TEST_F(WindowCommandsTest, OptionsOkTakesValuesSavesAndRestartsSchedule) {
         fakes::FakeOptionsView controls;
         options.OnInitDialog(controls);
         EXPECT_EQ(controls.text[kCtlMinutes], "30.00");
-        controls.Click(kCtlRandom);
+        controls.Click(options, kCtlRandom);
         controls.text[kCtlMinutes] = "2.5";
-        options.OnOK();
+        controls.Click(options, kIdOk);
         return *controls.endResult;
     };
     EXPECT_TRUE(dialog.OnCommand(kCmdOptions));
@@ -163,9 +164,8 @@ TEST_F(WindowCommandsTest, OptionsCancelInEachRunModeStillSavesAndAppliesNextPic
     view.runOptions = [](COptionsDlg& options) {
         fakes::FakeOptionsView controls;
         options.OnInitDialog(controls);
-        controls.Click(kCtlRadioMinutes);
-        options.OnRadioMinutes();
-        options.OnCancel();
+        controls.Click(options, kCtlRadioMinutes);
+        controls.Click(options, kIdCancel);
         return *controls.endResult;
     };
     dialog.OnOptions();
@@ -190,13 +190,68 @@ TEST_F(WindowCommandsTest, ImageListDialogWorksOnTheListFile) {
         list.OnInitDialog(controls);
         EXPECT_EQ(controls.items, (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp"}));
         controls.selected = 0;
-        list.OnDeleteSelection();
-        list.OnCancel();
+        controls.Click(list, kCtlDeleteSelection);
+        controls.Click(list, kIdCancel);
         return *controls.endResult;
     };
     EXPECT_TRUE(dialog.OnCommand(kCmdImageList));
     EXPECT_EQ(fake.dir.Read("windows/Velmora.LST"), "/p/b.bmp\r\n");
     EXPECT_EQ(dialog.List().entryCount, 0) << "the count waits for the next schedule run";
+}
+
+// ------------------------------------------------------------- display
+
+// OK stores both choices and applies the entry the schedule applied last
+// again (not the next one); Cancel changes nothing.
+struct DisplayCase {
+    int button;
+    std::vector<std::string> applied;
+    const char* placement;
+    Placement shown;
+};
+
+class DisplayCommand : public WindowCommandsTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayCommand, StoresAndAppliesTheCurrentEntryOnOkOnly) {
+    const DisplayCase& c = GetParam();
+    fake.dir.Write("windows/Velmora.LST", "/p/one.bmp\r\n/p/two.bmp\r\n/p/three.bmp\r\n");
+    fake.store.values[kKey + "freq"] = "0";
+    fake.store.values[kKey + "mins"] = "5";
+    fake.store.values[kKey + "lastindex"] = "2";
+    fake.store.values[kKey + "placement"] = "tile";
+    Start();
+    view.runDisplay = [&](CDisplayDlg& display) {
+        fakes::FakeDisplayView controls;
+        display.OnInitDialog(controls);
+        controls.Click(display, kCtlPlacementFill);
+        controls.Click(display, kCtlMonitorsEach);
+        controls.Click(display, c.button);
+        return *controls.endResult;
+    };
+    EXPECT_TRUE(dialog.OnCommand(kCmdDisplay));
+
+    EXPECT_EQ(fake.wallpaper.paths, c.applied);
+    EXPECT_EQ(fake.store.Get(kKey + "placement"), c.placement);
+    EXPECT_EQ(dialog.Display().placement, c.shown);
+    EXPECT_EQ(dialog.Settings().lastindex, 2);
+    EXPECT_EQ(fake.store.Get(kKey + "lastindex"), "2");
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DisplayCommand,
+                         ::testing::Values(DisplayCase{kIdOk, {"/p/two.bmp"}, "fill", Placement::Fill},
+                                           DisplayCase{kIdCancel, {}, "tile", Placement::Tile}),
+                         [](const ::testing::TestParamInfo<DisplayCase>& info) {
+                             return std::string(info.param.button == kIdOk ? "Ok" : "Cancel");
+                         });
+
+TEST_F(WindowCommandsTest, ChangedDisplaySettingsWithAnEmptyListApplyNothing) {
+    Start();
+    fake.store.values[kKey + "monitors"] = "span";
+    dialog.OnDisplaySettingsChanged();
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+    EXPECT_EQ(dialog.Display().monitors, MonitorMode::Span);
+    EXPECT_TRUE(fake.messages.shown.empty());
 }
 
 // --------------------------------------------------------------- about

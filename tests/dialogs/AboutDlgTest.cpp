@@ -37,10 +37,7 @@ TEST(AboutDlgTest, OkAndCancelCloseF1DoesNothing) {
         EXPECT_TRUE(dialog.OnInitDialog(view));
         EXPECT_TRUE(dialog.OnHelpInfo());
         EXPECT_FALSE(view.endResult.has_value());
-        if (result == kIdOk)
-            dialog.OnOK();
-        else
-            dialog.OnCancel();
+        EXPECT_TRUE(view.Click(dialog, result));
         EXPECT_EQ(view.endResult, result);
     }
     EXPECT_TRUE(fake.shell.opened.empty());

@@ -1,5 +1,6 @@
 // Dialog views for tests: controls held in memory, built from the dialog's
-// template so that the radio buttons exclude one another as on screen.
+// template so that each run of radio buttons excludes one another as on
+// screen.
 #pragma once
 
 #include "uidata/Resources.h"
@@ -17,11 +18,12 @@ namespace velmora::fakes {
 template <class ViewInterface>
 class FakeDialogControls : public ViewInterface {
 public:
-    explicit FakeDialogControls(const DialogTemplate& dialog) {
+    explicit FakeDialogControls(const DialogTemplate& dialog) : dialog_(dialog) {
         for (const ControlTemplate& control : dialog.controls) {
             text[control.id] = control.text;
             enabled[control.id] = true;
             if (control.kind == ControlKind::RadioButton) radios.insert(control.id);
+            if (control.kind == ControlKind::CheckBox) checkBoxes.insert(control.id);
         }
     }
 
@@ -29,24 +31,38 @@ public:
     void SetControlText(int id, const std::string& value) override { text[id] = value; }
     std::string ControlText(int id) override { return text[id]; }
     void SetChecked(int id, bool value) override {
-        if (value && radios.count(id))
-            for (int radio : radios) checked[radio] = false;
+        if (value)
+            for (const ControlTemplate& radio : RadioRunOf(dialog_.controls, id)) checked[radio.id] = false;
         checked[id] = value;
     }
     bool IsChecked(int id) override { return checked[id]; }
     void EnableControl(int id, bool value) override { enabled[id] = value; }
     void FocusControl(int id) override { focus = id; }
 
-    // What the user does: a click on a radio button checks it (the handler
-    // is the test's to call).
-    void Click(int id) { SetChecked(id, radios.count(id) ? true : !checked[id]); }
+    // What the user does, as a front end reports it: a click checks a radio
+    // button or toggles a check box, then the event reaches the logic.
+    bool Click(DialogLogic& logic, int id) {
+        if (radios.count(id))
+            SetChecked(id, true);
+        else if (checkBoxes.count(id))
+            SetChecked(id, !checked[id]);
+        return logic.OnCommand(id, ControlEvent::Clicked);
+    }
+    bool Type(DialogLogic& logic, int id, const std::string& value) {
+        text[id] = value;
+        return logic.OnCommand(id, ControlEvent::TextChanged);
+    }
 
     std::map<int, std::string> text;
     std::map<int, bool> checked;
     std::map<int, bool> enabled;
     std::set<int> radios;
+    std::set<int> checkBoxes;
     std::optional<int> focus;
     std::optional<int> endResult;
+
+private:
+    const DialogTemplate& dialog_;
 };
 
 class FakeOptionsView : public FakeDialogControls<OptionsDialogView> {
@@ -57,6 +73,11 @@ public:
 class FakeAboutView : public FakeDialogControls<AboutDialogView> {
 public:
     FakeAboutView() : FakeDialogControls(kAboutDialog) {}
+};
+
+class FakeDisplayView : public FakeDialogControls<DisplayDialogView> {
+public:
+    FakeDisplayView() : FakeDialogControls(kDisplayDialog) {}
 };
 
 class FakeImageListView : public FakeDialogControls<ImageListDialogView> {

@@ -47,7 +47,7 @@ TEST_F(ImageListDlgTest, DeleteRemovesExactlySelectedLineAndDropsBlankLines) {
     Open("/p/same.bmp\r\n\r\n/p/same.bmp\r\n/p/other.bmp\r\n");
     view.selected = 0;
     fake.messages.answers = {MessageAnswer::Yes};
-    dialog.OnDeleteSelection();
+    view.Click(dialog, kCtlDeleteSelection);
 
     EXPECT_EQ(fake.messages.shown,
               (ShownMessages{{"Are you sure you want to remove this image from the Image List?",
@@ -59,15 +59,15 @@ TEST_F(ImageListDlgTest, DeleteRemovesExactlySelectedLineAndDropsBlankLines) {
 TEST_F(ImageListDlgTest, DeleteOfSecondIdenticalLineKeepsTheFirst) {
     Open("/p/x.bmp\r\n/p/same.bmp\r\n/p/y.bmp\r\n/p/same.bmp\r\n");
     view.selected = 3;
-    dialog.OnDeleteSelection(); // the fake answers Yes
+    view.Click(dialog, kCtlDeleteSelection); // the fake answers Yes
     EXPECT_EQ(File(), "/p/x.bmp\r\n/p/same.bmp\r\n/p/y.bmp\r\n");
 }
 
 TEST_F(ImageListDlgTest, NothingSelectedShowsMessage8AndChangesNothing) {
     const std::string before = "/p/a.bmp\r\n\r\n";
     Open(before);
-    dialog.OnDeleteSelection();
-    dialog.OnViewFullImage();
+    view.Click(dialog, kCtlDeleteSelection);
+    view.Click(dialog, kCtlViewFullImage);
     ASSERT_EQ(fake.messages.shown.size(), 2u);
     for (const auto& shown : fake.messages.shown) {
         EXPECT_EQ(shown.text, kSelectFirst);
@@ -83,7 +83,7 @@ TEST_F(ImageListDlgTest, AnsweringNoLeavesListAndFile) {
     Open(before);
     view.selected = 1;
     fake.messages.answers = {MessageAnswer::No};
-    dialog.OnDeleteSelection();
+    view.Click(dialog, kCtlDeleteSelection);
     EXPECT_EQ(view.items.size(), 2u);
     EXPECT_EQ(view.selected, 1);
     EXPECT_EQ(File(), before);
@@ -92,22 +92,22 @@ TEST_F(ImageListDlgTest, AnsweringNoLeavesListAndFile) {
 TEST_F(ImageListDlgTest, DeletingLastItemLeavesEmptyFileAndNoSelection) {
     Open("/p/only.bmp\r\n");
     view.selected = 0;
-    dialog.OnDeleteSelection();
+    view.Click(dialog, kCtlDeleteSelection);
     EXPECT_TRUE(fake.dir.Exists("windows/Velmora.LST"));
     EXPECT_EQ(File(), "");
-    dialog.OnDeleteSelection();
+    view.Click(dialog, kCtlDeleteSelection);
     ASSERT_EQ(fake.messages.shown.size(), 2u);
     EXPECT_EQ(fake.messages.shown[1].text, kSelectFirst);
 }
 
 TEST_F(ImageListDlgTest, FileEditedMeanwhileIsNotOverwrittenByDelete) {
     Open("/p/a.bmp\r\n/p/b.bmp\r\n");
-    dialog.OnPowerEdit();
+    view.Click(dialog, kCtlPowerEdit);
     const std::string edited = "/p/a.bmp\r\n/p/b.bmp\r\n/p/typed-in.bmp\r\n";
     fake.dir.Write("windows/Velmora.LST", edited);
     view.selected = 0;
     fake.messages.answers = {MessageAnswer::Yes};
-    dialog.OnDeleteSelection();
+    view.Click(dialog, kCtlDeleteSelection);
 
     EXPECT_EQ(File(), edited);
     EXPECT_EQ(view.items, (std::vector<std::string>{"/p/a.bmp", "/p/b.bmp", "/p/typed-in.bmp"}));
@@ -118,14 +118,14 @@ TEST_F(ImageListDlgTest, FileEditedMeanwhileIsNotOverwrittenByDelete) {
 
     // Now that the list shows the file, a deletion goes through.
     view.selected = 2;
-    dialog.OnDeleteSelection();
+    view.Click(dialog, kCtlDeleteSelection);
     EXPECT_EQ(File(), "/p/a.bmp\r\n/p/b.bmp\r\n");
 }
 
 TEST_F(ImageListDlgTest, ListWithUnendedLastLineCanStillBeEdited) {
     Open("/p/a.bmp\r\n/p/c.bmpX");
     view.selected = 0;
-    dialog.OnDeleteSelection();
+    view.Click(dialog, kCtlDeleteSelection);
     EXPECT_EQ(File(), "/p/c.bmp\r\n");
     EXPECT_EQ(fake.messages.shown.size(), 1u) << "only the confirmation";
 }
@@ -133,17 +133,52 @@ TEST_F(ImageListDlgTest, ListWithUnendedLastLineCanStillBeEdited) {
 TEST_F(ImageListDlgTest, ViewFullImageOpensSelectedEntryAsData) {
     Open("/p/a.bmp\r\n/p/b; rm -rf ~ $(x).bmp\r\n");
     view.selected = 1;
-    dialog.OnViewFullImage();
+    view.Click(dialog, kCtlViewFullImage);
     EXPECT_EQ(fake.shell.opened, (std::vector<fakes::ShellCall>{{"/p/b; rm -rf ~ $(x).bmp", ""}}));
     EXPECT_TRUE(fake.messages.shown.empty());
 }
+
+// Of the list box's events only a double click opens the selected picture;
+// the buttons act on a click alone.
+struct ListEventCase {
+    int id;
+    ControlEvent event;
+    bool opens;
+};
+
+class ImageListEvent : public ImageListDlgTest, public ::testing::WithParamInterface<ListEventCase> {};
+
+TEST_P(ImageListEvent, OpensOnlyOnDoubleClickOfAnItem) {
+    const ListEventCase& c = GetParam();
+    Open("/p/a.bmp\r\n/p/b.bmp\r\n");
+    view.selected = 1;
+    dialog.OnCommand(c.id, c.event);
+    EXPECT_EQ(fake.shell.opened.size(), c.opens ? 1u : 0u);
+    if (c.opens) {
+        EXPECT_EQ(fake.shell.opened[0].file, "/p/b.bmp");
+    }
+    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_FALSE(view.endResult.has_value());
+    EXPECT_EQ(view.items.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageListEvent,
+    ::testing::Values(ListEventCase{kCtlImageList, ControlEvent::DoubleClicked, true},
+                      ListEventCase{kCtlViewFullImage, ControlEvent::Clicked, true},
+                      ListEventCase{kCtlImageList, ControlEvent::SelectionChanged, false},
+                      ListEventCase{kCtlImageList, ControlEvent::Clicked, false},
+                      ListEventCase{kCtlViewFullImage, ControlEvent::DoubleClicked, false},
+                      ListEventCase{kCtlDeleteSelection, ControlEvent::DoubleClicked, false},
+                      ListEventCase{kIdCancel, ControlEvent::DoubleClicked, false}),
+    [](const ::testing::TestParamInfo<ListEventCase>& info) { return std::to_string(info.index); });
 
 TEST_F(ImageListDlgTest, ViewerThatCannotStartIsReported) {
     Open("/p/a.bmp\r\n");
     view.selected = 0;
     fake.shell.succeed = false;
     fake.errors.texts[2] = "No such file or directory";
-    dialog.OnViewFullImage();
+    view.Click(dialog, kCtlViewFullImage);
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].text, "No such file or directory");
     EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
@@ -152,7 +187,7 @@ TEST_F(ImageListDlgTest, ViewerThatCannotStartIsReported) {
 
 TEST_F(ImageListDlgTest, PowerEditOpensListFileInTextEditor) {
     Open("/p/a.bmp\r\n");
-    dialog.OnPowerEdit();
+    view.Click(dialog, kCtlPowerEdit);
     EXPECT_EQ(fake.shell.edited, std::vector<std::string>{list.listPath});
     EXPECT_EQ(view.items, std::vector<std::string>{"/p/a.bmp"});
 }
@@ -172,11 +207,11 @@ TEST_F(ImageListDlgTest, DropIsRefusedAndAddsNothing) {
 
 TEST_F(ImageListDlgTest, OkDoesNothingCancelCloses) {
     Open("/p/a.bmp\r\n");
-    dialog.OnOK();
+    view.Click(dialog, kIdOk);
     EXPECT_TRUE(dialog.OnHelpInfo());
     EXPECT_FALSE(view.endResult.has_value());
     EXPECT_TRUE(fake.shell.opened.empty());
-    dialog.OnCancel();
+    view.Click(dialog, kIdCancel);
     EXPECT_EQ(view.endResult, kIdCancel);
 }
 

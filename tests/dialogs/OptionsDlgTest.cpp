@@ -78,21 +78,52 @@ TEST_F(OptionsDlgTest, RandomBoxIsTickedOnlyForRandomCode) {
 
 TEST_F(OptionsDlgTest, RadioClicksFollowMinutesBoxState) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 2.0f);
-    view.Click(kCtlRadioDaily);
-    dialog.OnRadioDaily();
+    view.Click(dialog, kCtlRadioDaily);
     EXPECT_FALSE(view.enabled[kCtlMinutes]);
     EXPECT_EQ(view.text[kCtlMinutes], "2.00") << "disabling keeps the text";
 
-    view.Click(kCtlRadioMinutes);
-    dialog.OnRadioMinutes();
+    view.Click(dialog, kCtlRadioMinutes);
     EXPECT_TRUE(view.enabled[kCtlMinutes]);
     EXPECT_EQ(view.focus, kCtlMinutes);
 
-    view.Click(kCtlRadioEachRun);
-    dialog.OnRadioEachRun();
+    view.Click(dialog, kCtlRadioEachRun);
     EXPECT_FALSE(view.enabled[kCtlMinutes]);
     EXPECT_FALSE(view.checked[kCtlRadioMinutes]);
 }
+
+// Events the dialog must not act on: only a click does anything, the minutes
+// box's changes are taken quietly, and ids it does not know stay with the
+// front end.
+struct IgnoredEventCase {
+    int id;
+    ControlEvent event;
+    bool handled;
+};
+
+class OptionsIgnoredEvent : public OptionsDlgTest, public ::testing::WithParamInterface<IgnoredEventCase> {};
+
+TEST_P(OptionsIgnoredEvent, ChangesNothing) {
+    const IgnoredEventCase& c = GetParam();
+    Open(PICK_IN_ORDER, FREQ_MINUTES, 2.0f);
+    EXPECT_EQ(dialog.OnCommand(c.id, c.event), c.handled);
+    EXPECT_FALSE(view.endResult.has_value());
+    EXPECT_TRUE(view.enabled[kCtlMinutes]);
+    EXPECT_FALSE(view.focus.has_value());
+    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(fake.shell.opened.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsIgnoredEvent,
+    ::testing::Values(IgnoredEventCase{kIdOk, ControlEvent::DoubleClicked, false},
+                      IgnoredEventCase{kIdCancel, ControlEvent::Other, false},
+                      IgnoredEventCase{kCtlOptionsHelp, ControlEvent::DoubleClicked, false},
+                      IgnoredEventCase{kCtlRadioDaily, ControlEvent::DoubleClicked, false},
+                      IgnoredEventCase{kCtlMinutes, ControlEvent::TextChanged, true},
+                      IgnoredEventCase{kCtlMinutes, ControlEvent::Clicked, true},
+                      IgnoredEventCase{kCtlRandom, ControlEvent::Clicked, false},
+                      IgnoredEventCase{kCtlImageList, ControlEvent::Clicked, false}),
+    [](const ::testing::TestParamInfo<IgnoredEventCase>& info) { return std::to_string(info.index); });
 
 struct MinutesCase {
     const char* text;
@@ -104,7 +135,7 @@ class OptionsMinutesText : public OptionsDlgTest, public ::testing::WithParamInt
 TEST_P(OptionsMinutesText, OkReadsLeadingNumber) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 5.0f);
     view.text[kCtlMinutes] = GetParam().text;
-    dialog.OnOK();
+    view.Click(dialog, kIdOk);
     EXPECT_FLOAT_EQ(dialog.m_mins, GetParam().minutes) << '"' << GetParam().text << '"';
 }
 
@@ -124,17 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OptionsDlgTest, OkWithHugeMinutesGivesInfinityWithoutComplaint) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 5.0f);
     view.text[kCtlMinutes] = "1e300";
-    dialog.OnOK();
+    view.Click(dialog, kIdOk);
     EXPECT_TRUE(std::isinf(dialog.m_mins));
     EXPECT_EQ(fake.messages.shown.size(), 1u) << "only the note";
 }
 
 TEST_F(OptionsDlgTest, OkReadsControlsShowsNoteAndCloses) {
     Open(PICK_IN_ORDER, FREQ_DAILY, 9.0f);
-    view.Click(kCtlRandom);
-    view.Click(kCtlRadioMinutes);
+    view.Click(dialog, kCtlRandom);
+    view.Click(dialog, kCtlRadioMinutes);
     view.text[kCtlMinutes] = "0.75";
-    dialog.OnOK();
+    view.Click(dialog, kIdOk);
 
     EXPECT_EQ(dialog.m_pick, PICK_RANDOM);
     EXPECT_EQ(dialog.m_freq, FREQ_MINUTES);
@@ -149,7 +180,7 @@ TEST_F(OptionsDlgTest, OkReadsControlsShowsNoteAndCloses) {
 
 TEST_F(OptionsDlgTest, OkAfterOpeningDailyKeepsDailyAndZeroMinutes) {
     Open(PICK_RANDOM, FREQ_DAILY, 45.0f);
-    dialog.OnOK();
+    view.Click(dialog, kIdOk);
     EXPECT_EQ(dialog.m_freq, FREQ_DAILY);
     EXPECT_EQ(dialog.m_mins, 0.0f);
     EXPECT_EQ(dialog.m_pick, PICK_RANDOM);
@@ -157,10 +188,9 @@ TEST_F(OptionsDlgTest, OkAfterOpeningDailyKeepsDailyAndZeroMinutes) {
 
 TEST_F(OptionsDlgTest, OkWithEachRunAndClearedBox) {
     Open(PICK_RANDOM, FREQ_MINUTES, 1.0f);
-    view.Click(kCtlRandom);
-    view.Click(kCtlRadioEachRun);
-    dialog.OnRadioEachRun();
-    dialog.OnOK();
+    view.Click(dialog, kCtlRandom);
+    view.Click(dialog, kCtlRadioEachRun);
+    view.Click(dialog, kIdOk);
     EXPECT_EQ(dialog.m_pick, PICK_IN_ORDER);
     EXPECT_EQ(dialog.m_freq, FREQ_EACH_RUN);
     EXPECT_FLOAT_EQ(dialog.m_mins, 1.0f) << "the disabled box still holds 1.00";
@@ -168,10 +198,10 @@ TEST_F(OptionsDlgTest, OkWithEachRunAndClearedBox) {
 
 TEST_F(OptionsDlgTest, CancelLeavesMembersAsGiven) {
     Open(7, 9, -2.5f);
-    view.Click(kCtlRandom);
-    view.Click(kCtlRadioMinutes);
+    view.Click(dialog, kCtlRandom);
+    view.Click(dialog, kCtlRadioMinutes);
     view.text[kCtlMinutes] = "99";
-    dialog.OnCancel();
+    view.Click(dialog, kIdCancel);
     EXPECT_EQ(dialog.m_pick, 7);
     EXPECT_EQ(dialog.m_freq, 9);
     EXPECT_EQ(dialog.m_mins, -2.5f);
@@ -182,7 +212,7 @@ TEST_F(OptionsDlgTest, CancelLeavesMembersAsGiven) {
 TEST_F(OptionsDlgTest, HelpButtonAndF1OpenOptionsPageAndKeepDialogOpen) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 1.0f);
     fake.paths.programFile = fakes::NativePath("/opt/my apps/velmora");
-    dialog.OnOptionsHelp();
+    EXPECT_TRUE(view.Click(dialog, kCtlOptionsHelp));
     EXPECT_TRUE(dialog.OnHelpInfo());
     const fakes::ShellCall expected{fakes::NativePath("/opt/my apps/options.htm"),
                                     fakes::NativePath("/opt/my apps/")};
@@ -194,7 +224,7 @@ TEST_F(OptionsDlgTest, HelpPageFailureShowsSystemText) {
     Open(PICK_IN_ORDER, FREQ_MINUTES, 1.0f);
     fake.shell.succeed = false;
     fake.errors.texts[2] = "No such file or directory";
-    dialog.OnOptionsHelp();
+    view.Click(dialog, kCtlOptionsHelp);
     EXPECT_EQ(fake.messages.shown, (ShownMessages{{"No such file or directory", "velmora", MessageButtons::Ok,
                                                    MessageIcon::Exclamation}}));
 }

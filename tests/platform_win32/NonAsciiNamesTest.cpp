@@ -12,6 +12,7 @@
 #include "setup/FileCopy.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/platform_win32/Win32TestSupport.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -83,15 +84,16 @@ TEST_F(NonAsciiNamesTest, TheListHoldsAndReturnsTheNameAndIsReplacedInPlace) {
     Win32Errors errors;
     fake.services.errors = &errors;
     ListState list;
+    fakes::ToldNotices told;
     list.listPath = Ansi(L"\u00e9\u20ac.LST");
     CreateListFileIfMissing(list);
     const std::string picture = Ansi(L"d\u00e9j\u00e0 \u20ac.bmp");
-    ASSERT_EQ(AppendListEntry(list, picture, fake), 0);
-    ASSERT_EQ(AppendListEntry(list, "C:\\b.bmp", fake), 0);
+    ASSERT_EQ(told(AppendListEntry(list, picture, fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "C:\\b.bmp", fake)), 0);
     EXPECT_EQ(LoadListFile(list), (std::vector<std::string>{picture, "C:\\b.bmp"}));
     ASSERT_EQ(SaveListFile(list, {picture}, fake), 0);
     EXPECT_EQ(Content(list.listPath), picture + "\r\n");
-    EXPECT_EQ(ReadListEntry(list, 1, fake), picture + "\n");
+    EXPECT_EQ(told(ReadListEntry(list, 1, fake)), picture + "\n");
     // Only the list itself: nothing written beside it under a mangled name.
     EXPECT_EQ(Listed(), (std::set<std::wstring>{L"\u00e9\u20ac.LST"}));
 }

@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/WindowsPaths.h"
 #include "rotation/ImageList.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +48,15 @@ TEST_F(WindowsListTest, TheListLivesInTheWindowsDirectoryWithCrLfLines) {
     EXPECT_NE(paths.ListDirectory().back(), '\\');
 
     ListState list;
-    PrepareListFile(list, fake);
+    fakes::ToldNotices told;
+    told(PrepareListFile(list, fake));
     EXPECT_EQ(list.listPath, listPath);
     CreateListFileIfMissing(list);
     ASSERT_EQ(KindOfFile(listPath), FileKind::Regular);
-    ASSERT_EQ(AppendListEntry(list, "C:\\pictures\\a.bmp", fake), 0);
-    ASSERT_EQ(AppendListEntry(list, "D:\\b b\\c.bmp", fake), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "C:\\pictures\\a.bmp", fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "D:\\b b\\c.bmp", fake)), 0);
     EXPECT_EQ(Content(listPath), "C:\\pictures\\a.bmp\r\nD:\\b b\\c.bmp\r\n");
-    EXPECT_EQ(CountListEntries(listPath, fake), 2);
+    EXPECT_EQ(told(CountListEntries(listPath, fake)), 2);
     EXPECT_EQ(LoadListFile(list), (std::vector<std::string>{"C:\\pictures\\a.bmp", "D:\\b b\\c.bmp"}));
 }
 
@@ -65,8 +67,9 @@ TEST_F(WindowsListTest, AnOldListAtItsFormerPlaceIsTakenOverAndDeleted) {
     ASSERT_TRUE(ReplaceFileAtomically(listPath, "C:\\new\\2.bmp\r\n"));
 
     ListState list;
-    PrepareListFile(list, fake);
-    EXPECT_EQ(fake.messages.shown.size(), 2u) << ::testing::PrintToString(fake.messages.Texts());
+    fakes::ToldNotices told;
+    told(PrepareListFile(list, fake));
+    EXPECT_EQ(told.shown.size(), 2u) << ::testing::PrintToString(told.Texts());
     EXPECT_EQ(Content(listPath), "C:\\old\\1.bmp\r\n");
     EXPECT_EQ(KindOfFile("C:\\Velmora\\Velmora.LST"), FileKind::Missing);
 }
@@ -74,12 +77,13 @@ TEST_F(WindowsListTest, AnOldListAtItsFormerPlaceIsTakenOverAndDeleted) {
 TEST_F(WindowsListTest, AListThatCannotBeOpenedIsReportedWithTheSystemsText) {
     ASSERT_TRUE(CreateFolder(listPath)); // a folder in the list's place
     ListState list;
+    fakes::ToldNotices told;
     list.listPath = listPath;
-    EXPECT_EQ(CountListEntries(listPath, fake), 0);
+    EXPECT_EQ(told(CountListEntries(listPath, fake)), 0);
     RemoveDirectoryA(listPath.c_str());
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_FALSE(fake.messages.shown[0].text.empty());
-    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+    ASSERT_EQ(told.shown.size(), 1u);
+    EXPECT_FALSE(told.shown[0].text.empty());
+    EXPECT_EQ(told.shown[0].icon, MessageIcon::Exclamation);
 }
 
 TEST(WindowsPathsTest, ProgramFileAndStartupLinkArePathsTheSystemKnows) {

@@ -5,6 +5,7 @@
 #include "rotation/Schedule.h"
 #include "rotation/SettingsCopy.h"
 #include "tests/robustness/Junk.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,15 @@ using robustness::Junk;
 
 class HostileListTest : public ::testing::Test {
 protected:
-    HostileListTest() { PrepareListFile(list, fake); }
+    HostileListTest() { told(PrepareListFile(list, fake)); }
     void Seed(const std::string& bytes) { TempDir::WriteBytes(list.listPath, bytes); }
 
     // The pieces ReadListEntry gives for positions 1 to the count.
     std::vector<std::string> AllPieces() {
-        list.entryCount = CountListEntries(list.listPath, fake);
+        list.entryCount = told(CountListEntries(list.listPath, fake));
         std::vector<std::string> pieces;
         for (std::int32_t n = 1; n <= list.entryCount; ++n) {
-            std::optional<std::string> piece = ReadListEntry(list, n, fake);
+            std::optional<std::string> piece = told(ReadListEntry(list, n, fake));
             EXPECT_TRUE(piece.has_value());
             pieces.push_back(piece.value_or(""));
         }
@@ -38,6 +39,7 @@ protected:
 
     FakeServices fake;
     ListState list;
+    fakes::ToldNotices told;
 };
 
 TEST_F(HostileListTest, ALineWithoutEndIsReadInPiecesOf259) {
@@ -53,16 +55,16 @@ TEST_F(HostileListTest, ALineWithoutEndIsReadInPiecesOf259) {
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[1], line.substr(259, 258));
     EXPECT_EQ(items[3], line.substr(777, 222));
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
 }
 
 TEST_F(HostileListTest, MegabytesWithoutALineEndCountAndRead) {
     const std::string huge(3 * 1024 * 1024, 'x');
     Seed(huge);
-    const std::int32_t count = CountListEntries(list.listPath, fake);
+    const std::int32_t count = told(CountListEntries(list.listPath, fake));
     EXPECT_EQ(count, static_cast<std::int32_t>((huge.size() + 258) / 259));
     list.entryCount = count;
-    const std::optional<std::string> last = ReadListEntry(list, 0, fake);
+    const std::optional<std::string> last = told(ReadListEntry(list, 0, fake));
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->size(), huge.size() % 259);
 }
@@ -82,7 +84,7 @@ TEST_F(HostileListTest, BinaryJunkReadsAsPiecesThatTheOperationsAgreeOn) {
         }
         EXPECT_EQ(LoadListFile(list), expectedItems);
     }
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
 }
 
 // The schedule counts, picks and applies from such files without stopping:
@@ -98,8 +100,8 @@ TEST_F(HostileListTest, TheScheduleRunsOnAJunkList) {
             settings.freq = FREQ_EACH_RUN;
             settings.lastindex = static_cast<std::int32_t>(seed * 1000003);
             Schedule schedule(settings, list, fake);
-            schedule.RunSchedule();
-            for (int change = 0; change < 30; ++change) schedule.ChangeNow();
+            told(schedule.RunSchedule());
+            for (int change = 0; change < 30; ++change) told(schedule.ChangeNow());
             ASSERT_GE(settings.lastindex, 0);
             ASSERT_LE(settings.lastindex, list.entryCount);
         }
@@ -109,7 +111,7 @@ TEST_F(HostileListTest, TheScheduleRunsOnAJunkList) {
         EXPECT_LT(path.size(), 259u);
         EXPECT_EQ(path.find('\n'), std::string::npos);
     }
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "rotation/Schedule.h"
 #include "rotation/SettingsCopy.h"
 #include "tests/robustness/RobustnessHelpers.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class HostileSettingsTest : public ::testing::Test {
 protected:
     HostileSettingsTest() {
         fake.services.store = &store;
-        PrepareListFile(list, fake);
+        told(PrepareListFile(list, fake));
         TempDir::WriteBytes(list.listPath, "/pictures/a.bmp\r\n/pictures/b.bmp\r\n");
     }
 
@@ -36,10 +37,10 @@ protected:
         SettingsCopy copy;
         doregstuff(copy, fake);
         Schedule schedule(copy, list, fake);
-        schedule.RunSchedule();
+        told(schedule.RunSchedule());
         const SettingsCopy atStart = copy;
         fake.wallpaper.paths.clear();
-        schedule.ChangeNow();
+        told(schedule.ChangeNow());
         // Whatever the stored position, the change applies an entry of the list.
         EXPECT_EQ(fake.wallpaper.paths.size(), 1u);
         for (const std::string& path : fake.wallpaper.paths)
@@ -51,6 +52,7 @@ protected:
     std::string file = fake.dir.File("config/registry.reg");
     RegistryFileStore store{file};
     ListState list;
+    fakes::ToldNotices told;
 };
 
 TEST_F(HostileSettingsTest, AFileThatIsNotRegedit4GivesEveryDefault) {
@@ -81,6 +83,7 @@ TEST_F(HostileSettingsTest, AFileThatIsNotRegedit4GivesEveryDefault) {
         EXPECT_EQ(copy.lastindex, 1);
         EXPECT_EQ(copy.day, "");
         EXPECT_TRUE(fake.messages.shown.empty());
+        EXPECT_TRUE(told.shown.empty());
         EXPECT_EQ(fake.timers.Period(1), std::optional<std::uint32_t>(30u * 60000u));
         // The first write put the unreadable file aside and started afresh.
         EXPECT_EQ(store.Read("Software\\Zavorovaz\\Velmora\\3.0\\ver"), "3.0");
@@ -122,6 +125,7 @@ TEST_F(HostileSettingsTest, OddValuesReadAsTheirNumbersAndTheTimerStaysInRange) 
         EXPECT_EQ(copy.pick, c.expectedPick);
         EXPECT_EQ(copy.day, ""); // too long for the read buffer: missing
         EXPECT_TRUE(fake.messages.shown.empty());
+        EXPECT_TRUE(told.shown.empty());
         if (copy.freq == FREQ_MINUTES) {
             const std::optional<std::uint32_t> period = fake.timers.Period(1);
             ASSERT_TRUE(period.has_value());

@@ -2,6 +2,7 @@
 // killed with SIGKILL at random moments: afterwards the file always holds
 // the former list or the new one, complete, and reads back as that list.
 #include "rotation/ImageList.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/KilledWriter.h"
 
@@ -35,7 +36,8 @@ std::string FileOf(const std::vector<std::string>& items) {
 TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList) {
     FakeServices fake;
     ListState list;
-    PrepareListFile(list, fake);
+    fakes::ToldNotices told;
+    told(PrepareListFile(list, fake));
     const std::vector<std::string> older = Items("older", 400);
     const std::vector<std::string> newer = Items("newer", 250);
     ASSERT_EQ(SaveListFile(list, older, fake), 0);
@@ -59,7 +61,7 @@ TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList) {
                               << " cut short";
     // The list still counts and can be rewritten, and that write leaves
     // nothing of the killed writers beside it.
-    list.entryCount = CountListEntries(list.listPath, fake);
+    list.entryCount = told(CountListEntries(list.listPath, fake));
     EXPECT_TRUE(list.entryCount == 400 || list.entryCount == 250);
     EXPECT_EQ(SaveListFile(list, older, fake), 0);
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), file.formerBytes);

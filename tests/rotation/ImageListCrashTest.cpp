@@ -4,6 +4,7 @@
 // KilledListWriterTest.)
 #include "rotation/ImageList.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/KilledWriter.h"
 
@@ -38,11 +39,12 @@ std::string FileOf(const std::vector<std::string>& items) {
 
 class ListCrashTest : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareListFile(list, fake); }
+    void SetUp() override { told(PrepareListFile(list, fake)); }
     std::string ListBytes() const { return TempDir::ReadBytes(list.listPath); }
 
     FakeServices fake;
     ListState list;
+    fakes::ToldNotices told;
 };
 
 TEST_F(ListCrashTest, AKilledAppendNeverLeavesHalfALine) {
@@ -72,7 +74,7 @@ TEST_F(ListCrashTest, ARefusedRewriteKeepsTheListAndFails) {
     ASSERT_EQ(SaveListFile(list, before, fake), 0);
     const int result = fakes::RunWithFileSizeLimit(4096, [&] {
         if (SaveListFile(list, Items("after", 500), fake) != -1) return 1;
-        return fake.messages.shown.empty() ? 0 : 2;
+        return told.shown.empty() ? 0 : 2;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ListBytes(), FileOf(before));
@@ -86,10 +88,10 @@ TEST_F(ListCrashTest, ARefusedAppendKeepsTheListAndSaysWhy) {
     ASSERT_EQ(SaveListFile(list, before, fake), 0);
     ASSERT_GT(FileOf(before).size(), 3000u);
     const int result = fakes::RunWithFileSizeLimit(FileOf(before).size(), [&] {
-        if (AppendListEntry(list, "/pictures/one more.bmp", fake) != -1) return 1;
+        if (told(AppendListEntry(list, "/pictures/one more.bmp", fake)) != -1) return 1;
         const ShownMessages expected{
             {std::strerror(EFBIG), "velmora", MessageButtons::Ok, MessageIcon::Exclamation}};
-        return fake.messages.shown == expected ? 0 : 2;
+        return told.shown == expected ? 0 : 2;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ListBytes(), FileOf(before));

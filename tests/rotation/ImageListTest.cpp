@@ -1,4 +1,5 @@
 #include "rotation/ImageList.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/SystemErrorCodes.h"
 
@@ -21,12 +22,16 @@ using fakes::TempDir;
 // A prepared list in a private directory.
 class ListFixture : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareListFile(list, fake); }
+    void SetUp() override { told(PrepareListFile(list, fake)); }
     void WriteList(const std::string& bytes) { TempDir::WriteBytes(list.listPath, bytes); }
     std::string ListBytes() const { return TempDir::ReadBytes(list.listPath); }
 
+    // The image list tells; it never shows a box itself.
+    void TearDown() override { EXPECT_TRUE(fake.messages.shown.empty()); }
+
     FakeServices fake;
     ListState list;
+    fakes::ToldNotices told;
 };
 
 // ------------------------------------------------------------ reading table
@@ -36,7 +41,7 @@ struct ReadCase {
     std::string file;
     std::int32_t count;                                        // CountListEntries
     std::int32_t entryCount;                                   // as the schedule last counted
-    std::vector<std::pair<std::int32_t, std::string>> entries; // ReadListEntry(n)
+    std::vector<std::pair<std::int32_t, std::string>> entries; // told(ReadListEntry(n))
     std::vector<std::string> loaded;                           // LoadListFile
 };
 
@@ -47,15 +52,15 @@ class ListReadingTest : public ListFixture, public ::testing::WithParamInterface
 TEST_P(ListReadingTest, CountsReadsAndLoadsPieces) {
     const ReadCase& c = GetParam();
     WriteList(c.file);
-    EXPECT_EQ(CountListEntries(list.listPath, fake), c.count);
+    EXPECT_EQ(told(CountListEntries(list.listPath, fake)), c.count);
     list.entryCount = c.entryCount;
     for (const auto& [n, expected] : c.entries) {
-        std::optional<std::string> entry = ReadListEntry(list, n, fake);
+        std::optional<std::string> entry = told(ReadListEntry(list, n, fake));
         ASSERT_TRUE(entry) << "position " << n;
         EXPECT_EQ(*entry, expected) << "position " << n;
     }
     EXPECT_EQ(LoadListFile(list), c.loaded);
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,104 +129,101 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListFixture, AMissingListIsReportedAndCountsZero) {
     fake.errors.texts[fakes::kErrorNoSuchFile] = "No such file";
-    EXPECT_EQ(CountListEntries(list.listPath, fake), 0);
-    EXPECT_FALSE(ReadListEntry(list, 1, fake));
+    EXPECT_EQ(told(CountListEntries(list.listPath, fake)), 0);
+    EXPECT_FALSE(told(ReadListEntry(list, 1, fake)));
     const ShownMessage missing{"No such file", "velmora", MessageButtons::Ok, MessageIcon::Exclamation};
-    EXPECT_EQ(fake.messages.shown, (ShownMessages{missing, missing}));
+    EXPECT_EQ(told.shown, (ShownMessages{missing, missing}));
     EXPECT_TRUE(LoadListFile(list).empty());
-    EXPECT_EQ(fake.messages.shown.size(), 2u); // loading stays silent
+    EXPECT_EQ(told.shown.size(), 2u); // loading stays silent
 }
 
 TEST_F(ListFixture, AListThatCannotBeReadIsReportedNotTakenAsEmpty) {
     fs::create_directory(list.listPath); // opens on POSIX, fails on reading
-    EXPECT_EQ(CountListEntries(list.listPath, fake), 0);
+    EXPECT_EQ(told(CountListEntries(list.listPath, fake)), 0);
     list.entryCount = 1;
-    EXPECT_FALSE(ReadListEntry(list, 1, fake));
-    EXPECT_EQ(fake.messages.shown.size(), 2u);
+    EXPECT_FALSE(told(ReadListEntry(list, 1, fake)));
+    EXPECT_EQ(told.shown.size(), 2u);
     EXPECT_TRUE(LoadListFile(list).empty());
 }
 
 // ---------------------------------------------------------------- preparing
 
-TEST(PrepareListFileTest, SetsTheListPathInTheListDirectory) {
+class PrepareListFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(fake.messages.shown.empty()); }
+
     FakeServices fake;
     ListState list;
-    PrepareListFile(list, fake);
+    fakes::ToldNotices told;
+};
+
+TEST_F(PrepareListFileTest, SetsTheListPathInTheListDirectory) {
+    told(PrepareListFile(list, fake));
     EXPECT_EQ(list.listPath, fake.paths.listDirectory + fakes::NativePath("/Velmora.LST"));
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
     EXPECT_FALSE(fs::exists(list.listPath)); // created by the start-up, not here
     CreateListFileIfMissing(list);
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "");
 }
 
-TEST(PrepareListFileTest, TheSeparatorIsAddedEvenAfterOne) {
-    FakeServices fake;
+TEST_F(PrepareListFileTest, TheSeparatorIsAddedEvenAfterOne) {
     fake.paths.listDirectory += fakes::NativePath("/");
-    ListState list;
-    PrepareListFile(list, fake);
+    told(PrepareListFile(list, fake));
     EXPECT_EQ(list.listPath, fake.paths.listDirectory + fakes::NativePath("/Velmora.LST"));
 }
 
-TEST(PrepareListFileTest, TakesOverTheOldListOnce) {
-    FakeServices fake;
+TEST_F(PrepareListFileTest, TakesOverTheOldListOnce) {
     fake.dir.Write("windows/Velmora.LST", "/new/1.bmp\r\n");
     fake.dir.Write("Velmora/Velmora.LST", "/old/1.bmp\r\n/old/2.bmp\r\n");
-    ListState list;
-    PrepareListFile(list, fake);
+    told(PrepareListFile(list, fake));
 
-    EXPECT_EQ(fake.messages.Texts(),
+    EXPECT_EQ(told.Texts(),
               (std::vector<std::string>{
                   "Previous version of Velmora Image List found.\r\nClick OK to convert the list "
                   "so it can be used with this version.",
                   "Image List successfully converted."}));
-    for (const auto& shown : fake.messages.shown) {
+    for (const auto& shown : told.shown) {
         EXPECT_EQ(shown.caption, "Velmora");
         EXPECT_EQ(shown.buttons, MessageButtons::Ok);
     }
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "/old/1.bmp\r\n/old/2.bmp\r\n");
     EXPECT_FALSE(fs::exists(fake.paths.oldListPath));
 
-    fake.messages.shown.clear();
-    PrepareListFile(list, fake);
-    EXPECT_TRUE(fake.messages.shown.empty());
+    told.shown.clear();
+    told(PrepareListFile(list, fake));
+    EXPECT_TRUE(told.shown.empty());
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "/old/1.bmp\r\n/old/2.bmp\r\n");
 }
 
-TEST(PrepareListFileTest, AFailedCopyIsReportedAndKeepsBothLists) {
-    FakeServices fake;
+TEST_F(PrepareListFileTest, AFailedCopyIsReportedAndKeepsBothLists) {
     fake.dir.Write("Velmora/Velmora.LST", "/old/1.bmp\r\n");
     fake.dir.Write("notadir", "");
     fake.paths.listDirectory = fake.dir.File("notadir/windows");
-    ListState list;
-    PrepareListFile(list, fake);
-    ASSERT_EQ(fake.messages.shown.size(), 2u);
-    EXPECT_EQ(fake.messages.shown[1], (ShownMessage{fake.errors.ErrorText(fakes::kErrorNotADirectory), "velmora",
-                                                    MessageButtons::Ok, MessageIcon::Exclamation}));
+    told(PrepareListFile(list, fake));
+    ASSERT_EQ(told.shown.size(), 2u);
+    EXPECT_EQ(told.shown[1], (ShownMessage{fake.errors.ErrorText(fakes::kErrorNotADirectory), "velmora",
+                                           MessageButtons::Ok, MessageIcon::Exclamation}));
     EXPECT_EQ(fake.dir.Read("Velmora/Velmora.LST"), "/old/1.bmp\r\n");
 }
 
-TEST(PrepareListFileTest, AnOldListThatCannotBeDeletedIsNamedInTheMessage) {
+TEST_F(PrepareListFileTest, AnOldListThatCannotBeDeletedIsNamedInTheMessage) {
     if (!fakes::PermissionBitsBind()) GTEST_SKIP() << fakes::kPermissionBitsDoNotBind;
-    FakeServices fake;
     fake.dir.Write("Velmora/Velmora.LST", "/old/1.bmp\r\n");
     fs::permissions(fake.dir.Path() / "Velmora", fs::perms::owner_read | fs::perms::owner_exec);
-    ListState list;
-    PrepareListFile(list, fake);
-    ASSERT_EQ(fake.messages.shown.size(), 3u);
-    EXPECT_EQ(fake.messages.shown[2].text,
+    told(PrepareListFile(list, fake));
+    ASSERT_EQ(told.shown.size(), 3u);
+    EXPECT_EQ(told.shown[2].text,
               "Attempt to delete old list failed. This may be due to access problems.\r\nPlease "
               "delete the older version " +
                   fake.paths.oldListPath + " manually to prevent overwriting the new list.");
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "/old/1.bmp\r\n");
 }
 
-TEST(PrepareListFileTest, AnOldListThatIsTheListItselfIsLeftAlone) {
-    FakeServices fake;
+TEST_F(PrepareListFileTest, AnOldListThatIsTheListItselfIsLeftAlone) {
     fake.dir.Write("windows/Velmora.LST", "/p/1.bmp\r\n");
     fake.paths.oldListPath = fake.dir.File("windows/Velmora.LST");
-    ListState list;
-    PrepareListFile(list, fake);
-    EXPECT_TRUE(fake.messages.shown.empty());
+    told(PrepareListFile(list, fake));
+    EXPECT_TRUE(told.shown.empty());
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), "/p/1.bmp\r\n");
 }
 
@@ -234,20 +236,20 @@ TEST_F(ListFixture, CreatingTheListNeverEmptiesAnExistingOne) {
 // ---------------------------------------------------------------- appending
 
 TEST_F(ListFixture, AppendingWritesCrLfLinesAndConfirms) {
-    ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
-    ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), 0);
     EXPECT_EQ(ListBytes(), "/p/a.bmp\r\n/p/a.bmp\r\n");
     const ShownMessage added{"Image successfully added to Image List.", "Velmora", MessageButtons::Ok,
                              MessageIcon::None};
-    EXPECT_EQ(fake.messages.shown, (ShownMessages{added, added}));
+    EXPECT_EQ(told.shown, (ShownMessages{added, added}));
 }
 
 TEST_F(ListFixture, AppendingWithoutAPictureLeavesTheFileAlone) {
     WriteList("/p/1.bmp\n");
-    EXPECT_EQ(AppendListEntry(list, "", fake), 0);
+    EXPECT_EQ(told(AppendListEntry(list, "", fake)), 0);
     EXPECT_EQ(ListBytes(), "/p/1.bmp\n");
-    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"No image loaded currently. Open an image first.",
-                                                   "Velmora", MessageButtons::Ok, MessageIcon::None}}));
+    EXPECT_EQ(told.shown, (ShownMessages{{"No image loaded currently. Open an image first.", "Velmora",
+                                          MessageButtons::Ok, MessageIcon::None}}));
 }
 
 struct AppendCase {
@@ -260,7 +262,7 @@ class AppendToFileTest : public ListFixture, public ::testing::WithParamInterfac
 
 TEST_P(AppendToFileTest, AddsOneWholeLineAtTheEnd) {
     WriteList(GetParam().before);
-    ASSERT_EQ(AppendListEntry(list, "/n.bmp", fake), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "/n.bmp", fake)), 0);
     EXPECT_EQ(ListBytes(), GetParam().after);
 }
 
@@ -273,45 +275,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListFixture, AppendingCreatesAMissingList) {
-    ASSERT_EQ(AppendListEntry(list, "/p/a.bmp", fake), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), 0);
     EXPECT_EQ(ListBytes(), "/p/a.bmp\r\n");
 }
 
 TEST_F(ListFixture, APathOf258CharactersRoundTrips) {
     const std::string path = "/" + std::string(257, 'x');
-    ASSERT_EQ(AppendListEntry(list, path, fake), 0);
-    EXPECT_EQ(CountListEntries(list.listPath, fake), 1);
+    ASSERT_EQ(told(AppendListEntry(list, path, fake)), 0);
+    EXPECT_EQ(told(CountListEntries(list.listPath, fake)), 1);
     list.entryCount = 1;
-    EXPECT_EQ(*ReadListEntry(list, 1, fake), path + "\n");
+    EXPECT_EQ(*told(ReadListEntry(list, 1, fake)), path + "\n");
     EXPECT_EQ(LoadListFile(list), std::vector<std::string>{path});
 }
 
 TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten) {
     WriteList("/p/1.bmp\r\n");
     for (const std::string& path : {"/" + std::string(258, 'x'), std::string("/a\nb.bmp")}) {
-        fake.messages.shown.clear();
-        EXPECT_EQ(AppendListEntry(list, path, fake), -1);
-        ASSERT_EQ(fake.messages.shown.size(), 1u);
-        EXPECT_NE(fake.messages.shown[0].text.find("cannot be kept in the Image List"), std::string::npos);
-        EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+        told.shown.clear();
+        EXPECT_EQ(told(AppendListEntry(list, path, fake)), -1);
+        ASSERT_EQ(told.shown.size(), 1u);
+        EXPECT_NE(told.shown[0].text.find("cannot be kept in the Image List"), std::string::npos);
+        EXPECT_EQ(told.shown[0].icon, MessageIcon::Exclamation);
         EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");
     }
 }
 
 TEST_F(ListFixture, AListThatCannotBeOpenedIsReportedWhenAppending) {
     fs::create_directory(list.listPath);
-    EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
-    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorIsADirectory), "velmora",
-                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
+    EXPECT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), -1);
+    EXPECT_EQ(told.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorIsADirectory), "velmora",
+                                          MessageButtons::Ok, MessageIcon::Exclamation}}));
 }
 
 TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending) {
     if (!fakes::PermissionBitsBind()) GTEST_SKIP() << fakes::kPermissionBitsDoNotBind;
     WriteList("/p/1.bmp\r\n");
     fs::permissions(fake.paths.listDirectory, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(AppendListEntry(list, "/p/a.bmp", fake), -1);
-    EXPECT_EQ(fake.messages.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorAccessDenied), "velmora",
-                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
+    EXPECT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), -1);
+    EXPECT_EQ(told.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorAccessDenied), "velmora",
+                                          MessageButtons::Ok, MessageIcon::Exclamation}}));
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");
 }
 
@@ -325,7 +327,7 @@ TEST_F(ListFixture, SavingWritesTheItemsWithCrLfAndDropsBlankLines) {
     ASSERT_EQ(SaveListFile(list, items, fake), 0);
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n/p/3.bmp\r\n");
     EXPECT_EQ(LoadListFile(list), items);
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
 }
 
 TEST_F(ListFixture, SavingNothingLeavesAnEmptyList) {
@@ -349,7 +351,7 @@ TEST_F(ListFixture, AListThatCannotBeWrittenIsKeptAndSavingSaysSo) {
     WriteList("/p/1.bmp\r\n");
     list.listPath = fake.dir.File("windows/Velmora.LST/inside");
     EXPECT_EQ(SaveListFile(list, {"/p/2.bmp"}, fake), -1);
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
     list.listPath = fake.dir.File("windows/Velmora.LST");
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");
 }

@@ -1,4 +1,5 @@
 #include "rotation/Schedule.h"
+#include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/SystemErrorCodes.h"
 
@@ -32,7 +33,7 @@ std::string ListOf(int lines) {
 class ScheduleFixture : public ::testing::Test {
 protected:
     ScheduleFixture() {
-        PrepareListFile(list, fake);
+        told(PrepareListFile(list, fake));
         fake.clock.date = "06/15/26";
         schedule.SetRandomSource([this](std::int32_t count) {
             drawCounts.push_back(count);
@@ -43,6 +44,7 @@ protected:
 
     FakeServices fake;
     ListState list;
+    fakes::ToldNotices told;
     SettingsCopy settings;
     Schedule schedule{settings, list, fake};
     std::int32_t draw = 0;
@@ -74,7 +76,7 @@ TEST_P(RunScheduleTest, ChangesAppliesAndSavesByMode) {
     settings = SettingsCopy{c.pick, c.freq, 1.0f, c.lastindex, c.sameDay ? "06/15/26" : "06/14/26"};
     draw = c.draw;
 
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
 
     EXPECT_EQ(list.entryCount, c.lines);
     EXPECT_EQ(fake.wallpaper.paths,
@@ -90,7 +92,7 @@ TEST_P(RunScheduleTest, ChangesAppliesAndSavesByMode) {
     EXPECT_EQ(fake.store.writes[n - 2], std::make_pair(Key("lastindex"), std::to_string(c.lastindexAfter)));
     EXPECT_EQ(fake.store.writes[n - 1], std::make_pair(Key("day"), std::string("06/15/26")));
     EXPECT_EQ(settings.day, c.sameDay ? "06/15/26" : "06/14/26");
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_TRUE(told.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScheduleFixture, DailyComparesWithTheStartUpDayEvenAfterSavingToday) {
     WriteList(ListOf(5));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_DAILY, 1.0f, 1, "06/14/26"};
-    schedule.RunSchedule();
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
+    told(schedule.RunSchedule());
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(2), Entry(3)}));
     EXPECT_EQ(*fake.store.Get(Key("day")), "06/15/26");
 }
@@ -139,28 +141,28 @@ TEST_F(ScheduleFixture, DailyComparesWithTheStartUpDayEvenAfterSavingToday) {
 TEST_F(ScheduleFixture, EachRunAppliesTheNextPictureAtEveryRestart) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_EACH_RUN, 1.0f, 2, ""};
-    for (int i = 0; i < 4; ++i) schedule.RunSchedule();
+    for (int i = 0; i < 4; ++i) told(schedule.RunSchedule());
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(3), Entry(1), Entry(2), Entry(3)}));
 }
 
 TEST_F(ScheduleFixture, SwitchingModesKillsTheChangeTimer) {
     WriteList(ListOf(3));
     settings.freq = FREQ_MINUTES;
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_TRUE(fake.timers.IsRunning(kChangeTimerId));
     settings.freq = FREQ_DAILY;
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
 }
 
 TEST_F(ScheduleFixture, AMissingListIsReportedAndChangesNothing) {
     std::filesystem::remove(list.listPath);
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_EACH_RUN, 1.0f, 2, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_EQ(list.entryCount, 0);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, fake.errors.ErrorText(fakes::kErrorNoSuchFile));
+    ASSERT_EQ(told.shown.size(), 1u);
+    EXPECT_EQ(told.shown[0].text, fake.errors.ErrorText(fakes::kErrorNoSuchFile));
     EXPECT_EQ(*fake.store.Get(Key("lastindex")), "2");
 }
 
@@ -177,7 +179,7 @@ class TimerPeriodTest : public ScheduleFixture, public ::testing::WithParamInter
 TEST_P(TimerPeriodTest, StartsTheChangeTimerWithTheBoundedPeriod) {
     WriteList(ListOf(2));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, GetParam().mins, 1, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_EQ(fake.timers.Period(kChangeTimerId), GetParam().milliseconds);
     EXPECT_EQ(fake.timers.events.back(),
               (TimerEvent{TimerEvent::Kind::Start, kChangeTimerId, GetParam().milliseconds}));
@@ -201,7 +203,7 @@ TEST_F(ScheduleFixture, AMinutesTextThatIsNoNumberGivesHalfAMinute) {
     fake.store.values[Key("freq")] = "0";
     fake.store.values[Key("mins")] = "soon";
     doregstuff(settings, fake);
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_EQ(fake.timers.Period(kChangeTimerId), 30000u);
     EXPECT_EQ(schedule.TimerPeriod(), 30000.0f);
 }
@@ -211,12 +213,12 @@ TEST_F(ScheduleFixture, AMinutesTextThatIsNoNumberGivesHalfAMinute) {
 TEST_F(ScheduleFixture, ATimedChangeAdvancesAppliesSavesAndReturnsThePath) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 2, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     fake.store.writes.clear();
     fake.clock.date = "06/16/26";
 
-    EXPECT_EQ(schedule.ChangeNow(), Entry(3));
-    EXPECT_EQ(schedule.ChangeNow(), Entry(1));
+    EXPECT_EQ(told(schedule.ChangeNow()), Entry(3));
+    EXPECT_EQ(told(schedule.ChangeNow()), Entry(1));
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(3), Entry(1)}));
     EXPECT_EQ(settings.lastindex, 1);
     const std::vector<std::pair<std::string, std::string>> expected{
@@ -228,40 +230,40 @@ TEST_F(ScheduleFixture, ATimedChangeAdvancesAppliesSavesAndReturnsThePath) {
 TEST_F(ScheduleFixture, LinesAddedDuringARunWaitForTheNextCountInOrder) {
     WriteList(ListOf(2));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     WriteList(ListOf(4));
-    for (int i = 0; i < 3; ++i) schedule.ChangeNow();
+    for (int i = 0; i < 3; ++i) told(schedule.ChangeNow());
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{Entry(2), Entry(1), Entry(2)}));
 }
 
 TEST_F(ScheduleFixture, LinesAddedDuringARunComeUpAtRandomOnlyAsTheLastLine) {
     WriteList(ListOf(2));
     settings = SettingsCopy{PICK_RANDOM, FREQ_MINUTES, 1.0f, 1, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     WriteList(ListOf(4));
     draw = 1;
-    EXPECT_EQ(schedule.ChangeNow(), Entry(1));
+    EXPECT_EQ(told(schedule.ChangeNow()), Entry(1));
     draw = 0;
-    EXPECT_EQ(schedule.ChangeNow(), Entry(4));
+    EXPECT_EQ(told(schedule.ChangeNow()), Entry(4));
     EXPECT_EQ(drawCounts, (std::vector<std::int32_t>{2, 2}));
 }
 
 TEST_F(ScheduleFixture, TheLastCharacterOfALineIsCutWhateverItIs) {
     WriteList("/p/1.bmp\r\n\r\n/p/last.bmp");
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 0, ""};
-    schedule.RunSchedule();
-    EXPECT_EQ(schedule.ChangeNow(), "/p/1.bmp");
-    EXPECT_EQ(schedule.ChangeNow(), ""); // a blank line removes the wallpaper
-    EXPECT_EQ(schedule.ChangeNow(), "/p/last.bm");
+    told(schedule.RunSchedule());
+    EXPECT_EQ(told(schedule.ChangeNow()), "/p/1.bmp");
+    EXPECT_EQ(told(schedule.ChangeNow()), ""); // a blank line removes the wallpaper
+    EXPECT_EQ(told(schedule.ChangeNow()), "/p/last.bm");
     EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/1.bmp", "", "/p/last.bm"}));
 }
 
 TEST_F(ScheduleFixture, ATimedChangeWithAnEmptyListChangesNothingButSaves) {
     WriteList("");
     settings = SettingsCopy{PICK_RANDOM, FREQ_MINUTES, 1.0f, 3, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     fake.store.writes.clear();
-    EXPECT_EQ(schedule.ChangeNow(), std::nullopt);
+    EXPECT_EQ(told(schedule.ChangeNow()), std::nullopt);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     EXPECT_TRUE(drawCounts.empty());
     EXPECT_EQ(fake.store.writes.size(), 2u);
@@ -271,11 +273,11 @@ TEST_F(ScheduleFixture, ATimedChangeWithAnEmptyListChangesNothingButSaves) {
 TEST_F(ScheduleFixture, AListGoneBeforeATimedChangeIsReportedAndStillSaved) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.0f, 1, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     std::filesystem::remove(list.listPath);
-    EXPECT_EQ(schedule.ChangeNow(), std::nullopt);
+    EXPECT_EQ(told(schedule.ChangeNow()), std::nullopt);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
-    EXPECT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(told.shown.size(), 1u);
     EXPECT_EQ(settings.lastindex, 2);
     EXPECT_EQ(*fake.store.Get(Key("lastindex")), "2");
 }
@@ -294,7 +296,7 @@ TEST_P(PausedRunScheduleTest, MakesNoChangeAndStartsNoTimerButStillSaves) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, GetParam().freq, 1.0f, 2, GetParam().sameDay ? "06/15/26" : ""};
     schedule.SetPaused(true);
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_EQ(list.entryCount, 3);
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
@@ -316,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PausedRunScheduleTest,
 TEST_F(ScheduleFixture, PausingStopsTheChangeTimerAndResumingStartsAWholePeriod) {
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.5f, 1, ""};
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     ASSERT_TRUE(fake.timers.IsRunning(kChangeTimerId));
 
     schedule.SetPaused(true);
@@ -336,7 +338,7 @@ TEST_F(ScheduleFixture, ResumingInAModeWithoutTimerStartsNothingAndAppliesNothin
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_EACH_RUN, 1.0f, 1, ""};
     schedule.SetPaused(true);
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     schedule.SetPaused(false);
     schedule.RestartChangeTimer();
     EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
@@ -347,7 +349,7 @@ TEST_F(ScheduleFixture, RestartingTheChangeTimerMovesTheNextChangeAWholePeriodAw
     WriteList(ListOf(3));
     settings = SettingsCopy{PICK_IN_ORDER, FREQ_MINUTES, 1.5f, 1, ""};
     const std::time_t start = fake.clock.now;
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_EQ(schedule.NextChangeDue(), start + 90);
     // The timer repeats: 100 s in, the second expiry is next.
     fake.clock.now = start + 100;
@@ -401,12 +403,13 @@ TEST(RandomIndexTest, StaysWithinTheListAndReachesAllOfIt) {
 TEST(RandomIndexTest, TheScheduleDrawsFromTheClockByDefault) {
     FakeServices fake;
     ListState list;
-    PrepareListFile(list, fake);
+    fakes::ToldNotices told;
+    told(PrepareListFile(list, fake));
     TempDir::WriteBytes(list.listPath, ListOf(5));
     SettingsCopy settings{PICK_RANDOM, FREQ_EACH_RUN, 1.0f, 1, ""};
     Schedule schedule(settings, list, fake);
     fake.clock.now = 1; // 41 % 5 == 1
-    schedule.RunSchedule();
+    told(schedule.RunSchedule());
     EXPECT_EQ(settings.lastindex, 1);
     EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{Entry(1)});
 }

@@ -144,6 +144,7 @@ TEST_F(CompiledResourcesTest, DialogsCarryTheirStylesAndEveryControl) {
         {"velmora", &kImageListDialog, kDsModalFrame, kWsVisible | kWsThickFrame, kWsExAcceptFiles},
         {"velmora", &kOptionsDialog, kDsModalFrame, kWsVisible | kWsThickFrame | kWsMinimizeBox, 0},
         {"velmora", &kAboutDialog, kDsModalFrame, kWsVisible | kWsThickFrame | kWsMinimizeBox, 0},
+        {"velmora", &kDisplayDialog, kDsModalFrame, kWsVisible | kWsThickFrame | kWsMinimizeBox, 0},
         {"velsetup", &setup_resources::kSetupDialog, kDsModalFrame, kWsMinimizeBox | kWsMaximizeBox,
          kWsExAppWindow},
     };
