@@ -2,9 +2,11 @@
 // values, the Image List dialog deletes exactly the selected line, keys and
 // buttons reach the right handlers.
 #include "dialogs/AboutDlg.h"
+#include "dialogs/DisplayDlg.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "frontend/qt-velmora/QtAboutDialog.h"
+#include "frontend/qt-velmora/QtDisplayDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
 #include "frontend/qt-velmora/QtOptionsDialog.h"
 #include "tests/qt-velmora/QtViewTestSupport.h"
@@ -321,6 +323,71 @@ TEST_F(AboutDialogWiring, PaintsTheStretchedWallAndTheTexts) {
         for (int x = 2; x < 60; ++x) inTitleRow += wall.pixel(x, y) != full.pixel(x, y);
     EXPECT_GT(inTitleRow, 10);
     EXPECT_GT(differing, inTitleRow);
+}
+
+// ------------------------------------------------------------------ Display
+
+class DisplayDialogWiring : public MainWindowFixture {};
+
+class TwoMonitors final : public MonitorSource {
+public:
+    std::vector<Monitor> Monitors() override {
+        return {{"DP-1", 0, 0, 2560, 1440}, {"HDMI-1", 2560, 0, 1280, 1024}};
+    }
+};
+
+TEST_F(DisplayDialogWiring, TheMenuItemOpensItAndOkStoresBothRunsAndAppliesAgain) {
+    fake.dir.Write("windows/Velmora.LST", "/p/a.bmp\r\n/p/b.bmp\r\n");
+    Start();
+    struct Seen {
+        bool desktop = false, same = false, sameAfterFill = false, fillAfterSpan = false;
+    } seen;
+    WhenModalOpens([&](QWidget* modal) {
+        seen.desktop = ControlOf<QRadioButton>(modal, kCtlPlacementDesktop)->isChecked();
+        seen.same = ControlOf<QRadioButton>(modal, kCtlMonitorsSame)->isChecked();
+        // A click in one run leaves the other run's choice alone.
+        ControlOf<QRadioButton>(modal, kCtlPlacementFill)->click();
+        seen.sameAfterFill = ControlOf<QRadioButton>(modal, kCtlMonitorsSame)->isChecked();
+        ControlOf<QRadioButton>(modal, kCtlMonitorsSpan)->click();
+        seen.fillAfterSpan = ControlOf<QRadioButton>(modal, kCtlPlacementFill)->isChecked();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    logic->OnCommand(kCmdDisplay);
+    EXPECT_TRUE(seen.desktop);
+    EXPECT_TRUE(seen.same);
+    EXPECT_TRUE(seen.sameAfterFill);
+    EXPECT_TRUE(seen.fillAfterSpan);
+    const std::string key = "Software\\Zavorovaz\\Velmora\\3.0\\";
+    EXPECT_EQ(fake.store.Get(key + "placement"), "fill");
+    EXPECT_EQ(fake.store.Get(key + "monitors"), "span");
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/a.bmp"})
+        << "the current entry applied again";
+}
+
+TEST_F(DisplayDialogWiring, EscapeStoresNothingAndTheMonitorsAreDrawn) {
+    TwoMonitors monitors;
+    fake.services.monitors = &monitors;
+    CDisplayDlg dialog(fake);
+    QtDisplayDialog view(dialog, &window);
+    dialog.OnInitDialog(view);
+    QWidget* drawing = view.Controls().Control(kCtlMonitorDrawing);
+    ASSERT_NE(drawing, nullptr);
+    const QImage image = drawing->grab().toImage();
+    const QRgb face = qRgb(kMonitorFace.red, kMonitorFace.green, kMonitorFace.blue);
+    // Inside each monitor (clear of its centred name) the monitor face; the
+    // area's corner stays white.
+    const std::vector<MonitorShape> shapes = dialog.MonitorShapes(image.width(), image.height());
+    ASSERT_EQ(shapes.size(), 2u);
+    for (const MonitorShape& shape : shapes)
+        EXPECT_EQ(image.pixel(shape.left + (shape.right - shape.left) / 4,
+                              shape.top + (shape.bottom - shape.top) / 4),
+                  face)
+            << shape.name;
+    EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
+
+    WhenModalOpens([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(view.Run(), kIdCancel);
+    EXPECT_TRUE(fake.store.writes.empty());
 }
 
 } // namespace

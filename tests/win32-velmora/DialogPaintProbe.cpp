@@ -4,12 +4,16 @@
 // line per dialog and ends with 0 when every dialog painted, 1 when one did
 // not, 2 when velmora or a dialog could not be found.
 //
-//   dialog-paint-probe.exe
+//   dialog-paint-probe.exe [HOLD_MS]
+//
+// With HOLD_MS, each dialog stays open that long after it was measured (time
+// for a screenshot).
 #include "uidata/Resources.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,7 +89,8 @@ double PaintedShare(HWND window) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int hold = argc > 1 ? std::atoi(argv[1]) : 0;
     HWND main = WaitFor(
         [] {
             HWND found = nullptr;
@@ -116,7 +121,9 @@ int main() {
         const bool ok = share > 0.5;
         std::printf("%s: %.0f%% of the client area painted: %s\n", probe.caption, share * 100.0,
                     ok ? "ok" : "BLACK");
+        std::fflush(stdout);
         if (!ok) result = 1;
+        if (hold > 0) Sleep(static_cast<DWORD>(hold));
         PostMessageA(dialog, WM_COMMAND, kIdCancel, 0);
         if (!WaitFor([&] { return IsWindow(dialog) ? nullptr : main; }, 10000)) {
             std::printf("%s: did not close\n", probe.caption);
