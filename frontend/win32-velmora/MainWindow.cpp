@@ -130,7 +130,14 @@ DialogHost MainWindow::Host() const { return {parts_.instance, window_, parts_.m
 void MainWindow::ShowNormal() { ShowWindow(window_, SW_SHOWNORMAL); }
 void MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
 bool MainWindow::IsMinimised() { return IsIconic(window_) != FALSE; }
-void MainWindow::SetTitle(const std::string& title) { SetWindowTextA(window_, title.c_str()); }
+void MainWindow::SetTitle(const std::string& title) {
+    // Every paint sets the title; setting an unchanged one would only redraw
+    // the caption from inside WM_PAINT, over and over.
+    char current[512] = {};
+    const int length = GetWindowTextA(window_, current, sizeof current);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof current - 1 && title == current) return;
+    SetWindowTextA(window_, title.c_str());
+}
 
 void MainWindow::SetIcons() {
     SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));

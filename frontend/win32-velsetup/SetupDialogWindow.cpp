@@ -154,7 +154,7 @@ void SetupDialogWindow::SetStatus(const std::string& text) {
 void SetupDialogWindow::AddDriveLine(const std::string& line) {
     HWND list = GetDlgItem(hwnd_, kCtlDriveList);
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    WidenListExtentFor(list, line);
+    win32::WidenListExtentFor(list, line);
 }
 
 void SetupDialogWindow::ShowDriveList() { ShowWindow(GetDlgItem(hwnd_, kCtlDriveList), SW_SHOW); }
