@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace velmora {
 
@@ -22,6 +23,10 @@ struct BasicPixelView {
         return {top + y * stride + std::ptrdiff_t{x} * 3, stride, w, h};
     }
     bool Empty() const { return top == nullptr || width <= 0 || height <= 0; }
+    // A view of writable pixels is also one of readable pixels.
+    operator BasicPixelView<const Byte>() const requires(!std::is_const_v<Byte>) {
+        return {top, stride, width, height};
+    }
 };
 
 using PixelView = BasicPixelView<std::uint8_t>;
