@@ -63,10 +63,11 @@ void RenderCentred(ConstPixelView picture, int areaWidth, int areaHeight, int pi
     const int top = CentredStart(areaHeight, picture.height);
     const int x0 = std::max(pieceX, left), x1 = std::min(pieceX + target.width, left + picture.width);
     const int y0 = std::max(pieceY, top), y1 = std::min(pieceY + target.height, top + picture.height);
+    if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y) {
         std::memcpy(target.Row(y - pieceY) + std::ptrdiff_t{x0 - pieceX} * 3,
                     picture.Row(y - top) + std::ptrdiff_t{x0 - left} * 3,
-                    static_cast<std::size_t>(std::max(0, x1 - x0)) * 3);
+                    static_cast<std::size_t>(x1 - x0) * 3);
     }
 }
 
