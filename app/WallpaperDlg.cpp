@@ -220,7 +220,7 @@ void CWallpaperDlg::OnSetCurrentAsWallpaper() {
         ShowMessage(kStrNoImage, kMessageCaption);
         return;
     }
-    SetWallpaper(currentPath_, services_);
+    schedule_.ShowPicture(currentPath_);
     ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
 }
 
@@ -283,7 +283,7 @@ void CWallpaperDlg::OnDisplaySettingsChanged() {
     if (list_.entryCount <= 0) return;
     const Outcome<std::optional<std::string>> current = ListEntryPath(list_, settings_.lastindex, services_);
     ShowNotices(current.notices, services_);
-    if (current.value) SetWallpaper(*current.value, services_);
+    if (current.value) schedule_.ShowPicture(*current.value);
 }
 
 // -------------------------------------------------------- picture operations

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace velmora {
@@ -50,6 +52,18 @@ TEST(CreateFoldersTest, CreatesEveryMissingFolderAndRefusesAFileInTheWay) {
     EXPECT_EQ(error, std::errc::not_a_directory);
     EXPECT_FALSE(CreateFolder(dir.File("file"), &error));
     EXPECT_EQ(dir.Read("file"), "x");
+}
+
+TEST(FolderEntriesTest, NamesFilesAndFoldersButNotTheDots) {
+    TempDir dir;
+    dir.Write("top/a.bmp", "x");
+    dir.Write("top/caf\xc3\xa9 b.txt", "y");
+    dir.Write("top/inner/c", "z");
+    std::vector<std::string> names = FolderEntries(dir.File("top"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bmp", "caf\xc3\xa9 b.txt", "inner"}));
+    EXPECT_TRUE(FolderEntries(dir.File("missing")).empty());
+    EXPECT_TRUE(FolderEntries(dir.File("top/a.bmp")).empty());
 }
 
 TEST(FileOpsTest, RenameRemoveAndSameFile) {

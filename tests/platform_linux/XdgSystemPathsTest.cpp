@@ -24,6 +24,7 @@ protected:
     ScopedEnv home{"HOME", dir.File("home")};
     ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
     ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
+    ScopedEnv cache{"XDG_CACHE_HOME", dir.File("cache")};
     posix::XdgSystemPaths paths;
 };
 
@@ -33,7 +34,9 @@ TEST_F(XdgSystemPathsTest, LocationsFollowTheXdgVariables) {
     EXPECT_EQ(paths.OldListPath(), dir.File("home/Velmora/Velmora.LST"));
     EXPECT_EQ(paths.StartupLinkPath(), dir.File("config/autostart/velmora.desktop"));
     EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir.File("config/velmora/registry.reg"));
+    EXPECT_EQ(paths.CacheDirectory(), dir.File("cache/velmora"));
     EXPECT_FALSE(test::PathExists(dir.File("config"))); // nothing else is created
+    EXPECT_FALSE(test::PathExists(dir.File("cache")));
 }
 
 TEST_F(XdgSystemPathsTest, UnsetOrRelativeVariablesFallBackToHome) {
@@ -42,10 +45,12 @@ TEST_F(XdgSystemPathsTest, UnsetOrRelativeVariablesFallBackToHome) {
           std::optional<std::string>("relative/dir")}) {
         ScopedEnv noConfig("XDG_CONFIG_HOME", value);
         ScopedEnv noData("XDG_DATA_HOME", value);
+        ScopedEnv noCache("XDG_CACHE_HOME", value);
         EXPECT_EQ(paths.ListDirectory(), dir.File("home/.local/share/velmora"));
         EXPECT_TRUE(test::IsDirectory(dir.File("home/.local/share/velmora")));
         EXPECT_EQ(paths.StartupLinkPath(), dir.File("home/.config/autostart/velmora.desktop"));
         EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir.File("home/.config/velmora/registry.reg"));
+        EXPECT_EQ(paths.CacheDirectory(), dir.File("home/.cache/velmora"));
     }
 }
 

@@ -102,6 +102,16 @@ TEST(WindowsPathsTest, ProgramFileAndStartupLinkArePathsTheSystemKnows) {
     EXPECT_EQ(link.rfind(paths.ListDirectory() + "\\Start Menu", 0), std::string::npos) << link;
 }
 
+TEST(WindowsPathsTest, TheCacheFolderIsVelmoraInTheLocalApplicationData) {
+    WindowsPaths paths;
+    const std::string cache = paths.CacheDirectory();
+    const std::string ending = "\\Velmora";
+    ASSERT_GT(cache.size(), ending.size());
+    EXPECT_EQ(cache.substr(cache.size() - ending.size()), ending);
+    EXPECT_EQ(ParentFolder(cache), ShellFolder(CSIDL_LOCAL_APPDATA));
+    EXPECT_EQ(KindOfFile(ParentFolder(cache)), FileKind::Directory) << cache;
+}
+
 TEST(WindowsPathsTest, SetupPlacesAreExistingStartMenuFolders) {
     const SetupPlaces places = WindowsSetupPlaces();
     EXPECT_EQ(places.defaultTarget, "C:\\Program Files\\Velmora3");
