@@ -6,6 +6,7 @@
 #include "dialogs/HelpPage.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "uidata/TrayMenu.h"
 
 #include <string_view>
 
@@ -43,10 +44,10 @@ bool CWallpaperDlg::OnInitDialog() {
     view_.SetIcons();
     view_.SetTitle(ApplicationTitle());
     preview_.Clear();
-    view_.InitializeComponentModel();
     PrepareListFile(list_, services_);
     CreateListFileIfMissing(list_);
     doregstuff(settings_, services_);
+    display_ = ReadDisplaySettings(services_);
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     AddTrayIcon();
     OnOK();
@@ -87,6 +88,15 @@ bool CWallpaperDlg::OnCommand(unsigned id) {
     case kCmdAutoLaunch:
         OnAutoLaunch();
         return true;
+    case kCmdTrayShow:
+        ShowWindow();
+        return true;
+    case kCmdTrayNext:
+        OnNextPicture();
+        return true;
+    case kCmdTrayPause:
+        SetPaused(!Paused());
+        return true;
     default:
         return false;
     }
@@ -110,7 +120,6 @@ void CWallpaperDlg::ExitNow() {
 }
 
 void CWallpaperDlg::CleanUpOnExit() {
-    view_.UninitializeComponentModel();
     preview_.Clear();
     RemoveTrayIcon();
     services_.timers->Kill(kChangeTimerId);
@@ -144,15 +153,20 @@ void CWallpaperDlg::SetPaused(bool paused) {
     view_.ShowPaused(paused);
 }
 
-int CWallpaperDlg::OnTrayNotify(unsigned iconId, unsigned mouseMessage) {
-    if (mouseMessage == kMouseLeftButtonDoubleClick && iconId == kTrayIconId) view_.ShowNormal();
-    return 1;
+void CWallpaperDlg::ShowWindow() { view_.ShowNormal(); }
+
+void CWallpaperDlg::OnDisplaySettingsChanged() {
+    display_ = ReadDisplaySettings(services_);
+    if (list_.entryCount <= 0) return;
+    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_))
+        SetWallpaper(*path, services_);
 }
 
-void CWallpaperDlg::OnSize(unsigned kind, int, int) {
-    // A minimised window leaves the taskbar; the tray icon brings it back.
-    if (kind == kSizeMinimized) view_.Hide();
-}
+void CWallpaperDlg::OnTrayActivated() { view_.ShowNormal(); }
+
+void CWallpaperDlg::OnTrayMenu(ScreenPoint point) { view_.TrackPopupMenu(TrayMenu(Paused()), point); }
+
+void CWallpaperDlg::OnMinimised() { view_.Hide(); }
 
 void CWallpaperDlg::OnContextMenu(ScreenPoint point) {
     // Only inside the client area: the keyboard's (-1, -1), the caption and
