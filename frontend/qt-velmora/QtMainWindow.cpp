@@ -3,6 +3,7 @@
 #include "app/WallpaperDlg.h"
 #include "frontend/qt-common/DialogPalette.h"
 #include "frontend/qt-common/NativeText.h"
+#include "frontend/qt-velmora/DesktopNotice.h"
 #include "frontend/qt-velmora/QtAboutDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
 #include "frontend/qt-velmora/QtOptionsDialog.h"
@@ -162,6 +163,13 @@ void QtMainWindow::ComeForward() {
     if (!isVisible() || isMinimized()) return;
     raise();
     activateWindow();
+}
+
+void QtMainWindow::PostNotice(const std::string& text) {
+    const QString shown = FromNative(text);
+    QMetaObject::invokeMethod(
+        this, [this, shown] { ShowDesktopNotice(Tray(), this, kMessageCaption, shown); },
+        Qt::QueuedConnection);
 }
 
 void QtMainWindow::Command(unsigned id) {

@@ -4,10 +4,8 @@
 #include "control/CommandRunner.h"
 #include "control/ConsoleMessages.h"
 #include "control/ControlDispatch.h"
-#include "frontend/qt-common/NativeText.h"
 #include "frontend/qt-common/QtMessageBoxes.h"
 #include "frontend/qt-common/QtTimers.h"
-#include "frontend/qt-velmora/DesktopNotice.h"
 #include "frontend/qt-velmora/QtCommandPlatform.h"
 #include "frontend/qt-velmora/QtMainWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
@@ -31,13 +29,7 @@ static int RunProgram(int argc, char** argv) {
     // The first change of the run that does not reach the desktop is told.
     const auto platform = posix::MakeLinuxServices(
         messages, &timers,
-        [&window](const posix::WallpaperProblem& p) {
-            const QString text = FromNative(posix::WallpaperProblemText(p));
-            QMetaObject::invokeMethod(
-                &window,
-                [&window, text] { ShowDesktopNotice(window.Tray(), &window, kMessageCaption, text); },
-                Qt::QueuedConnection);
-        },
+        [&window](const posix::WallpaperProblem& p) { window.PostNotice(posix::WallpaperProblemText(p)); },
         kAppName);
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();
