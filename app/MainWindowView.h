@@ -11,8 +11,12 @@
 //   a command (menu bar, context menu, hidden button, Enter = 1, Esc and
 //   the close box = 2)       -> OnCommand(id)
 //   timer expiry             -> OnTimer(id)   (Services::timers starts them)
-//   tray icon activity       -> OnTrayNotify(1, mouse message)
-//   size change              -> OnSize(kind, width, height)
+//   tray icon double click   -> OnTrayActivated() (a single activation
+//                               where the tray host reports no double click)
+//   tray icon menu request   -> OnTrayMenu(point in screen coordinates),
+//                               where the front end does not show the
+//                               tray menu (uidata/TrayMenu.h) itself
+//   window minimised         -> OnMinimised()
 //   context-menu request     -> OnContextMenu(point in screen coordinates)
 //   F1                       -> OnHelpInfo()
 //   files dropped            -> OnDropFiles(paths)
@@ -75,12 +79,8 @@ struct DibFrame {
     std::int32_t stride = 0;
 };
 
-// Mouse messages the tray icon reports (the Win32 values).
+// The id of the one tray icon.
 inline constexpr unsigned kTrayIconId = 1;
-inline constexpr unsigned kMouseLeftButtonDoubleClick = 0x0203;
-// OnSize kinds (the Win32 values).
-inline constexpr unsigned kSizeRestored = 0;
-inline constexpr unsigned kSizeMinimized = 1;
 
 class MainWindowView {
 public:
@@ -106,11 +106,6 @@ public:
     // Ends the process with `exitCode` now; it does not return in the
     // program (test views record the call and return).
     virtual void ExitProcess(int exitCode) = 0;
-
-    // The component model of the system (COM on Windows) for the whole run;
-    // nothing to do where there is none.
-    virtual void InitializeComponentModel() {}
-    virtual void UninitializeComponentModel() {}
 
     // ----------------------------------------------------------- painting
     // Called only from inside OnPaint.
@@ -147,12 +142,12 @@ public:
 
     // ----------------------------------------------------------- tray
     // Adds the notification-area icon (id 1, the application icon) with the
-    // tooltip `tip`; a left double click reaches OnTrayNotify. A refusal
-    // is not reported.
+    // tooltip `tip`; a left double click reaches OnTrayActivated. A
+    // refusal is not reported.
     virtual void AddTrayIcon(const std::string& tip) = 0;
     virtual void RemoveTrayIcon() = 0;
-    // Timed changes were paused or resumed (only where the front end offers
-    // pausing): the tray shows which. Nothing to do by default.
+    // Timed changes were paused or resumed (only where pausing is offered):
+    // the tray's tooltip and menu show which. Nothing to do by default.
     virtual void ShowPaused(bool /*paused*/) {}
 
     // ------------------------------------------------------ context menu

@@ -8,6 +8,7 @@
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "dialogs/ShowNotices.h"
+#include "uidata/TrayMenu.h"
 
 #include <string_view>
 
@@ -45,7 +46,6 @@ bool CWallpaperDlg::OnInitDialog() {
     view_.SetIcons();
     view_.SetTitle(ApplicationTitle());
     preview_.Clear();
-    view_.InitializeComponentModel();
     ShowNotices(PrepareListFile(list_, services_), services_);
     CreateListFileIfMissing(list_);
     doregstuff(settings_, services_);
@@ -93,6 +93,15 @@ bool CWallpaperDlg::OnCommand(unsigned id) {
     case kCmdAutoLaunch:
         OnAutoLaunch();
         return true;
+    case kCmdTrayShow:
+        ShowWindow();
+        return true;
+    case kCmdTrayNext:
+        OnNextPicture();
+        return true;
+    case kCmdTrayPause:
+        SetPaused(!Paused());
+        return true;
     default:
         return false;
     }
@@ -116,7 +125,6 @@ void CWallpaperDlg::ExitNow() {
 }
 
 void CWallpaperDlg::CleanUpOnExit() {
-    view_.UninitializeComponentModel();
     preview_.Clear();
     RemoveTrayIcon();
     services_.timers->Kill(kChangeTimerId);
@@ -152,15 +160,13 @@ void CWallpaperDlg::SetPaused(bool paused) {
     view_.ShowPaused(paused);
 }
 
-int CWallpaperDlg::OnTrayNotify(unsigned iconId, unsigned mouseMessage) {
-    if (mouseMessage == kMouseLeftButtonDoubleClick && iconId == kTrayIconId) view_.ShowNormal();
-    return 1;
-}
+void CWallpaperDlg::ShowWindow() { view_.ShowNormal(); }
 
-void CWallpaperDlg::OnSize(unsigned kind, int, int) {
-    // A minimised window leaves the taskbar; the tray icon brings it back.
-    if (kind == kSizeMinimized) view_.Hide();
-}
+void CWallpaperDlg::OnTrayActivated() { view_.ShowNormal(); }
+
+void CWallpaperDlg::OnTrayMenu(ScreenPoint point) { view_.TrackPopupMenu(TrayMenu(Paused()), point); }
+
+void CWallpaperDlg::OnMinimised() { view_.Hide(); }
 
 void CWallpaperDlg::OnContextMenu(ScreenPoint point) {
     // Only inside the client area: the keyboard's (-1, -1), the caption and

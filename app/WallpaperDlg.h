@@ -44,8 +44,13 @@ public:
 
     // ---------------------------------------------------- window events
     void OnTimer(unsigned id);
-    int OnTrayNotify(unsigned iconId, unsigned mouseMessage); // returns 1
-    void OnSize(unsigned kind, int width, int height);
+    // The tray icon was double-clicked: the window comes back.
+    void OnTrayActivated();
+    // The tray icon's menu was asked for at `point`: the tray menu as it
+    // reads now (paused or not).
+    void OnTrayMenu(ScreenPoint point);
+    // A minimised window leaves the taskbar; the tray icon brings it back.
+    void OnMinimised();
     void OnContextMenu(ScreenPoint point);
     void OnPaint();
     bool OnHelpInfo(); // F1: opens "vmindex.htm"; returns true (handled)
@@ -80,6 +85,8 @@ public:
     // Pauses or resumes timed changes and stores the choice.
     void SetPaused(bool paused);
     bool Paused() const { return schedule_.Paused(); }
+    // Shows the window at its normal size and activates it.
+    void ShowWindow();
 
     // ------------------------------------------------ picture operations
     void LoadPicture();
@@ -96,8 +103,8 @@ public:
     const RgbImage& PreviewImage() const { return preview_; }
     const std::string& CurrentPicturePath() const { return currentPath_; }
     const SettingsCopy& Settings() const { return settings_; }
-    const ListState& List() const { return list_; }
     const DisplaySettings& Display() const { return display_; }
+    const ListState& List() const { return list_; }
     Schedule& GetSchedule() { return schedule_; }
 
 private:
@@ -113,9 +120,9 @@ private:
     GifGlobalColors gifColors_;
     std::string currentPath_;
     SettingsCopy settings_;
+    DisplaySettings display_;
     ListState list_;
     Schedule schedule_;
-    DisplaySettings display_;
     bool pauseEnabled_ = false;
 };
 

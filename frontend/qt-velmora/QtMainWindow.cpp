@@ -3,12 +3,14 @@
 #include "app/WallpaperDlg.h"
 #include "frontend/qt-common/DialogPalette.h"
 #include "frontend/qt-common/NativeText.h"
+#include "frontend/qt-velmora/DesktopNotice.h"
 #include "frontend/qt-velmora/QtAboutDialog.h"
 #include "frontend/qt-velmora/QtDisplayDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
 #include "frontend/qt-velmora/QtOptionsDialog.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 #include "frontend/qt-velmora/TemplateDialog.h"
+#include "uidata/TrayMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,14 +32,6 @@ namespace velmora {
 namespace {
 
 constexpr int kIconPixels = 32;
-
-// The tray icon's menu and the tooltip of a paused velmora.
-constexpr char kTrayShowText[] = "Show Velmora";
-constexpr char kTrayNextText[] = "Next picture";
-constexpr char kTrayPauseText[] = "Pause changes";
-constexpr char kTrayResumeText[] = "Resume changes";
-constexpr char kTrayExitText[] = "Exit";
-constexpr char kPausedTrayTip[] = "Velmora paused...Double-click me to show it.";
 
 // "*.jpg" as "*.[jJ][pP][gG]": the system's file names compare without
 // regard to case where the pictures came from.
@@ -99,31 +93,32 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
     resize(units.Size(layout.cx, layout.cy) + QSize(0, menuBar()->sizeHint().height()));
 
     setAcceptDrops(layout.acceptsFiles);
-    tray_ = std::make_unique<TrayIcon>([this](unsigned id, unsigned message) {
-        if (Forwarding()) logic_->OnTrayNotify(id, message);
+    tray_ = std::make_unique<TrayIcon>([this] {
+        if (Forwarding()) logic_->OnTrayActivated();
     });
     BuildTrayMenu();
 }
 
 void QtMainWindow::BuildTrayMenu() {
     trayMenu_ = new QMenu(this);
-    connect(trayMenu_->addAction(QString::fromUtf8(kTrayShowText)), &QAction::triggered, this, [this] {
-        if (Forwarding()) ShowNormal();
-    });
-    connect(trayMenu_->addAction(QString::fromUtf8(kTrayNextText)), &QAction::triggered, this, [this] {
-        if (Forwarding()) logic_->OnNextPicture();
-    });
-    pauseAction_ = trayMenu_->addAction(QString::fromUtf8(kTrayPauseText));
-    pauseAction_->setCheckable(true);
-    connect(pauseAction_, &QAction::toggled, this, [this](bool paused) {
-        if (Forwarding()) logic_->SetPaused(paused);
-        // Shows what the logic holds, also when it refused.
-        ShowPaused(Forwarding() && logic_->Paused());
-    });
-    trayMenu_->addSeparator();
-    // The same confirmed Exit as the window's.
-    connect(trayMenu_->addAction(QString::fromUtf8(kTrayExitText)), &QAction::triggered, this,
-            [this] { Command(kCmdExit); });
+    for (const MenuItem& item : kTrayMenu.items) {
+        if (item.IsSeparator()) {
+            trayMenu_->addSeparator();
+            continue;
+        }
+        QAction* action = trayMenu_->addAction(QString::fromUtf8(item.text));
+        const unsigned id = item.id;
+        if (id == kCmdTrayPause) {
+            // A check item: checked while changes are paused.
+            pauseAction_ = action;
+            action->setCheckable(true);
+        }
+        connect(action, &QAction::triggered, this, [this, id] {
+            Command(id);
+            // Shows what the logic holds, also when it refused.
+            if (id == kCmdTrayPause) ShowPaused(Forwarding() && logic_->Paused());
+        });
+    }
     tray_->SetMenu(trayMenu_);
 }
 
@@ -172,6 +167,13 @@ void QtMainWindow::ComeForward() {
     if (!isVisible() || isMinimized()) return;
     raise();
     activateWindow();
+}
+
+void QtMainWindow::PostNotice(const std::string& text) {
+    const QString shown = FromNative(text);
+    QMetaObject::invokeMethod(
+        this, [this, shown] { ShowDesktopNotice(Tray(), this, kMessageCaption, shown); },
+        Qt::QueuedConnection);
 }
 
 void QtMainWindow::Command(unsigned id) {
@@ -311,8 +313,9 @@ void QtMainWindow::RemoveTrayIcon() { tray_->Remove(); }
 void QtMainWindow::ShowPaused(bool paused) {
     const QSignalBlocker quiet(pauseAction_);
     pauseAction_->setChecked(paused);
-    pauseAction_->setText(QString::fromUtf8(paused ? kTrayResumeText : kTrayPauseText));
-    tray_->SetToolTip(paused ? QString::fromUtf8(kPausedTrayTip) : FromNative(kTrayTip));
+    for (const MenuItem& item : velmora::TrayMenu(paused).items)
+        if (item.id == kCmdTrayPause) pauseAction_->setText(QString::fromUtf8(item.text));
+    tray_->SetToolTip(FromNative(TrayTip(paused)));
 }
 
 // ---------------------------------------------------------- context menu
@@ -374,15 +377,9 @@ void QtMainWindow::changeEvent(QEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (Forwarding() && isMinimized())
-                logic_->OnSize(kSizeMinimized, client_->width(), client_->height());
+            if (Forwarding() && isMinimized()) logic_->OnMinimised();
         },
         Qt::QueuedConnection);
-}
-
-void QtMainWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (Forwarding() && !isMinimized()) logic_->OnSize(kSizeRestored, client_->width(), client_->height());
 }
 
 void QtMainWindow::contextMenuEvent(QContextMenuEvent* event) {

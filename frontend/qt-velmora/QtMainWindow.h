@@ -51,6 +51,10 @@ public:
     // window when it is shown; a hidden window stays hidden.
     void ComeForward();
 
+    // Shows `text` as a desktop notice (a tray balloon, or a message box
+    // without a tray) from the event loop; may be called from any thread.
+    void PostNotice(const std::string& text);
+
     // The command a menu item or hidden button carries reaches the logic.
     void Command(unsigned id);
     // What ExitProcess does once the window has stopped forwarding: by
@@ -105,7 +109,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

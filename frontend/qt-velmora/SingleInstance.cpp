@@ -103,7 +103,7 @@ SingleInstance::Outcome SingleInstance::Claim() {
         if (outcome != Outcome::AlreadyRuns) return outcome;
         // Fails early only when the lock has come free: its holder was not
         // an instance that listens, so the lock is tried again.
-        if (Tell(ControlCommand::ComeForward, RemainingMs(deadline)) || deadline.hasExpired() ||
+        if (Tell({ControlVerb::ComeForward, {}}, RemainingMs(deadline)) || deadline.hasExpired() ||
             !LockIsFree())
             return outcome;
     }
@@ -168,13 +168,13 @@ void SingleInstance::Serve(QLocalSocket* peer) {
     // A handler may run a nested event loop (a message box) in which the
     // caller goes away.
     const QPointer<QLocalSocket> guard(peer);
-    const std::optional<ControlCommand> command = ParseRequestLine(line.toStdString());
+    const std::optional<ControlRequest> request = ParseRequestLine(line.toStdString());
     std::optional<std::string> reply;
-    if (command == ControlCommand::ComeForward) {
+    if (request && request->verb == ControlVerb::ComeForward) {
         if (onComeForward_) onComeForward_();
         reply = std::string();
-    } else if (command && onCommand_) {
-        reply = onCommand_(*command);
+    } else if (request && onCommand_) {
+        reply = onCommand_(*request);
     }
     if (!guard) return;
     if (!reply) {
@@ -201,25 +201,26 @@ bool SingleInstance::Connect(QLocalSocket& socket, const QDeadlineTimer& deadlin
     }
 }
 
-bool SingleInstance::Send(QLocalSocket& socket, ControlCommand command, const QDeadlineTimer& deadline) {
-    socket.write(QByteArray::fromStdString(RequestLine(command)));
+bool SingleInstance::Send(QLocalSocket& socket, const ControlRequest& request,
+                          const QDeadlineTimer& deadline) {
+    socket.write(QByteArray::fromStdString(RequestLine(request)));
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(RemainingMs(deadline))) return false;
     return true;
 }
 
-bool SingleInstance::Tell(ControlCommand command, int timeoutMs) {
+bool SingleInstance::Tell(const ControlRequest& request, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    if (!Connect(socket, deadline) || !Send(socket, command, deadline)) return false;
+    if (!Connect(socket, deadline) || !Send(socket, request, deadline)) return false;
     socket.disconnectFromServer();
     return true;
 }
 
-std::optional<std::string> SingleInstance::Ask(ControlCommand command, int timeoutMs) {
+std::optional<std::string> SingleInstance::Ask(const ControlRequest& request, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    if (!Connect(socket, deadline) || !Send(socket, command, deadline)) return std::nullopt;
+    if (!Connect(socket, deadline) || !Send(socket, request, deadline)) return std::nullopt;
     QByteArray reply;
     const qint64 limit = static_cast<qint64>(kMaxReplyBytes) + 1;
     while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired() && reply.size() < limit) {

@@ -8,7 +8,7 @@
 // anything else or nothing in time.
 #pragma once
 
-#include "frontend/qt-velmora/ControlProtocol.h"
+#include "control/ControlProtocol.h"
 
 #include <QObject>
 #include <QString>
@@ -34,7 +34,7 @@ public:
     };
     // Runs a control command in the running instance; the returned text is
     // sent back to the caller with the acknowledgement, nullopt refuses it.
-    using CommandHandler = std::function<std::optional<std::string>(ControlCommand)>;
+    using CommandHandler = std::function<std::optional<std::string>(const ControlRequest&)>;
 
     // Takes the lock in `directory` (empty: RuntimeDirectory()). Nothing is
     // written when another instance holds it.
@@ -49,11 +49,11 @@ public:
     // instance runs, and none can start while this object holds it), or
     // finds it held (AlreadyRuns).
     Outcome Lock();
-    // Sends `command` to the running instance and waits up to `timeoutMs`
+    // Sends `request` to the running instance and waits up to `timeoutMs`
     // for its acknowledgement; its reply text when acknowledged.
-    std::optional<std::string> Ask(ControlCommand command, int timeoutMs);
-    // Sends `command` without waiting for an answer. True when it was sent.
-    bool Tell(ControlCommand command, int timeoutMs);
+    std::optional<std::string> Ask(const ControlRequest& request, int timeoutMs);
+    // Sends `request` without waiting for an answer. True when it was sent.
+    bool Tell(const ControlRequest& request, int timeoutMs);
     // Waits up to `timeoutMs` for the running instance to end (its lock
     // to become free). True when it has ended.
     bool WaitUntilEnded(int timeoutMs);
@@ -78,7 +78,7 @@ private:
     void Serve(QLocalSocket* peer);
     bool LockIsFree() const;
     bool Connect(QLocalSocket& socket, const QDeadlineTimer& deadline);
-    bool Send(QLocalSocket& socket, ControlCommand command, const QDeadlineTimer& deadline);
+    bool Send(QLocalSocket& socket, const ControlRequest& request, const QDeadlineTimer& deadline);
 
     QString directory_;
     int lockFd_ = -1;

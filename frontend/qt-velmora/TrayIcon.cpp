@@ -1,21 +1,11 @@
 #include "frontend/qt-velmora/TrayIcon.h"
 
-#include "app/MainWindowView.h"
-
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QSystemTrayIcon>
 
 namespace velmora {
-
-namespace {
-// Win32 mouse messages for the other activations; the logic ignores them.
-constexpr unsigned kMouseLeftButtonUp = 0x0202;
-constexpr unsigned kMouseRightButtonUp = 0x0205;
-constexpr unsigned kMouseMiddleButtonUp = 0x0208;
-constexpr unsigned kMouseMove = 0x0200;
-} // namespace
 
 TrayIcon::TrayIcon(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
 
@@ -30,19 +20,9 @@ bool TrayIcon::StatusNotifierHostPresent() {
     return interface.property("IsStatusNotifierHostRegistered").toBool();
 }
 
-unsigned TrayIcon::MouseMessageFor(int reason, bool activationIsDoubleClick) {
-    switch (reason) {
-    case QSystemTrayIcon::DoubleClick:
-        return kMouseLeftButtonDoubleClick;
-    case QSystemTrayIcon::Trigger:
-        return activationIsDoubleClick ? kMouseLeftButtonDoubleClick : kMouseLeftButtonUp;
-    case QSystemTrayIcon::Context:
-        return kMouseRightButtonUp;
-    case QSystemTrayIcon::MiddleClick:
-        return kMouseMiddleButtonUp;
-    default:
-        return kMouseMove;
-    }
+bool TrayIcon::IsDoubleClick(int reason, bool activationIsDoubleClick) {
+    return reason == QSystemTrayIcon::DoubleClick ||
+           (reason == QSystemTrayIcon::Trigger && activationIsDoubleClick);
 }
 
 void TrayIcon::Add(const QIcon& icon, const QString& tip) {
@@ -53,7 +33,7 @@ void TrayIcon::Add(const QIcon& icon, const QString& tip) {
     icon_->setToolTip(tip_);
     if (menu_) icon_->setContextMenu(menu_);
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (handler_) handler_(kTrayIconId, MouseMessageFor(reason, activationIsDoubleClick_));
+        if (handler_ && IsDoubleClick(reason, activationIsDoubleClick_)) handler_();
     });
     icon_->show();
 }

@@ -1,6 +1,6 @@
 // The notification-area icon: QSystemTrayIcon, which docks in XEmbed trays
-// and registers with StatusNotifierItem hosts. Its activity reaches the main
-// window's logic as the Win32 mouse messages the logic knows.
+// and registers with StatusNotifierItem hosts. A double click (or the one
+// activation such hosts report) is handed on; the menu opens by itself.
 #pragma once
 
 #include <QObject>
@@ -18,8 +18,8 @@ namespace velmora {
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    // Called with the icon id (1) and the mouse message.
-    using Handler = std::function<void(unsigned iconId, unsigned mouseMessage)>;
+    // Called when the icon is double-clicked.
+    using Handler = std::function<void()>;
 
     explicit TrayIcon(Handler handler, QObject* parent = nullptr);
     ~TrayIcon() override;
@@ -41,8 +41,8 @@ public:
     // activation then stands for the double click.
     static bool StatusNotifierHostPresent();
 
-    // The mouse message for one of QSystemTrayIcon's activation reasons.
-    static unsigned MouseMessageFor(int reason, bool activationIsDoubleClick);
+    // Whether one of QSystemTrayIcon's activation reasons is the double click.
+    static bool IsDoubleClick(int reason, bool activationIsDoubleClick);
 
 private:
     Handler handler_;

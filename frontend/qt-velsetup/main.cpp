@@ -1,14 +1,11 @@
 // velsetup: installs the product's files from the directory it runs from
 // into a directory the user chooses.
-#include "frontend/qt-common/CommandLine.h"
+#include "control/CommandLine.h"
 #include "frontend/qt-common/QtMessageBoxes.h"
 #include "frontend/qt-velsetup/SetupWindow.h"
-#include "platform/linux/DesktopEntryLinks.h"
+#include "platform/linux/LinuxServices.h"
 #include "platform/linux/MountSurvey.h"
-#include "platform/linux/PosixErrors.h"
-#include "platform/linux/XdgShell.h"
 #include "platform/linux/XdgDirectories.h"
-#include "platform/linux/XdgSystemPaths.h"
 #include "setup/SetupDialog.h"
 
 #include <QApplication>
@@ -30,7 +27,8 @@ int main(int argc, char** argv) {
     case velmora::CommandAction::Version:
         std::printf("%s\n", velmora::VersionText("velsetup").c_str());
         return 0;
-    default:
+    case velmora::CommandAction::Run:
+    case velmora::CommandAction::Control: // velsetup has no control commands
         break;
     }
 
@@ -39,18 +37,8 @@ int main(int argc, char** argv) {
 
     velmora::SetupWindow window;
     velmora::QtMessageBoxes messages([&window] { return &window; });
-    velmora::posix::PosixErrors errors;
-    velmora::posix::XdgSystemPaths paths;
-    velmora::posix::XdgShell shell;
-    velmora::posix::DesktopEntryLinks links;
-
-    velmora::Services services;
-    services.messages = &messages;
-    services.errors = &errors;
-    services.paths = &paths;
-    services.shell = &shell;
-    services.links = &links;
-    services.appName = "velsetup";
+    const auto platform = velmora::posix::MakeLinuxServices(messages, nullptr, {}, "velsetup");
+    velmora::Services& services = platform->Get();
 
     const std::string dataHome = velmora::posix::DataHome();
     velmora::SetupPlaces places;

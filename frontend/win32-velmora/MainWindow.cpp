@@ -6,13 +6,14 @@
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Session.h"
 #include "uidata/Resources.h"
+#include "uidata/TrayMenu.h"
 
 #include <windows.h>
 #include <commdlg.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,33 @@ void MainWindow::OnInitDialog(HWND window) {
     parts_.timers->Attach(window);
     parts_.messages->SetOwner(window);
     parts_.shell->SetOwner(window);
+    // Marks the window for command lines and second starts that look for it.
+    SetPropA(window, kControlWindowProperty, reinterpret_cast<HANDLE>(1));
     logic_->OnInitDialog();
+    started_ = true;
+}
+
+void MainWindow::OnTrayMessage(WPARAM iconId, LPARAM mouseMessage) {
+    if (iconId != kTrayIconId) return;
+    if (mouseMessage == WM_LBUTTONDBLCLK) {
+        logic_->OnTrayActivated();
+    } else if (mouseMessage == WM_RBUTTONUP) {
+        POINT at{};
+        GetCursorPos(&at);
+        logic_->OnTrayMenu({at.x, at.y});
+    }
+}
+
+bool MainWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
+    if (!started_) return false;
+    return AnswerControlRequest(window_, sender, data, onControl_, [this](const ControlRequest&) {
+        PostMessageA(window_, kQuitRequestMessage, 0, 0);
+    });
+}
+
+void MainWindow::ComeForward() {
+    if (!IsWindowVisible(window_) || IsIconic(window_)) return;
+    SetForegroundWindow(window_);
 }
 
 INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -83,11 +110,19 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         logic_->OnTimer(static_cast<unsigned>(wParam));
         return TRUE;
     case kTrayMessage:
-        logic_->OnTrayNotify(static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
+        OnTrayMessage(wParam, lParam);
         return TRUE;
     case WM_SIZE:
-        logic_->OnSize(static_cast<unsigned>(wParam), LOWORD(lParam), HIWORD(lParam));
+        if (wParam == SIZE_MINIMIZED) logic_->OnMinimised();
         return FALSE;
+    case WM_COPYDATA:
+        SetWindowLongPtrA(
+            window_, DWLP_MSGRESULT,
+            OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam)));
+        return TRUE;
+    case kQuitRequestMessage:
+        if (onControl_) onControl_({ControlVerb::Quit, {}});
+        return TRUE;
     case WM_CONTEXTMENU:
         logic_->OnContextMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
         return TRUE;
@@ -146,10 +181,11 @@ void MainWindow::SetIcons() {
 
 void MainWindow::HideControl(int controlId) { ShowWindow(GetDlgItem(window_, controlId), SW_HIDE); }
 void MainWindow::Invalidate() { InvalidateRect(window_, nullptr, TRUE); }
-void MainWindow::DestroyWindow() { ::DestroyWindow(window_); }
+void MainWindow::DestroyWindow() {
+    RemovePropA(window_, kControlWindowProperty);
+    ::DestroyWindow(window_);
+}
 void MainWindow::ExitProcess(int exitCode) { ::ExitProcess(static_cast<UINT>(exitCode)); }
-void MainWindow::InitializeComponentModel() { CoInitialize(nullptr); }
-void MainWindow::UninitializeComponentModel() { CoUninitialize(); }
 
 // ------------------------------------------------------------ painting
 
@@ -230,6 +266,21 @@ void MainWindow::AddTrayIcon(const std::string& tip) {
     Shell_NotifyIconA(NIM_ADD, &data);
 }
 
+void MainWindow::SetTrayTip(const std::string& tip) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_TIP;
+    std::strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
+    Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
+void MainWindow::ShowPaused(bool paused) {
+    paused_ = paused;
+    SetTrayTip(TrayTip(paused));
+}
+
 void MainWindow::RemoveTrayIcon() {
     NOTIFYICONDATAA data{};
     data.cbSize = sizeof data;
@@ -251,6 +302,11 @@ ScreenRect MainWindow::ClientRectOnScreen() {
 }
 
 void MainWindow::TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) {
+    const bool ofMenuBar = &popup >= std::begin(kMainMenu) && &popup < std::end(kMainMenu);
+    if (!ofMenuBar) {
+        TrackBuiltMenu(popup, at);
+        return;
+    }
     HMENU menu = LoadMenuA(parts_.instance, MAKEINTRESOURCEA(kMenuMain));
     if (menu == nullptr) return;
     int index = 0;
@@ -261,6 +317,27 @@ void MainWindow::TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) {
     // The chosen item arrives as WM_COMMAND, as from the menu bar.
     if (HMENU sub = GetSubMenu(menu, index))
         ::TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    DestroyMenu(menu);
+}
+
+// A menu that is not in the resources (the tray menu), built from its
+// description. The pause item is checked while changes are paused.
+void MainWindow::TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at) {
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) return;
+    for (const MenuItem& item : popup.items) {
+        if (item.IsSeparator()) {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT checked = item.id == kCmdTrayPause && paused_ ? MF_CHECKED : MF_UNCHECKED;
+        AppendMenuA(menu, MF_STRING | checked, item.id, item.text);
+    }
+    // The menu closes when the user clicks elsewhere only if the window is
+    // in the foreground, and the message after it lets it close at once.
+    SetForegroundWindow(window_);
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    PostMessageA(window_, WM_NULL, 0, 0);
     DestroyMenu(menu);
 }
 

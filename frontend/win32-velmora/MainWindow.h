@@ -1,9 +1,11 @@
 // velmora's main window on Win32: a dialog on template 102 (menu 135),
 // driven by CWallpaperDlg through MainWindowView. Its modal loop is the
-// program's message loop; the tray icon reports to it with WM_USER + 1.
+// program's message loop; the tray icon reports to it with WM_USER + 1, and
+// the command line's control requests arrive as WM_COPYDATA.
 #pragma once
 
 #include "app/MainWindowView.h"
+#include "frontend/win32-velmora/ControlChannel.h"
 #include "frontend/win32-velmora/ModalDialogs.h"
 
 #include <windows.h>
@@ -18,6 +20,8 @@ class ShellCommands;
 class WindowTimers;
 
 inline constexpr UINT kTrayMessage = WM_USER + 1;
+// A quit request, carried out once its acknowledgement has left.
+inline constexpr UINT kQuitRequestMessage = WM_APP + 1;
 
 class MainWindow final : public MainWindowView {
 public:
@@ -30,6 +34,11 @@ public:
     explicit MainWindow(const Parts& parts);
 
     void SetLogic(CWallpaperDlg* logic) { logic_ = logic; }
+    // Carries out the command line's requests once start-up is done.
+    void SetControlHandler(ControlHandler handler) { onControl_ = std::move(handler); }
+    // A second start asked this instance to come forward: activates the
+    // window when it is shown; a hidden window stays hidden.
+    void ComeForward();
     // Creates the window and runs its message loop; it returns only if the
     // dialog ends some other way than through the Exit command.
     void Run();
@@ -43,8 +52,6 @@ public:
     void Invalidate() override;
     void DestroyWindow() override;
     void ExitProcess(int exitCode) override;
-    void InitializeComponentModel() override;
-    void UninitializeComponentModel() override;
 
     PixelSize ClientSize() override;
     PixelSize IconSize() override;
@@ -64,6 +71,7 @@ public:
 
     void AddTrayIcon(const std::string& tip) override;
     void RemoveTrayIcon() override;
+    void ShowPaused(bool paused) override;
 
     ScreenRect ClientRectOnScreen() override;
     void TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) override;
@@ -73,10 +81,17 @@ private:
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInitDialog(HWND window);
     void OnDropFiles(HDROP drop);
+    void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage);
+    bool OnCopyData(HWND sender, const COPYDATASTRUCT* data);
+    void SetTrayTip(const std::string& tip);
+    void TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at);
     DialogHost Host() const;
 
     Parts parts_;
     CWallpaperDlg* logic_ = nullptr;
+    ControlHandler onControl_;
+    bool started_ = false; // the logic's start-up is done
+    bool paused_ = false;  // as the tray shows it
     HWND window_ = nullptr;
     HICON icon_ = nullptr;      // the system's large size
     HICON smallIcon_ = nullptr; // the system's small size: title bar and tray

@@ -1,52 +1,55 @@
-// velmora on Windows: the Win32 platform layer and the main window wired
-// into the main window's logic.
+// velmora on Windows: the Win32 services and the main window wired into the
+// main window's logic; every option goes to the control layer.
 #include "app/WallpaperDlg.h"
+#include "control/CommandRunner.h"
+#include "control/ConsoleMessages.h"
+#include "control/ControlDispatch.h"
+#include "frontend/win32-velmora/ControlChannel.h"
 #include "frontend/win32-velmora/MainWindow.h"
-#include "platform/win32/RegistryStore.h"
-#include "platform/win32/ShellCommands.h"
-#include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/Win32Session.h"
-#include "platform/win32/WindowsPaths.h"
+#include "frontend/win32-velmora/Win32CommandPlatform.h"
 
 #include <windows.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace velmora;
     using namespace velmora::win32;
 
-    // Before anything is created or written: a running instance (its main
-    // window titled with the application title, hidden or not) is asked to
-    // come forward and this one ends.
-    if (HWND running = FindWindowA(nullptr, ApplicationTitle().c_str())) {
+    const ParsedCommandLine parsed =
+        ParseVelmoraArguments(std::vector<std::string>(__argv + 1, __argv + __argc));
+    if (parsed.action != CommandAction::Run) {
+        Win32CommandPlatform platform;
+        const int code = RunCommandLine(parsed, platform);
+        platform.Output().ShowUnwritten(kMessageCaption);
+        return code;
+    }
+    // Before anything is created or written: a running instance is asked
+    // to come forward and this one ends.
+    if (HWND running = FindRunningVelmora()) {
         SetForegroundWindow(running);
         return 0;
     }
+    // The component model (COM) for the whole run; the process ends with it.
+    CoInitialize(nullptr);
 
     Win32MessageBoxes messages;
-    Win32Errors errors;
-    RegistryStore store;
-    WindowsPaths paths;
-    Win32Clock clock;
     WindowTimers timers;
-    DesktopWallpaper wallpaper;
-    ShellCommands shell;
-    ShellLinkFiles links;
-
-    Services services;
-    services.messages = &messages;
-    services.errors = &errors;
-    services.store = &store;
-    services.paths = &paths;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.wallpaper = &wallpaper;
-    services.shell = &shell;
-    services.links = &links;
-    services.appName = kAppName;
-
-    MainWindow window({instance, &timers, &messages, &shell});
-    CWallpaperDlg logic(services, window);
+    const auto platform = MakeWin32Services(messages, &timers, kAppName);
+    MainWindow window({instance, &timers, &messages, &platform->Shell()});
+    CWallpaperDlg logic(platform->Get(), window);
+    logic.EnablePause();
     window.SetLogic(&logic);
+
+    // Commands from the command line; their messages open no window.
+    ConsoleMessages console;
+    Services quiet = platform->With(console);
+    ControlDispatch dispatch(logic, quiet, [&window] { window.ComeForward(); });
+    window.SetControlHandler([&dispatch](const ControlRequest& request) { return dispatch.Handle(request); });
     window.Run();
+    CoUninitialize();
     return 0;
 }

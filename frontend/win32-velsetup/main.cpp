@@ -3,9 +3,7 @@
 #include "frontend/win32-velsetup/PaintingSleeper.h"
 #include "frontend/win32-velsetup/SetupDialogWindow.h"
 #include "platform/win32/DriveSurvey.h"
-#include "platform/win32/ShellCommands.h"
-#include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/WindowsPaths.h"
+#include "platform/win32/Win32Services.h"
 #include "setup/SetupDialog.h"
 
 #include <windows.h>
@@ -24,18 +22,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InitCommonControlsEx(&controls);
 
     velmora::win32::Win32MessageBoxes messages;
-    velmora::win32::Win32Errors errors;
-    velmora::win32::WindowsPaths paths;
-    velmora::win32::ShellCommands shell;
-    velmora::win32::ShellLinkFiles links;
-
-    velmora::Services services;
-    services.messages = &messages;
-    services.errors = &errors;
-    services.paths = &paths;
-    services.shell = &shell;
-    services.links = &links;
-    services.appName = "velsetup";
+    const auto platform = velmora::win32::MakeWin32Services(messages, nullptr, "velsetup");
+    velmora::Services& services = platform->Get();
+    velmora::win32::ShellCommands& shell = platform->Shell();
 
     velmora::SetupDialogWindow window(instance, velmora::win32::SurveyDrives, [&](HWND dialog) {
         messages.SetOwner(dialog);

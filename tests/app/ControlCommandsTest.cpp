@@ -3,6 +3,7 @@
 #include "app/WallpaperDlg.h"
 
 #include "tests/app/FakeMainWindowView.h"
+#include "uidata/TrayMenu.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,52 @@ TEST_F(ControlCommandsTest, WithoutPausingOfferedTheStoredPauseIsIgnoredAndNothi
     EXPECT_TRUE(fake.timers.IsRunning(kChangeTimerId));
     EXPECT_EQ(fake.store.Get(kKey + "paused"), "1");
     EXPECT_FALSE(view.pausedShown.has_value());
+}
+
+// The tray menu as the logic asks for it: its texts, in order.
+std::vector<std::string> Texts(const MenuPopup& popup) {
+    std::vector<std::string> texts;
+    for (const MenuItem& item : popup.items) texts.push_back(item.IsSeparator() ? "-" : item.text);
+    return texts;
+}
+
+TEST_F(ControlCommandsTest, TheTrayMenuReadsAsTheScheduleStandsWhereItWasAskedFor) {
+    Start("0");
+    dialog.OnTrayMenu({790, 590});
+    dialog.SetPaused(true);
+    dialog.OnTrayMenu({10, 20});
+    ASSERT_EQ(view.popups.size(), 2u);
+    EXPECT_EQ(Texts(*view.popups[0].menu),
+              (std::vector<std::string>{"Show Velmora", "Next picture", "Pause changes", "-", "Exit"}));
+    EXPECT_EQ(Texts(*view.popups[1].menu),
+              (std::vector<std::string>{"Show Velmora", "Next picture", "Resume changes", "-", "Exit"}));
+    EXPECT_EQ(view.popups[0].at.x, 790);
+    EXPECT_EQ(view.popups[1].at.y, 20);
+}
+
+TEST_F(ControlCommandsTest, TheTrayMenusItemsAct) {
+    Start("0");
+    view.minimised = true;
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayShow));
+    EXPECT_TRUE(view.visible && !view.minimised);
+
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayNext));
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
+
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayPause));
+    EXPECT_TRUE(dialog.Paused());
+    EXPECT_EQ(fake.store.Get(kKey + "paused"), "1");
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayPause));
+    EXPECT_FALSE(dialog.Paused());
+    EXPECT_EQ(fake.store.Get(kKey + "paused"), "0");
+
+    // Exit is the window's own: it asks first.
+    fake.messages.answers = {MessageAnswer::No, MessageAnswer::Yes};
+    EXPECT_TRUE(dialog.OnCommand(kTrayMenu.items.back().id));
+    EXPECT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_FALSE(view.exitCode.has_value());
+    dialog.OnCommand(kTrayMenu.items.back().id);
+    EXPECT_EQ(view.exitCode, 0);
 }
 
 TEST_F(ControlCommandsTest, ExitNowSavesCleansUpAndEndsWithoutAsking) {

@@ -50,8 +50,6 @@ public:
         exitCode = code;
         Log("ExitProcess:" + std::to_string(code));
     }
-    void InitializeComponentModel() override { Log("InitializeComponentModel"); }
-    void UninitializeComponentModel() override { Log("UninitializeComponentModel"); }
 
     PixelSize ClientSize() override { return clientSize; }
     PixelSize IconSize() override { return iconSize; }

@@ -28,8 +28,8 @@ protected:
 TEST_F(MainDialogTest, FirstStartRunsStepsInOrder) {
     EXPECT_TRUE(dialog.OnInitDialog());
 
-    EXPECT_EQ(view.log, (std::vector<std::string>{"SetIcons", "SetTitle:Velmora 3.0  ",
-                                                  "InitializeComponentModel", "AddTrayIcon", "Hide"}));
+    EXPECT_EQ(view.log,
+              (std::vector<std::string>{"SetIcons", "SetTitle:Velmora 3.0  ", "AddTrayIcon", "Hide"}));
     EXPECT_EQ(view.trayTip, "Velmora running...Double-click me to show it.");
     EXPECT_TRUE(fake.dir.Exists("windows/Velmora.LST"));
     EXPECT_EQ(ListFile(), "");
@@ -105,37 +105,17 @@ TEST_F(MainDialogTest, ChangeTimerWithNothingAppliedKeepsTitle) {
     EXPECT_TRUE(fake.wallpaper.paths.empty());
 }
 
-struct TrayCase {
-    unsigned id;
-    unsigned mouseMessage;
-    bool shows;
-};
-
-class TrayNotify : public MainDialogTest, public ::testing::WithParamInterface<TrayCase> {};
-
-TEST_P(TrayNotify, OnlyLeftDoubleClickOnIconOneShowsWindow) {
+TEST_F(MainDialogTest, TheTrayIconsActivationShowsTheMinimisedWindowAtItsNormalSize) {
     view.minimised = true;
-    EXPECT_EQ(dialog.OnTrayNotify(GetParam().id, GetParam().mouseMessage), 1);
-    EXPECT_EQ(view.Called("ShowNormal"), GetParam().shows);
-    EXPECT_EQ(view.visible, GetParam().shows);
-    EXPECT_EQ(view.minimised, !GetParam().shows) << "showing restores a minimised window";
+    dialog.OnTrayActivated();
+    EXPECT_TRUE(view.Called("ShowNormal"));
+    EXPECT_TRUE(view.visible);
+    EXPECT_FALSE(view.minimised) << "showing restores a minimised window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TrayNotify,
-                         ::testing::Values(TrayCase{1, 0x0203, true},    // left double click
-                                           TrayCase{1, 0x0201, false},   // left button down
-                                           TrayCase{1, 0x0202, false},   // left button up
-                                           TrayCase{1, 0x0204, false},   // right button down
-                                           TrayCase{1, 0x0206, false},   // right double click
-                                           TrayCase{1, 0x0200, false},   // mouse move
-                                           TrayCase{2, 0x0203, false})); // another icon
-
-TEST_F(MainDialogTest, MinimisingHidesOtherSizesDoNot) {
+TEST_F(MainDialogTest, MinimisingHides) {
     view.visible = true;
-    dialog.OnSize(kSizeRestored, 300, 200);
-    dialog.OnSize(2 /* maximised */, 300, 200);
-    EXPECT_TRUE(view.visible);
-    dialog.OnSize(kSizeMinimized, 0, 0);
+    dialog.OnMinimised();
     EXPECT_FALSE(view.visible);
 }
 
@@ -224,8 +204,7 @@ TEST_F(MainDialogTest, ExitAnsweredYesSavesThenCleansUpThenEnds) {
                                                                 {kKey + "lastindex", "1"},
                                                                 {kKey + "day", "02/03/26"}}));
     EXPECT_EQ(writesWhenTrayRemoved, 5u) << "settings are saved before the clean-up";
-    EXPECT_EQ(view.log, (std::vector<std::string>{"UninitializeComponentModel", "RemoveTrayIcon",
-                                                  "DestroyWindow", "ExitProcess:0"}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"RemoveTrayIcon", "DestroyWindow", "ExitProcess:0"}));
     EXPECT_EQ(fake.timers.events.back(), (TimerEvent{TimerEvent::Kind::Kill, 1, 0}));
     EXPECT_FALSE(fake.timers.IsRunning(1));
     EXPECT_FALSE(view.trayIcon);

@@ -1,6 +1,6 @@
-// The control socket of a running instance: the wire format, what reaches
-// the command handler, and what is dropped without harm.
-#include "frontend/qt-velmora/ControlProtocol.h"
+// The control socket of a running instance: what reaches the command
+// handler, and what is dropped without harm.
+#include "control/ControlProtocol.h"
 #include "frontend/qt-velmora/SingleInstance.h"
 #include "tests/support/TempDir.h"
 
@@ -25,47 +25,6 @@
 
 namespace velmora {
 namespace {
-
-// ------------------------------------------------------------- wire format
-
-struct RequestCase {
-    const char* name;
-    std::string line;
-    std::optional<ControlCommand> command;
-};
-
-class RequestLineTest : public ::testing::TestWithParam<RequestCase> {};
-
-TEST_P(RequestLineTest, OnlyAKnownWordWithItsLineEndIsARequest) {
-    EXPECT_EQ(ParseRequestLine(GetParam().line), GetParam().command);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, RequestLineTest,
-    ::testing::Values(RequestCase{"ComeForward", "come-forward\n", ControlCommand::ComeForward},
-                      RequestCase{"Next", "next\n", ControlCommand::Next},
-                      RequestCase{"Pause", "pause\n", ControlCommand::Pause},
-                      RequestCase{"Resume", "resume\n", ControlCommand::Resume},
-                      RequestCase{"Show", "show\n", ControlCommand::Show},
-                      RequestCase{"Quit", "quit\n", ControlCommand::Quit},
-                      RequestCase{"Status", "status\n", ControlCommand::Status},
-                      RequestCase{"NoLineEnd", "next", std::nullopt},
-                      RequestCase{"WindowsLineEnd", "next\r\n", std::nullopt},
-                      RequestCase{"TrailingBlank", "next \n", std::nullopt},
-                      RequestCase{"Capitals", "NEXT\n", std::nullopt},
-                      RequestCase{"Unknown", "reboot\n", std::nullopt},
-                      RequestCase{"Empty", "\n", std::nullopt},
-                      RequestCase{"EmbeddedZero", std::string("next\0\n", 6), std::nullopt},
-                      RequestCase{"TwoLines", "next\nquit\n", std::nullopt},
-                      RequestCase{"Oversize", std::string(100, 'a') + "\n", std::nullopt}),
-    [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
-
-TEST(ReplyTest, AnAcknowledgedReplyCarriesItsTextAndNothingElseIsOne) {
-    for (const std::string text : {"", "velmora is running\nentries: 2\n", "no line end"})
-        EXPECT_EQ(ParseReply(ReplyFor(text)), text.empty() || text.ends_with('\n') ? text : text + "\n");
-    for (const std::string reply : {"", "ok", "ok\r\n", "text\nok", "textok\n", "nok\n"})
-        EXPECT_EQ(ParseReply(reply), std::nullopt) << reply;
-}
 
 // ----------------------------------------------------------- the socket
 
@@ -99,9 +58,9 @@ private:
 class ControlSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        instance.SetCommandHandler([this](ControlCommand command) -> std::optional<std::string> {
-            handled.push_back(command);
-            if (command == ControlCommand::Status) return std::string("velmora is running\n");
+        instance.SetCommandHandler([this](const ControlRequest& request) -> std::optional<std::string> {
+            handled.push_back(request);
+            if (request.verb == ControlVerb::Status) return std::string("velmora is running\n");
             return std::string();
         });
         ASSERT_EQ(instance.Claim(), SingleInstance::Outcome::First);
@@ -118,15 +77,18 @@ protected:
 
     fakes::TempDir dir;
     SingleInstance instance{QString::fromStdString(dir.Path().string())};
-    std::vector<ControlCommand> handled;
+    std::vector<ControlRequest> handled;
 };
 
 TEST_F(ControlSocketTest, EachCommandReachesTheHandlerOnceAndIsAcknowledged) {
-    for (const ControlCommand command : {ControlCommand::Next, ControlCommand::Pause, ControlCommand::Resume,
-                                         ControlCommand::Show, ControlCommand::Quit}) {
+    for (const ControlRequest& request :
+         {ControlRequest{ControlVerb::Next, ""}, ControlRequest{ControlVerb::Pause, ""},
+          ControlRequest{ControlVerb::Resume, ""}, ControlRequest{ControlVerb::Show, ""},
+          ControlRequest{ControlVerb::Quit, ""}, ControlRequest{ControlVerb::Placement, "fill"},
+          ControlRequest{ControlVerb::Monitors, "span"}}) {
         handled.clear();
-        EXPECT_EQ(Exchange(QByteArray::fromStdString(RequestLine(command))), "ok\n");
-        EXPECT_EQ(handled, std::vector<ControlCommand>{command});
+        EXPECT_EQ(Exchange(QByteArray::fromStdString(RequestLine(request))), "ok\n");
+        EXPECT_EQ(handled, std::vector<ControlRequest>{request});
     }
     EXPECT_EQ(Exchange("status\n"), "velmora is running\nok\n");
 }
@@ -147,11 +109,11 @@ TEST_F(ControlSocketTest, AnythingElseIsDroppedUnansweredAndTheSocketServesOn) {
     }
     // A valid request followed by more: only the first line counts.
     EXPECT_EQ(Exchange("pause\nquit\nquit\n"), "ok\n");
-    EXPECT_EQ(handled, std::vector<ControlCommand>{ControlCommand::Pause});
+    EXPECT_EQ(handled, (std::vector<ControlRequest>{{ControlVerb::Pause, ""}}));
 
     handled.clear();
     EXPECT_EQ(Exchange("next\n"), "ok\n");
-    EXPECT_EQ(handled, std::vector<ControlCommand>{ControlCommand::Next});
+    EXPECT_EQ(handled, (std::vector<ControlRequest>{{ControlVerb::Next, ""}}));
 }
 
 TEST_F(ControlSocketTest, ACallerThatSendsNoWholeLineIsLetGo) {
@@ -164,7 +126,7 @@ TEST_F(ControlSocketTest, ACallerThatSendsNoWholeLineIsLetGo) {
     EXPECT_TRUE(silent.ClosedWithin(5000));
     EXPECT_TRUE(halfway.ClosedWithin(5000));
     EXPECT_EQ(halfway.Received(), QByteArray());
-    EXPECT_EQ(handled, std::vector<ControlCommand>{ControlCommand::Show});
+    EXPECT_EQ(handled, (std::vector<ControlRequest>{{ControlVerb::Show, ""}}));
 }
 
 TEST(ControlSocket, UntilAHandlerIsSetOnlyComingForwardIsAcknowledged) {
@@ -204,7 +166,7 @@ TEST(InstanceLock, TheCommandLineFindsTheRunningInstanceAndSeesItEnd) {
     SingleInstance starting(path);
     EXPECT_EQ(starting.Lock(), SingleInstance::Outcome::AlreadyRuns);
     // A lock holder that does not listen never answers.
-    EXPECT_EQ(starting.Ask(ControlCommand::Status, 300), std::nullopt);
+    EXPECT_EQ(starting.Ask({ControlVerb::Status, ""}, 300), std::nullopt);
 }
 
 TEST(InstanceLock, AStartWaitsForACommandLineThatHoldsTheLockBriefly) {

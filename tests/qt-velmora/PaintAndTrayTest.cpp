@@ -104,21 +104,18 @@ TEST_F(PaintTest, BeforeAnyPictureTheStartPictureShowsOnWhite) {
 
 // -------------------------------------------------------------------- tray
 
-TEST(TrayMessages, ActivationsBecomeTheMouseMessagesTheLogicKnows) {
+TEST(TrayActivations, OnlyTheDoubleClickOrAHostsSingleActivationShowsTheWindow) {
     struct Case {
         QSystemTrayIcon::ActivationReason reason;
         bool hostReportsActivationOnly;
-        unsigned message;
+        bool doubleClick;
     } cases[] = {
-        {QSystemTrayIcon::DoubleClick, false, kMouseLeftButtonDoubleClick},
-        {QSystemTrayIcon::Trigger, false, 0x0202},
-        {QSystemTrayIcon::Context, false, 0x0205},
-        {QSystemTrayIcon::MiddleClick, false, 0x0208},
-        {QSystemTrayIcon::Trigger, true, kMouseLeftButtonDoubleClick},
-        {QSystemTrayIcon::Context, true, 0x0205},
+        {QSystemTrayIcon::DoubleClick, false, true}, {QSystemTrayIcon::Trigger, false, false},
+        {QSystemTrayIcon::Context, false, false},    {QSystemTrayIcon::MiddleClick, false, false},
+        {QSystemTrayIcon::Trigger, true, true},      {QSystemTrayIcon::Context, true, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TrayIcon::MouseMessageFor(c.reason, c.hostReportsActivationOnly), c.message) << c.reason;
+        EXPECT_EQ(TrayIcon::IsDoubleClick(c.reason, c.hostReportsActivationOnly), c.doubleClick) << c.reason;
 }
 
 class TrayTest : public MainWindowFixture {};

@@ -1,5 +1,5 @@
 // The command lines of velmora and velsetup.
-#include "frontend/qt-common/CommandLine.h"
+#include "control/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,10 @@ struct ArgumentsCase {
     std::vector<std::string> arguments;
     CommandAction action;
     std::string error; // for CommandAction::Usage
+    ControlRequest request{};
 };
+
+constexpr CommandAction kControl = CommandAction::Control;
 
 class VelmoraArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
 
@@ -22,18 +25,69 @@ TEST_P(VelmoraArgumentsTest, ParsesToOneAction) {
     const ParsedCommandLine parsed = ParseVelmoraArguments(GetParam().arguments);
     EXPECT_EQ(parsed.action, GetParam().action);
     EXPECT_EQ(parsed.error, GetParam().error);
+    if (parsed.action == kControl) {
+        EXPECT_EQ(parsed.request.verb, GetParam().request.verb);
+        EXPECT_EQ(parsed.request.word, GetParam().request.word);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, VelmoraArgumentsTest,
     ::testing::Values(
         ArgumentsCase{"Nothing", {}, CommandAction::Run, ""},
-        ArgumentsCase{"Next", {"--next"}, CommandAction::Next, ""},
-        ArgumentsCase{"Pause", {"--pause"}, CommandAction::Pause, ""},
-        ArgumentsCase{"Resume", {"--resume"}, CommandAction::Resume, ""},
-        ArgumentsCase{"Show", {"--show"}, CommandAction::Show, ""},
-        ArgumentsCase{"Quit", {"--quit"}, CommandAction::Quit, ""},
-        ArgumentsCase{"Status", {"--status"}, CommandAction::Status, ""},
+        ArgumentsCase{"Next", {"--next"}, kControl, "", {ControlVerb::Next, ""}},
+        ArgumentsCase{"Pause", {"--pause"}, kControl, "", {ControlVerb::Pause, ""}},
+        ArgumentsCase{"Resume", {"--resume"}, kControl, "", {ControlVerb::Resume, ""}},
+        ArgumentsCase{"Show", {"--show"}, kControl, "", {ControlVerb::Show, ""}},
+        ArgumentsCase{"Quit", {"--quit"}, kControl, "", {ControlVerb::Quit, ""}},
+        ArgumentsCase{"Status", {"--status"}, kControl, "", {ControlVerb::Status, ""}},
+        ArgumentsCase{"Placement", {"--placement", "fill"}, kControl, "", {ControlVerb::Placement, "fill"}},
+        ArgumentsCase{"PlacementDesktop",
+                      {"--placement", "desktop"},
+                      kControl,
+                      "",
+                      {ControlVerb::Placement, "desktop"}},
+        ArgumentsCase{"Monitors", {"--monitors", "each"}, kControl, "", {ControlVerb::Monitors, "each"}},
+        ArgumentsCase{"UnknownPlacement",
+                      {"--placement", "zoom"},
+                      CommandAction::Usage,
+                      "unknown placement 'zoom' (desktop, centre, tile, stretch, fit or fill)"},
+        // The words are the stored ones: lower case, British "centre".
+        ArgumentsCase{"PlacementInCapitals",
+                      {"--placement", "Fill"},
+                      CommandAction::Usage,
+                      "unknown placement 'Fill' (desktop, centre, tile, stretch, fit or fill)"},
+        ArgumentsCase{"PlacementCenter",
+                      {"--placement", "center"},
+                      CommandAction::Usage,
+                      "unknown placement 'center' (desktop, centre, tile, stretch, fit or fill)"},
+        ArgumentsCase{"AMonitorsWordAsPlacement",
+                      {"--placement", "span"},
+                      CommandAction::Usage,
+                      "unknown placement 'span' (desktop, centre, tile, stretch, fit or fill)"},
+        ArgumentsCase{"UnknownMonitors",
+                      {"--monitors", "all"},
+                      CommandAction::Usage,
+                      "unknown monitors mode 'all' (same, each or span)"},
+        ArgumentsCase{"PlacementWithoutMode",
+                      {"--placement"},
+                      CommandAction::Usage,
+                      "option '--placement' needs a value"},
+        ArgumentsCase{
+            "MonitorsWithoutMode", {"--monitors"}, CommandAction::Usage, "option '--monitors' needs a value"},
+        // The value is taken whole: an option after --placement is its (wrong) mode.
+        ArgumentsCase{"PlacementThenAnOption",
+                      {"--placement", "--next"},
+                      CommandAction::Usage,
+                      "unknown placement '--next' (desktop, centre, tile, stretch, fit or fill)"},
+        ArgumentsCase{"PlacementAndMonitors",
+                      {"--placement", "fit", "--monitors", "span"},
+                      CommandAction::Usage,
+                      "only one option at a time"},
+        ArgumentsCase{"PlacementWithAToolkitOption",
+                      {"--placement", "fit", "-display", ":1"},
+                      CommandAction::Usage,
+                      "toolkit options go only with a normal start"},
         ArgumentsCase{"Help", {"--help"}, CommandAction::Help, ""},
         ArgumentsCase{"Version", {"--version"}, CommandAction::Version, ""},
         ArgumentsCase{"SessionRestart", {"-session", "10abc"}, CommandAction::Run, ""},
@@ -84,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTexts, HelpStartsWithTheUsageLineAndNamesEveryOption) {
     const std::string help = VelmoraHelpText();
     EXPECT_EQ(help.rfind(VelmoraUsageLine() + "\n", 0), 0u);
-    for (const char* option :
-         {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--help", "--version"}) {
+    EXPECT_EQ(VelmoraUsageLine().find('\n'), std::string::npos) << "one line";
+    for (const char* option : {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--placement",
+                               "--monitors", "--help", "--version"}) {
         EXPECT_NE(VelmoraUsageLine().find(option), std::string::npos) << option;
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }

@@ -1,6 +1,6 @@
 // What the command line does without a window: the status report and one
 // change made by a process that is not the running instance.
-#include "frontend/qt-velmora/HeadlessCommands.h"
+#include "control/HeadlessCommands.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,10 @@ struct FormatCase {
     bool due;
     std::string mode;
     std::string nextChange;
+    Placement placement = Placement::Desktop;
+    MonitorMode monitors = MonitorMode::Same;
+    const char* placementWord = "desktop";
+    const char* monitorsWord = "same";
 };
 
 class FormatStatusTest : public ::testing::TestWithParam<FormatCase> {};
@@ -43,6 +47,7 @@ TEST_P(FormatStatusTest, PrintsOneLinePerFact) {
     report.settings.mins = c.mins;
     report.settings.day = c.day;
     report.paused = c.paused;
+    report.display = {c.placement, c.monitors};
     const std::time_t due = 1767225600;
     if (c.due) report.nextChangeDue = due;
     const std::string next = c.nextChange.empty() ? LocalTimeText(due) : c.nextChange;
@@ -54,7 +59,7 @@ TEST_P(FormatStatusTest, PrintsOneLinePerFact) {
                   "current entry: /p/a picture.bmp\n"
                   "mode: " +
                   c.mode + "\n" + "paused: " + (c.paused ? "yes" : "no") + "\n" + "next change: " + next +
-                  "\n");
+                  "\n" + "placement: " + c.placementWord + "\n" + "monitors: " + c.monitorsWord + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"EachRun", false, 7, FREQ_EACH_RUN, 5.0f, "", false, false,
                    "each time velmora starts, random", "when velmora starts"},
         FormatCase{"UnknownMode", true, PICK_IN_ORDER, 5, 5.0f, "", false, false,
-                   "no changes (unknown mode 5)", "none"}),
+                   "no changes (unknown mode 5)", "none"},
+        FormatCase{"FitEach", true, PICK_IN_ORDER, FREQ_DAILY, 5.0f, "", false, false,
+                   "once a day, in list order", "when velmora starts", Placement::Fit, MonitorMode::Each,
+                   "fit", "each"},
+        FormatCase{"CentreSpan", false, PICK_IN_ORDER, FREQ_EACH_RUN, 5.0f, "", false, false,
+                   "each time velmora starts, in list order", "when velmora starts", Placement::Centre,
+                   MonitorMode::Span, "centre", "span"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(StoredStatusTest, ReadsSettingsAndListAndWritesNothing) {
@@ -86,6 +97,8 @@ TEST(StoredStatusTest, ReadsSettingsAndListAndWritesNothing) {
     fake.store.values[kKey + "mins"] = "10.00";
     fake.store.values[kKey + "lastindex"] = "2";
     fake.store.values[kKey + "paused"] = "1";
+    fake.store.values[kKey + "placement"] = "tile";
+    fake.store.values[kKey + "monitors"] = "span";
 
     const StatusReport report = StoredStatus(fake);
     EXPECT_FALSE(report.running);
@@ -94,6 +107,8 @@ TEST(StoredStatusTest, ReadsSettingsAndListAndWritesNothing) {
     EXPECT_EQ(report.currentEntry, "/p/2.bmp");
     EXPECT_EQ(report.settings.mins, 10.0f);
     EXPECT_TRUE(report.paused);
+    EXPECT_EQ(report.display.placement, Placement::Tile);
+    EXPECT_EQ(report.display.monitors, MonitorMode::Span);
     EXPECT_EQ(report.nextChangeDue, std::nullopt);
     EXPECT_TRUE(fake.store.writes.empty());
     EXPECT_TRUE(fake.messages.shown.empty());

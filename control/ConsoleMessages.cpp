@@ -1,24 +1,30 @@
-#include "frontend/qt-velmora/ConsoleMessages.h"
+#include "control/ConsoleMessages.h"
 
-#include <string>
+#include <cstdio>
 
 namespace velmora {
+
+ConsoleMessages::ConsoleMessages()
+    : writer_([](const std::string& line) {
+          std::fputs(line.c_str(), stderr);
+          std::fflush(stderr);
+      }) {}
 
 MessageAnswer ConsoleMessages::Show(const std::string& text, const std::string& caption,
                                     MessageButtons buttons, MessageIcon) {
     std::string shown;
     for (const char c : text)
         if (c != '\r') shown += c;
-    std::fprintf(out_, "%s: %s\n", caption.c_str(), shown.c_str());
-    std::fflush(out_);
+    writer_(caption + ": " + shown + "\n");
     switch (buttons) {
     case MessageButtons::YesNo:
         return MessageAnswer::No;
     case MessageButtons::OkCancel:
         return MessageAnswer::Cancel;
-    default:
+    case MessageButtons::Ok:
         return MessageAnswer::Ok;
     }
+    return MessageAnswer::Ok;
 }
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "frontend/qt-velmora/HeadlessCommands.h"
+#include "control/HeadlessCommands.h"
 
 #include "common/NumberText.h"
 #include "common/SharedHelpers.h"
@@ -66,6 +66,7 @@ std::int32_t CountOrTell(const std::string& listPath, Services& services) {
 }
 
 void FillListPart(StatusReport& report, const ListState& list, Services& services) {
+    report.display = ReadDisplaySettings(services);
     report.listPath = list.listPath;
     report.entryCount = list.entryCount;
     if (list.entryCount <= 0) return;
@@ -77,8 +78,11 @@ void FillListPart(StatusReport& report, const ListState& list, Services& service
 } // namespace
 
 std::string LocalTimeText(std::time_t when) {
-    std::tm local{};
-    if (!localtime_r(&when, &local)) return {};
+    // Only the thread that answers commands asks for it, so the shared
+    // result of std::localtime is copied before anyone else can use it.
+    const std::tm* shared = std::localtime(&when);
+    if (!shared) return {};
+    const std::tm local = *shared;
     char text[32];
     return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
 }
@@ -117,6 +121,8 @@ std::string FormatStatus(const StatusReport& report) {
     text += "mode: " + ModeText(report.settings) + "\n";
     text += std::string("paused: ") + (report.paused ? "yes" : "no") + "\n";
     text += "next change: " + NextChangeText(report) + "\n";
+    text += "placement: " + std::string(PlacementWord(report.display.placement)) + "\n";
+    text += "monitors: " + std::string(MonitorModeWord(report.display.monitors)) + "\n";
     return text;
 }
 

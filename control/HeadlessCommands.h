@@ -1,6 +1,6 @@
 // What the command line does itself, without a window or a tray: one
 // wallpaper change when no velmora runs, and the status report, from the
-// stored settings or from a running instance's state. Toolkit-free.
+// stored settings or from a running instance's state.
 #pragma once
 
 #include "common/Services.h"
@@ -23,6 +23,8 @@ struct StatusReport {
     std::optional<std::string> currentEntry;
     SettingsCopy settings;
     bool paused = false;
+    // The stored placement and monitors mode.
+    DisplaySettings display;
     // When the change timer fires next (a running instance in the minutes
     // mode only).
     std::optional<std::time_t> nextChangeDue;

@@ -1,7 +1,9 @@
 // The command lines of velmora and velsetup, read before any window or
 // toolkit exists, so that a control command, --help or a wrong option never
-// needs a display. Toolkit-free.
+// needs a display.
 #pragma once
+
+#include "control/ControlProtocol.h"
 
 #include <string>
 #include <vector>
@@ -10,12 +12,7 @@ namespace velmora {
 
 enum class CommandAction {
     Run,     // no option: start the program
-    Next,    // velmora --next
-    Pause,   // velmora --pause
-    Resume,  // velmora --resume
-    Show,    // velmora --show
-    Quit,    // velmora --quit
-    Status,  // velmora --status
+    Control, // velmora --next, --status, --placement MODE, ...: `request`
     Help,    // --help
     Version, // --version
     Usage,   // a wrong command line: print `error` and the usage line, exit 2
@@ -23,13 +20,16 @@ enum class CommandAction {
 
 struct ParsedCommandLine {
     CommandAction action = CommandAction::Run;
+    // What the command asks, for CommandAction::Control.
+    ControlRequest request;
     // What was wrong, for CommandAction::Usage.
     std::string error;
 };
 
-// The arguments after the program name. At most one option; the desktop's
-// own toolkit options (-display NAME, -session ID, ...) pass through when
-// the program starts normally.
+// The arguments after the program name. At most one option; --placement
+// and --monitors take a known word as their value. The desktop's own
+// toolkit options (-display NAME, -session ID, ...) pass through when the
+// program starts normally.
 ParsedCommandLine ParseVelmoraArguments(const std::vector<std::string>& arguments);
 // velsetup knows only --help and --version.
 ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments);

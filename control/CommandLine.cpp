@@ -1,0 +1,151 @@
+#include "control/CommandLine.h"
+
+#include "common/DisplayLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+struct OptionSpec {
+    std::string_view name;
+    CommandAction action;
+    ControlVerb verb; // for CommandAction::Control
+};
+
+constexpr std::array<OptionSpec, 10> kVelmoraOptions{{
+    {"--next", CommandAction::Control, ControlVerb::Next},
+    {"--pause", CommandAction::Control, ControlVerb::Pause},
+    {"--resume", CommandAction::Control, ControlVerb::Resume},
+    {"--show", CommandAction::Control, ControlVerb::Show},
+    {"--quit", CommandAction::Control, ControlVerb::Quit},
+    {"--status", CommandAction::Control, ControlVerb::Status},
+    {"--placement", CommandAction::Control, ControlVerb::Placement},
+    {"--monitors", CommandAction::Control, ControlVerb::Monitors},
+    {"--help", CommandAction::Help, ControlVerb::Status},
+    {"--version", CommandAction::Version, ControlVerb::Status},
+}};
+
+constexpr std::array<OptionSpec, 2> kSetupOptions{{
+    {"--help", CommandAction::Help, ControlVerb::Status},
+    {"--version", CommandAction::Version, ControlVerb::Status},
+}};
+
+// Options of the toolkit that a desktop session may hand to a GUI program
+// (a session manager restarts it with -session), each followed by a value.
+constexpr std::array<std::string_view, 7> kToolkitOptionsWithValue{
+    "-display", "-session", "-platform", "-style", "-stylesheet", "-name", "-qwindowtitle",
+};
+
+ParsedCommandLine Wrong(std::string error) { return {CommandAction::Usage, {}, std::move(error)}; }
+
+// Why `word` is not a value of `verb`; nullopt when it is one.
+std::optional<std::string> WrongWord(ControlVerb verb, const std::string& word) {
+    if (verb == ControlVerb::Placement) {
+        if (ParsePlacement(word)) return std::nullopt;
+        return "unknown placement '" + word + "' (desktop, centre, tile, stretch, fit or fill)";
+    }
+    if (ParseMonitorMode(word)) return std::nullopt;
+    return "unknown monitors mode '" + word + "' (same, each or span)";
+}
+
+template <std::size_t N>
+ParsedCommandLine Parse(const std::vector<std::string>& arguments, const std::array<OptionSpec, N>& options) {
+    ParsedCommandLine result;
+    bool toolkitOptions = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto known = std::find_if(options.begin(), options.end(),
+                                        [&](const OptionSpec& option) { return option.name == argument; });
+        if (known != options.end()) {
+            if (result.action != CommandAction::Run) return Wrong("only one option at a time");
+            result.action = known->action;
+            if (known->action != CommandAction::Control) continue;
+            result.request.verb = known->verb;
+            if (!VerbCarriesWord(known->verb)) continue;
+            if (i + 1 == arguments.size()) return Wrong("option '" + argument + "' needs a value");
+            result.request.word = arguments[++i];
+            if (const std::optional<std::string> why = WrongWord(known->verb, result.request.word))
+                return Wrong(*why);
+            continue;
+        }
+        if (std::find(kToolkitOptionsWithValue.begin(), kToolkitOptionsWithValue.end(), argument) !=
+            kToolkitOptionsWithValue.end()) {
+            if (i + 1 == arguments.size()) return Wrong("option '" + argument + "' needs a value");
+            ++i;
+            toolkitOptions = true;
+            continue;
+        }
+        return Wrong((argument.starts_with('-') ? "unknown option '" : "unexpected argument '") + argument +
+                     "'");
+    }
+    if (toolkitOptions && result.action != CommandAction::Run)
+        return Wrong("toolkit options go only with a normal start");
+    return result;
+}
+
+} // namespace
+
+ParsedCommandLine ParseVelmoraArguments(const std::vector<std::string>& arguments) {
+    return Parse(arguments, kVelmoraOptions);
+}
+
+ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments) {
+    return Parse(arguments, kSetupOptions);
+}
+
+std::string VelmoraUsageLine() {
+    return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
+           " | --monitors MODE | --help | --version]";
+}
+
+std::string VelmoraHelpText() {
+    return VelmoraUsageLine() +
+           "\n"
+           "Changes the desktop wallpaper to the pictures of its image list, every few minutes,\n"
+           "once a day or at each start, and lives in the tray. Without an option it starts\n"
+           "(or brings a running velmora's window forward when it is shown).\n"
+           "\n"
+           "  --next     change to the next picture now, as a timed change does\n"
+           "  --pause    pause timed changes (kept over a restart)\n"
+           "  --resume   resume timed changes\n"
+           "  --show     show the running velmora's window\n"
+           "  --quit     end the running velmora, without asking\n"
+           "  --status   print the list file, its entries, the current picture, the mode,\n"
+           "             whether changes are paused, when the next one is due, the\n"
+           "             placement and the monitors mode\n"
+           "  --placement MODE\n"
+           "             how a picture meets each monitor: desktop (the desktop's own\n"
+           "             mode), centre, tile, stretch, fit or fill\n"
+           "  --monitors MODE\n"
+           "             which picture each monitor shows: same, each (a picture per\n"
+           "             monitor) or span (one picture across all of them)\n"
+           "  --help     print this help\n"
+           "  --version  print the version\n"
+           "\n"
+           "--placement and --monitors store their choice; a running velmora shows the current\n"
+           "picture that way at once. --next without a running velmora makes the change itself;\n"
+           "--pause, --resume, --show and --quit need one running. Exit status: 0 done,\n"
+           "1 velmora not running or not answering, 2 wrong command line.\n";
+}
+
+std::string SetupUsageLine() { return "Usage: velsetup [--help | --version]"; }
+
+std::string SetupHelpText() {
+    return SetupUsageLine() +
+           "\n"
+           "Installs velmora: copies the program and its files from the folder velsetup runs\n"
+           "from into a folder you choose, and offers to start it.\n"
+           "\n"
+           "  --help     print this help\n"
+           "  --version  print the version\n";
+}
+
+std::string VersionText(const std::string& program) { return program + " " VELMORA_VERSION; }
+
+} // namespace velmora

@@ -1,0 +1,52 @@
+#include "control/ControlDispatch.h"
+
+#include "app/WallpaperDlg.h"
+#include "control/HeadlessCommands.h"
+
+namespace velmora {
+
+ControlDispatch::ControlDispatch(CWallpaperDlg& logic, Services& quiet, std::function<void()> comeForward)
+    : logic_(logic), quiet_(quiet), comeForward_(std::move(comeForward)) {}
+
+std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request) {
+    switch (request.verb) {
+    case ControlVerb::ComeForward:
+        if (comeForward_) comeForward_();
+        return std::string();
+    case ControlVerb::Next:
+        logic_.OnNextPicture();
+        return std::string();
+    case ControlVerb::Pause:
+        logic_.SetPaused(true);
+        return std::string();
+    case ControlVerb::Resume:
+        logic_.SetPaused(false);
+        return std::string();
+    case ControlVerb::Show:
+        logic_.ShowWindow();
+        return std::string();
+    case ControlVerb::Quit:
+        logic_.ExitNow();
+        return std::string();
+    case ControlVerb::Status:
+        return FormatStatus(LiveStatus(logic_.Settings(), logic_.List(), logic_.Paused(),
+                                       logic_.GetSchedule().NextChangeDue(), quiet_));
+    case ControlVerb::Placement: {
+        const std::optional<Placement> placement = ParsePlacement(request.word);
+        if (!placement) return std::nullopt;
+        SavePlacement(quiet_, *placement);
+        logic_.OnDisplaySettingsChanged();
+        return std::string();
+    }
+    case ControlVerb::Monitors: {
+        const std::optional<MonitorMode> mode = ParseMonitorMode(request.word);
+        if (!mode) return std::nullopt;
+        SaveMonitorMode(quiet_, *mode);
+        logic_.OnDisplaySettingsChanged();
+        return std::string();
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace velmora

@@ -1,0 +1,98 @@
+#include "control/ControlProtocol.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::array<std::pair<ControlVerb, std::string_view>, 9> kWords{{
+    {ControlVerb::ComeForward, "come-forward"},
+    {ControlVerb::Next, "next"},
+    {ControlVerb::Pause, "pause"},
+    {ControlVerb::Resume, "resume"},
+    {ControlVerb::Show, "show"},
+    {ControlVerb::Quit, "quit"},
+    {ControlVerb::Status, "status"},
+    {ControlVerb::Placement, "placement"},
+    {ControlVerb::Monitors, "monitors"},
+}};
+
+constexpr std::string_view kAcknowledged = "ok\n";
+
+bool IsWord(std::string_view word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+} // namespace
+
+bool VerbCarriesWord(ControlVerb verb) {
+    return verb == ControlVerb::Placement || verb == ControlVerb::Monitors;
+}
+
+std::string RequestLine(const ControlRequest& request) {
+    for (const auto& [known, word] : kWords) {
+        if (known != request.verb) continue;
+        std::string line(word);
+        if (VerbCarriesWord(request.verb)) line += ' ' + request.word;
+        return line + '\n';
+    }
+    return {};
+}
+
+std::optional<ControlRequest> ParseRequestLine(std::string_view line) {
+    if (line.size() > kMaxRequestBytes || !line.ends_with('\n')) return std::nullopt;
+    line.remove_suffix(1);
+    const std::size_t blank = line.find(' ');
+    const std::string_view verbWord = line.substr(0, blank);
+    for (const auto& [verb, word] : kWords) {
+        if (verbWord != word) continue;
+        if (!VerbCarriesWord(verb)) {
+            if (blank != std::string_view::npos) return std::nullopt;
+            return ControlRequest{verb, {}};
+        }
+        if (blank == std::string_view::npos) return std::nullopt;
+        const std::string_view value = line.substr(blank + 1);
+        if (!IsWord(value)) return std::nullopt;
+        return ControlRequest{verb, std::string(value)};
+    }
+    return std::nullopt;
+}
+
+std::string ReplyFor(const std::string& text) {
+    std::string reply = text;
+    if (!reply.empty() && !reply.ends_with('\n')) reply += '\n';
+    return reply + std::string(kAcknowledged);
+}
+
+std::optional<std::string> ParseReply(std::string_view reply) {
+    if (!reply.ends_with(kAcknowledged)) return std::nullopt;
+    reply.remove_suffix(kAcknowledged.size());
+    // The closing line stands on a line of its own.
+    if (!reply.empty() && !reply.ends_with('\n')) return std::nullopt;
+    return std::string(reply);
+}
+
+std::string CopyDataPayload(const std::string& line) { return line + '\0'; }
+
+std::optional<std::string_view> CopyDataLine(std::uintptr_t type, const void* data, std::size_t size,
+                                             std::uintptr_t expected, std::size_t limit) {
+    if (type != expected || data == nullptr || size == 0 || size > limit) return std::nullopt;
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    // The terminating NUL is the only one.
+    if (bytes.find('\0') != size - 1) return std::nullopt;
+    return bytes.substr(0, size - 1);
+}
+
+std::optional<ControlRequest> ParseCopyDataRequest(std::uintptr_t type, const void* data, std::size_t size) {
+    const std::optional<std::string_view> line =
+        CopyDataLine(type, data, size, kCopyDataRequestType, kMaxRequestBytes + 1);
+    if (!line) return std::nullopt;
+    return ParseRequestLine(*line);
+}
+
+} // namespace velmora

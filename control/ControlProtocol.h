@@ -1,0 +1,75 @@
+// What a command line asks of a running velmora, and the wire format both
+// systems use for it: one request line from the caller, then the running
+// instance's reply text and a closing "ok" line. On Linux the lines travel
+// over the single-instance socket; on Windows as WM_COPYDATA payloads,
+// each a NUL-terminated line of a type of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Every verb a running velmora answers; the one list both the parser and
+// the protocol use.
+enum class ControlVerb {
+    ComeForward, // a second plain start
+    Next,
+    Pause,
+    Resume,
+    Show,
+    Quit,
+    Status,
+    Placement, // carries a placement word
+    Monitors,  // carries a monitor-mode word
+};
+
+struct ControlRequest {
+    ControlVerb verb = ControlVerb::Status;
+    // The value of a verb that carries one (Placement, Monitors); empty
+    // for the others.
+    std::string word;
+    bool operator==(const ControlRequest&) const = default;
+};
+
+// True for the verbs that carry a word.
+bool VerbCarriesWord(ControlVerb verb);
+
+// A request is one short line; anything longer is not a request.
+inline constexpr std::size_t kMaxRequestBytes = 64;
+// Replies are status texts: a few lines with paths in them.
+inline constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+
+// The request line for `request`, with its line end: "next\n",
+// "placement fill\n".
+std::string RequestLine(const ControlRequest& request);
+// The request a received line asks for: exactly one known verb (and, for
+// a verb that carries one, a single blank and a non-empty word of letters),
+// then the line end; nullopt for anything else. The word is not checked
+// against the known ones here: the receiver does that.
+std::optional<ControlRequest> ParseRequestLine(std::string_view line);
+
+// The reply for a handled command: `text` (may be empty) and the closing line.
+std::string ReplyFor(const std::string& text);
+// The text of a complete reply; nullopt when it lacks the closing line
+// (the instance did not acknowledge).
+std::optional<std::string> ParseReply(std::string_view reply);
+
+// WM_COPYDATA payload types ("VLMQ", "VLMR"): anything of another type is
+// not ours and is ignored.
+inline constexpr std::uintptr_t kCopyDataRequestType = 0x564C4D51;
+inline constexpr std::uintptr_t kCopyDataReplyType = 0x564C4D52;
+
+// A line as a WM_COPYDATA payload: its bytes and a terminating NUL.
+std::string CopyDataPayload(const std::string& line);
+// The line a received payload carries: of `type` `expected`, at most
+// `limit` bytes with the NUL, NUL-terminated and without another NUL.
+std::optional<std::string_view> CopyDataLine(std::uintptr_t type, const void* data, std::size_t size,
+                                             std::uintptr_t expected, std::size_t limit);
+// A request received as WM_COPYDATA.
+std::optional<ControlRequest> ParseCopyDataRequest(std::uintptr_t type, const void* data, std::size_t size);
+
+} // namespace velmora

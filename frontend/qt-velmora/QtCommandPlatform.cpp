@@ -1,0 +1,35 @@
+#include "frontend/qt-velmora/QtCommandPlatform.h"
+
+#include "uidata/Resources.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+Services& QtCommandPlatform::LocalServices(MessageBoxes& console) {
+    if (!services_) {
+        services_ = posix::MakeLinuxServices(
+            console, nullptr,
+            [this](const posix::WallpaperProblem& problem) {
+                PrintError("velmora: " + posix::WallpaperProblemText(problem) + "\n");
+            },
+            kAppName);
+    }
+    return services_->Get();
+}
+
+void QtCommandPlatform::FinishChanges() {
+    if (services_) services_->WaitUntilIdle();
+}
+
+void QtCommandPlatform::Print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void QtCommandPlatform::PrintError(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace velmora

@@ -1,0 +1,37 @@
+// The command line's way to a running velmora.exe: its main window found
+// and asked through WM_COPYDATA, the Windows services for work done here,
+// and the standard output or the starting console.
+#pragma once
+
+#include "control/CommandRunner.h"
+#include "frontend/win32-velmora/ConsoleOutput.h"
+#include "platform/win32/Win32Services.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace velmora::win32 {
+
+class Win32CommandPlatform final : public CommandPlatform {
+public:
+    Win32CommandPlatform() = default;
+    ~Win32CommandPlatform() override;
+
+    bool InstanceRuns() override;
+    std::optional<std::string> Ask(const ControlRequest& request, int timeoutMs) override;
+    bool WaitUntilEnded(int timeoutMs) override;
+    Services& LocalServices(MessageBoxes& console) override;
+    void Print(const std::string& text) override { output_.Out(text); }
+    void PrintError(const std::string& text) override { output_.Error(text); }
+
+    ConsoleOutput& Output() { return output_; }
+
+private:
+    HWND running_ = nullptr;
+    HANDLE process_ = nullptr; // the running velmora, held so that its end can be seen
+    ConsoleOutput output_;
+    std::unique_ptr<Win32Services> services_;
+};
+
+} // namespace velmora::win32

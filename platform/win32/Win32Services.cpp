@@ -1,0 +1,31 @@
+#include "platform/win32/Win32Services.h"
+
+#include <utility>
+
+namespace velmora::win32 {
+
+Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string appName) {
+    services_.messages = &messages;
+    services_.errors = &errors_;
+    services_.store = &store_;
+    services_.paths = &paths_;
+    services_.clock = &clock_;
+    services_.timers = timers;
+    services_.wallpaper = &wallpaper_;
+    services_.shell = &shell_;
+    services_.links = &links_;
+    services_.appName = std::move(appName);
+}
+
+Services Win32Services::With(MessageBoxes& messages) const {
+    Services services = services_;
+    services.messages = &messages;
+    return services;
+}
+
+std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers* timers,
+                                                 std::string appName) {
+    return std::make_unique<Win32Services>(messages, timers, std::move(appName));
+}
+
+} // namespace velmora::win32

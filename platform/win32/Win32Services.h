@@ -1,0 +1,45 @@
+// Every platform service a program needs on Windows, made and wired in one
+// place for velmora.exe and velsetup.exe.
+#pragma once
+
+#include "common/Services.h"
+#include "platform/win32/RegistryStore.h"
+#include "platform/win32/ShellCommands.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Session.h"
+#include "platform/win32/WindowsPaths.h"
+
+#include <memory>
+#include <string>
+
+namespace velmora::win32 {
+
+class Win32Services {
+public:
+    Win32Services(MessageBoxes& messages, Timers* timers, std::string appName);
+    Win32Services(const Win32Services&) = delete;
+    Win32Services& operator=(const Win32Services&) = delete;
+
+    Services& Get() { return services_; }
+    // The same services with other message boxes (e.g. the command line's,
+    // which open no window).
+    Services With(MessageBoxes& messages) const;
+    // The shell commands, whose dialogs the main window owns once it exists.
+    ShellCommands& Shell() { return shell_; }
+
+private:
+    Win32Errors errors_;
+    RegistryStore store_;
+    WindowsPaths paths_;
+    Win32Clock clock_;
+    DesktopWallpaper wallpaper_;
+    ShellCommands shell_;
+    ShellLinkFiles links_;
+    Services services_;
+};
+
+// The services with `messages` and `timers` (none for a program without a
+// window).
+std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers* timers, std::string appName);
+
+} // namespace velmora::win32

@@ -1,0 +1,198 @@
+// What `velmora OPTION` does, with and without a running velmora, against a
+// stand-in for the system: what is asked of the running one, what is done
+// here, what is printed where, and the exit code.
+#include "control/CommandRunner.h"
+
+#include "tests/support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using fakes::FakeServices;
+
+const std::string kKey = "Software\\Zavorovaz\\Velmora\\3.0\\";
+
+class FakeCommandPlatform final : public CommandPlatform {
+public:
+    bool InstanceRuns() override {
+        if (runs.empty()) return false;
+        const bool now = runs.front();
+        if (runs.size() > 1) runs.pop_front();
+        return now;
+    }
+    std::optional<std::string> Ask(const ControlRequest& request, int) override {
+        asked.push_back(request);
+        return reply;
+    }
+    bool WaitUntilEnded(int) override { return ends; }
+    Services& LocalServices(MessageBoxes& console) override {
+        fake.services.messages = &console;
+        return fake.services;
+    }
+    void FinishChanges() override { ++finished; }
+    void Print(const std::string& text) override { out += text; }
+    void PrintError(const std::string& text) override { err += text; }
+
+    // Whether an instance runs, at each look (the last one stays).
+    std::deque<bool> runs{false};
+    std::optional<std::string> reply = std::string();
+    bool ends = true;
+    std::vector<ControlRequest> asked;
+    int finished = 0;
+    std::string out, err;
+    FakeServices fake;
+};
+
+int RunOptions(FakeCommandPlatform& platform, std::vector<std::string> arguments) {
+    return RunCommandLine(ParseVelmoraArguments(arguments), platform);
+}
+
+// -------------------------------------------------- a velmora runs
+
+struct RunningCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    ControlVerb verb;
+    const char* word;
+    std::optional<std::string> reply;
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class WithARunningVelmora : public ::testing::TestWithParam<RunningCase> {};
+
+TEST_P(WithARunningVelmora, TheCommandGoesToItAndNothingIsDoneHere) {
+    const RunningCase& c = GetParam();
+    FakeCommandPlatform platform;
+    platform.runs = {true};
+    platform.reply = c.reply;
+    EXPECT_EQ(RunOptions(platform, c.arguments), c.code);
+    EXPECT_EQ(platform.asked, (std::vector<ControlRequest>{{c.verb, c.word}}));
+    EXPECT_EQ(platform.out, c.out);
+    EXPECT_EQ(platform.err, c.err);
+    EXPECT_TRUE(platform.fake.store.writes.empty()) << "the running velmora stores, not the command line";
+    EXPECT_TRUE(platform.fake.wallpaper.paths.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WithARunningVelmora,
+    ::testing::Values(
+        RunningCase{"Next", {"--next"}, ControlVerb::Next, "", "", 0, "", ""},
+        RunningCase{"Pause", {"--pause"}, ControlVerb::Pause, "", "", 0, "", ""},
+        RunningCase{"Status",
+                    {"--status"},
+                    ControlVerb::Status,
+                    "",
+                    "velmora is running\n",
+                    0,
+                    "velmora is running\n",
+                    ""},
+        RunningCase{
+            "Placement", {"--placement", "stretch"}, ControlVerb::Placement, "stretch", "", 0, "", ""},
+        RunningCase{"Monitors", {"--monitors", "each"}, ControlVerb::Monitors, "each", "", 0, "", ""},
+        RunningCase{"NoAnswer",
+                    {"--show"},
+                    ControlVerb::Show,
+                    "",
+                    std::nullopt,
+                    1,
+                    "",
+                    "velmora: the running velmora did not answer\n"}),
+    [](const ::testing::TestParamInfo<RunningCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandRunner, QuitWaitsForTheRunningVelmoraToEnd) {
+    FakeCommandPlatform platform;
+    platform.runs = {true};
+    EXPECT_EQ(RunOptions(platform, {"--quit"}), 0);
+    platform.ends = false;
+    EXPECT_EQ(RunOptions(platform, {"--quit"}), 1);
+    EXPECT_EQ(platform.err, "velmora: the running velmora has not ended yet\n");
+}
+
+TEST(CommandRunner, ARunningVelmoraThatEndedBeforeAnsweringLeavesTheWorkHere) {
+    FakeCommandPlatform platform;
+    platform.runs = {true, false};
+    platform.reply = std::nullopt;
+    EXPECT_EQ(RunOptions(platform, {"--placement", "centre"}), 0);
+    EXPECT_EQ(platform.fake.store.Get(kKey + "placement"), "centre");
+    EXPECT_EQ(platform.err, "");
+}
+
+// ------------------------------------------------------ none runs
+
+TEST(CommandRunner, WithoutARunningVelmoraTheDisplayOptionsOnlyStore) {
+    FakeCommandPlatform platform;
+    EXPECT_EQ(RunOptions(platform, {"--placement", "fill"}), 0);
+    EXPECT_EQ(RunOptions(platform, {"--monitors", "span"}), 0);
+    EXPECT_EQ(platform.fake.store.writes, (std::vector<std::pair<std::string, std::string>>{
+                                              {kKey + "placement", "fill"}, {kKey + "monitors", "span"}}));
+    EXPECT_TRUE(platform.fake.wallpaper.paths.empty());
+    EXPECT_TRUE(platform.asked.empty());
+    EXPECT_EQ(platform.out + platform.err, "");
+}
+
+TEST(CommandRunner, ABadModeStoresNothingAndEndsWithTheUsageLine) {
+    for (const bool running : {false, true}) {
+        FakeCommandPlatform platform;
+        platform.runs = {running};
+        EXPECT_EQ(RunOptions(platform, {"--placement", "zoom"}), kUsageExitCode);
+        EXPECT_EQ(platform.err,
+                  "velmora: unknown placement 'zoom' (desktop, centre, tile, stretch, fit or fill)\n" +
+                      VelmoraUsageLine() + "\n");
+        EXPECT_TRUE(platform.fake.store.writes.empty());
+        EXPECT_TRUE(platform.asked.empty());
+    }
+}
+
+TEST(CommandRunner, StatusPrintsTheStoredStateWithTheDisplaySettings) {
+    FakeCommandPlatform platform;
+    platform.fake.store.values[kKey + "monitors"] = "each";
+    EXPECT_EQ(RunOptions(platform, {"--status"}), 0);
+    EXPECT_EQ(platform.out.rfind("velmora is not running\n", 0), 0u) << platform.out;
+    EXPECT_NE(platform.out.find("\nplacement: desktop\nmonitors: each\n"), std::string::npos) << platform.out;
+    EXPECT_TRUE(platform.fake.store.writes.empty());
+}
+
+TEST(CommandRunner, NextChangesHereAndWaitsForTheChange) {
+    FakeCommandPlatform platform;
+    platform.fake.dir.Write("windows/Velmora.LST", "/p/1.bmp\r\n/p/2.bmp\r\n");
+    EXPECT_EQ(RunOptions(platform, {"--next"}), 0);
+    EXPECT_EQ(platform.fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
+    EXPECT_EQ(platform.finished, 1);
+
+    FakeCommandPlatform empty;
+    EXPECT_EQ(RunOptions(empty, {"--next"}), 1);
+    EXPECT_EQ(empty.err, "velmora: nothing was changed: the image list has no picture to apply\n");
+}
+
+TEST(CommandRunner, TheCommandsForARunningVelmoraFailWithoutOne) {
+    for (const char* option : {"--pause", "--resume", "--show", "--quit"}) {
+        FakeCommandPlatform platform;
+        EXPECT_EQ(RunOptions(platform, {option}), 1) << option;
+        EXPECT_EQ(platform.err, "velmora is not running\n") << option;
+        EXPECT_TRUE(platform.fake.store.writes.empty()) << option;
+    }
+}
+
+TEST(CommandRunner, HelpVersionAndUsageNeedNoVelmora) {
+    FakeCommandPlatform platform;
+    platform.runs = {true};
+    EXPECT_EQ(RunOptions(platform, {"--help"}), 0);
+    EXPECT_EQ(platform.out, VelmoraHelpText());
+    platform.out.clear();
+    EXPECT_EQ(RunOptions(platform, {"--version"}), 0);
+    EXPECT_EQ(platform.out, "velmora 3.0\n");
+    EXPECT_EQ(RunOptions(platform, {"--next", "--quit"}), kUsageExitCode);
+    EXPECT_EQ(platform.err, "velmora: only one option at a time\n" + VelmoraUsageLine() + "\n");
+    EXPECT_TRUE(platform.asked.empty());
+}
+
+} // namespace
+} // namespace velmora

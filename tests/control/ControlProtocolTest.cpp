@@ -1,0 +1,126 @@
+// The control protocol: request lines, replies and the WM_COPYDATA payloads
+// that carry them on Windows.
+#include "control/ControlProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace velmora {
+namespace {
+
+struct RequestCase {
+    const char* name;
+    std::string line;
+    std::optional<ControlRequest> request;
+};
+
+class RequestLineTest : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(RequestLineTest, OnlyAKnownVerbWithItsWordAndLineEndIsARequest) {
+    EXPECT_EQ(ParseRequestLine(GetParam().line), GetParam().request);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RequestLineTest,
+    ::testing::Values(
+        RequestCase{"ComeForward", "come-forward\n", ControlRequest{ControlVerb::ComeForward, ""}},
+        RequestCase{"Next", "next\n", ControlRequest{ControlVerb::Next, ""}},
+        RequestCase{"Pause", "pause\n", ControlRequest{ControlVerb::Pause, ""}},
+        RequestCase{"Resume", "resume\n", ControlRequest{ControlVerb::Resume, ""}},
+        RequestCase{"Show", "show\n", ControlRequest{ControlVerb::Show, ""}},
+        RequestCase{"Quit", "quit\n", ControlRequest{ControlVerb::Quit, ""}},
+        RequestCase{"Status", "status\n", ControlRequest{ControlVerb::Status, ""}},
+        RequestCase{"Placement", "placement fill\n", ControlRequest{ControlVerb::Placement, "fill"}},
+        RequestCase{"Monitors", "monitors span\n", ControlRequest{ControlVerb::Monitors, "span"}},
+        // The receiver checks the word against the known ones.
+        RequestCase{"AnyWordOfLetters", "placement zoom\n", ControlRequest{ControlVerb::Placement, "zoom"}},
+        RequestCase{"PlacementWithoutWord", "placement\n", std::nullopt},
+        RequestCase{"PlacementEmptyWord", "placement \n", std::nullopt},
+        RequestCase{"PlacementTwoWords", "placement fit fill\n", std::nullopt},
+        RequestCase{"PlacementTwoBlanks", "placement  fit\n", std::nullopt},
+        RequestCase{"PlacementWordWithSlash", "placement ../x\n", std::nullopt},
+        RequestCase{"PlacementCapitals", "placement FIT\n", std::nullopt},
+        RequestCase{"NextWithAWord", "next fill\n", std::nullopt},
+        RequestCase{"NoLineEnd", "next", std::nullopt},
+        RequestCase{"WindowsLineEnd", "next\r\n", std::nullopt},
+        RequestCase{"TrailingBlank", "next \n", std::nullopt},
+        RequestCase{"Capitals", "NEXT\n", std::nullopt}, RequestCase{"Unknown", "reboot\n", std::nullopt},
+        RequestCase{"Empty", "\n", std::nullopt},
+        RequestCase{"EmbeddedZero", std::string("next\0\n", 6), std::nullopt},
+        RequestCase{"TwoLines", "next\nquit\n", std::nullopt},
+        RequestCase{"Oversize", std::string(100, 'a') + "\n", std::nullopt},
+        RequestCase{"OversizeWord", "placement " + std::string(60, 'f') + "\n", std::nullopt}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+TEST(RequestLine, EveryRequestReadsBackAsItself) {
+    for (const ControlRequest& request :
+         {ControlRequest{ControlVerb::ComeForward, ""}, ControlRequest{ControlVerb::Quit, ""},
+          ControlRequest{ControlVerb::Placement, "centre"}, ControlRequest{ControlVerb::Monitors, "each"}})
+        EXPECT_EQ(ParseRequestLine(RequestLine(request)), request) << RequestLine(request);
+}
+
+TEST(ReplyTest, AnAcknowledgedReplyCarriesItsTextAndNothingElseIsOne) {
+    for (const std::string text : {"", "velmora is running\nentries: 2\n", "no line end"})
+        EXPECT_EQ(ParseReply(ReplyFor(text)), text.empty() || text.ends_with('\n') ? text : text + "\n");
+    for (const std::string reply : {"", "ok", "ok\r\n", "text\nok", "textok\n", "nok\n"})
+        EXPECT_EQ(ParseReply(reply), std::nullopt) << reply;
+}
+
+// ------------------------------------------------------ WM_COPYDATA
+
+struct CopyDataCase {
+    const char* name;
+    std::uintptr_t type;
+    std::string bytes; // the payload as sent, NUL included where there is one
+    std::optional<ControlRequest> request;
+};
+
+class CopyDataRequestTest : public ::testing::TestWithParam<CopyDataCase> {};
+
+TEST_P(CopyDataRequestTest, OnlyOurTypeWithOneTerminatedRequestLineIsARequest) {
+    const CopyDataCase& c = GetParam();
+    EXPECT_EQ(ParseCopyDataRequest(c.type, c.bytes.data(), c.bytes.size()), c.request);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payloads, CopyDataRequestTest,
+    ::testing::Values(
+        CopyDataCase{"Next", kCopyDataRequestType, CopyDataPayload("next\n"),
+                     ControlRequest{ControlVerb::Next, ""}},
+        CopyDataCase{"Placement", kCopyDataRequestType, CopyDataPayload("placement tile\n"),
+                     ControlRequest{ControlVerb::Placement, "tile"}},
+        CopyDataCase{"LongestRequest", kCopyDataRequestType,
+                     CopyDataPayload("placement " + std::string(53, 'a') + "\n"),
+                     ControlRequest{ControlVerb::Placement, std::string(53, 'a')}},
+        CopyDataCase{"TooLong", kCopyDataRequestType,
+                     CopyDataPayload("placement " + std::string(54, 'a') + "\n"), std::nullopt},
+        CopyDataCase{"FarTooLong", kCopyDataRequestType, std::string(100000, 'n') + '\0', std::nullopt},
+        CopyDataCase{"NotTerminated", kCopyDataRequestType, "next\n", std::nullopt},
+        CopyDataCase{"NulInside", kCopyDataRequestType, std::string("next\n\0quit\n\0", 12), std::nullopt},
+        CopyDataCase{"OnlyTheNul", kCopyDataRequestType, std::string(1, '\0'), std::nullopt},
+        CopyDataCase{"Empty", kCopyDataRequestType, "", std::nullopt},
+        CopyDataCase{"AReplyType", kCopyDataReplyType, CopyDataPayload("next\n"), std::nullopt},
+        CopyDataCase{"AnotherProgramsType", 1, CopyDataPayload("next\n"), std::nullopt},
+        CopyDataCase{"NoLineEnd", kCopyDataRequestType, CopyDataPayload("next"), std::nullopt}),
+    [](const ::testing::TestParamInfo<CopyDataCase>& info) { return std::string(info.param.name); });
+
+TEST(CopyDataRequest, NoDataIsNoRequest) {
+    EXPECT_EQ(ParseCopyDataRequest(kCopyDataRequestType, nullptr, 6), std::nullopt);
+}
+
+TEST(CopyDataReply, AReplyOfOurTypeWithinItsLimitReadsBack) {
+    const std::string payload = CopyDataPayload(ReplyFor("velmora is running\n"));
+    EXPECT_EQ(CopyDataLine(kCopyDataReplyType, payload.data(), payload.size(), kCopyDataReplyType,
+                           kMaxReplyBytes + 1),
+              "velmora is running\nok\n");
+    EXPECT_EQ(CopyDataLine(kCopyDataRequestType, payload.data(), payload.size(), kCopyDataReplyType,
+                           kMaxReplyBytes + 1),
+              std::nullopt);
+    EXPECT_EQ(CopyDataLine(kCopyDataReplyType, payload.data(), payload.size(), kCopyDataReplyType, 8),
+              std::nullopt);
+}
+
+} // namespace
+} // namespace velmora

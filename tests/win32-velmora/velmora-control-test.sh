@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# velmora.exe's command line under 64-bit Wine on a private X server, as a
+# user runs it from a shell with its output going to a file or a pipe:
+# without a running velmora (--status, --next, --placement, --monitors, the
+# commands that need one, --help, --version, wrong options), then with one
+# (each command reaches it and acts), and the tray icon's menu.
+#
+#   velmora-control-test.sh VELMORA_EXE WORK_DIR
+set -euo pipefail
+exe="$(readlink -f "$1")"
+work="$(readlink -f "$2")"
+for tool in Xvfb import convert xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+export WINELOADER=/usr/lib/wine/wine64
+export WINESERVER=/usr/lib/wine/wineserver64
+export WINEPREFIX="$work/prefix"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDEBUG=-all
+export WINEARCH=win64
+wine() { "$WINELOADER" "$@"; }
+
+pids=()
+cleanup() {
+  "$WINESERVER" -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb_pid <&3
+pids+=("$xvfb_pid")
+read -r display <&3
+export DISPLAY=":$display"
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$work/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+wine wineboot --init >/dev/null 2>&1
+"$WINESERVER" -w
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1
+
+drive="$WINEPREFIX/drive_c"
+mkdir -p "$drive/pics"
+for colour in red lime blue; do
+  convert -size 800x600 "xc:$colour" -type TrueColor "BMP3:$drive/pics/$colour.bmp"
+done
+printf 'C:\\pics\\red.bmp\r\nC:\\pics\\lime.bmp\r\nC:\\pics\\blue.bmp\r\n' > "$drive/windows/Velmora.LST"
+
+key='HKLM\Software\Zavorovaz\Velmora\3.0'
+setting() { wine reg add "$key\\$1" /ve /d "$2" /f >/dev/null 2>&1; }
+read_setting() {
+  wine reg query "$key\\$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'
+}
+setting freq 0 # every 30 minutes: nothing changes by itself during the test
+setting mins 30
+setting pick 1
+setting lastindex 1
+"$WINESERVER" -w
+# The virtual desktop lives while a program has a window on it: a
+# minimised editor keeps it up for the whole test, as a user's desktop is,
+# so that a wallpaper set by a program without a window shows at once.
+wine start /min notepad >/dev/null 2>&1
+sleep 3
+
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
+}
+# The number of colours on the desktop above the taskbar: 1 while only the
+# wallpaper shows, more with a window on it.
+desktop_colours() { import -window root -crop 800x560+0+0 +repage miff:- 2>/dev/null | convert - -format %k info:; }
+wait_for() { # wait_for SECONDS COMMAND...
+  local limit="$1"
+  shift
+  for _ in $(seq 1 "$limit"); do
+    "$@" && return 0
+    sleep 1
+  done
+  return 1
+}
+is_colour() { [ "$(pixel 400 300)" = "$1" ]; }
+window_shown() { [ "$(desktop_colours)" -gt 1 ]; }
+window_hidden() { [ "$(desktop_colours)" = 1 ]; }
+setting_is() { [ "$(read_setting "$1")" = "$2" ]; }
+
+# velmora.exe OPTION... with its output in $out, its errors in $err and its
+# exit code in $code; the output goes to a file.
+run() {
+  code=0
+  timeout 60 "$WINELOADER" "$exe" "$@" >"$work/out" 2>"$work/err" || code=$?
+  out="$(tr -d '\r' <"$work/out")"
+  err="$(tr -d '\r' <"$work/err")"
+  printf 'velmora.exe %s: %s\n%s\n%s\n' "$*" "$code" "$out" "$err" >>"$work/commands.log"
+}
+expect() { # expect CODE OPTION...: runs it and checks the exit code
+  local want="$1"
+  shift
+  run "$@"
+  [ "$code" = "$want" ] || fail "velmora.exe $* ended with $code, not $want (out: $out; err: $err)"
+}
+contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
+
+# ------------------------------------------------------ none running
+
+expect 0 --status
+contains "$out" "velmora is not running" || fail "--status says: $out"
+contains "$out" "entries: 3" || fail "--status says: $out"
+contains "$out" "placement: desktop" || fail "--status says: $out"
+contains "$out" "monitors: same" || fail "--status says: $out"
+# The same through a pipe.
+piped="$("$WINELOADER" "$exe" --status | tr -d '\r' | head -1)"
+[ "$piped" = "velmora is not running" ] || fail "--status through a pipe says: $piped"
+
+expect 0 --help
+[ "${out%%$'\n'*}" = "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE | --monitors MODE | --help | --version]" ] ||
+  fail "--help starts with: ${out%%$'\n'*}"
+expect 0 --version
+[ "$out" = "velmora 3.0" ] || fail "--version says: $out"
+expect 2 --frobnicate
+[ "${err%%$'\n'*}" = "velmora: unknown option '--frobnicate'" ] || fail "a wrong option says: $err"
+
+expect 0 --placement fill
+setting_is placement fill || fail "placement is '$(read_setting placement)', not fill"
+expect 2 --monitors all
+contains "$err" "velmora: unknown monitors mode 'all' (same, each or span)" || fail "a wrong mode says: $err"
+contains "$err" "Usage: velmora [" || fail "a wrong mode says: $err"
+[ -z "$(read_setting monitors)" ] || fail "a wrong mode stored '$(read_setting monitors)'"
+expect 0 --monitors span
+setting_is monitors span || fail "monitors is '$(read_setting monitors)', not span"
+expect 0 --status
+contains "$out" "placement: fill" || fail "--status says: $out"
+contains "$out" "monitors: span" || fail "--status says: $out"
+expect 0 --placement desktop
+expect 0 --monitors same
+
+for option in --pause --resume --show --quit; do
+  expect 1 "$option"
+  [ "$err" = "velmora is not running" ] || fail "$option without velmora says: $err"
+done
+setting_is paused "" || [ -z "$(read_setting paused)" ] || fail "paused was stored without velmora"
+
+# --next without a running velmora changes the wallpaper itself.
+expect 0 --next
+setting_is lastindex 2 || fail "--next saved lastindex '$(read_setting lastindex)'"
+wait_for 10 is_colour 0,255,0 || fail "--next did not make the green wallpaper: $(pixel 400 300)"
+
+# ------------------------------------------------------ one running
+
+wine "$exe" &
+first=$!
+pids+=("$first")
+wait_for 30 window_hidden || fail "the started velmora's window did not hide"
+is_colour 0,255,0 || fail "the desktop does not show the green wallpaper: $(pixel 400 300)"
+running_status() { run --status && contains "$out" "velmora is running"; }
+wait_for 30 running_status || fail "the running velmora did not answer --status: $code $out $err"
+contains "$out" "paused: no" || fail "--status says: $out"
+contains "$out" "current entry: C:\\pics\\lime.bmp" || fail "--status says: $out"
+
+expect 0 --pause
+setting_is paused 1 || fail "--pause stored paused '$(read_setting paused)'"
+expect 0 --status
+contains "$out" "paused: yes" || fail "--status after --pause says: $out"
+contains "$out" "next change: none while paused" || fail "--status after --pause says: $out"
+expect 0 --resume
+setting_is paused 0 || fail "--resume stored paused '$(read_setting paused)'"
+
+expect 0 --next
+wait_for 10 is_colour 0,0,255 || fail "--next did not make the blue wallpaper: $(pixel 400 300)"
+setting_is lastindex 3 || fail "--next saved lastindex '$(read_setting lastindex)'"
+
+expect 0 --placement centre
+setting_is placement centre || fail "placement is '$(read_setting placement)', not centre"
+expect 0 --status
+contains "$out" "placement: centre" || fail "--status says: $out"
+expect 0 --placement desktop
+
+expect 0 --show
+wait_for 10 window_shown || fail "--show did not show the window"
+xdotool key Return # the window's default command hides it
+wait_for 10 window_hidden || fail "Enter did not hide the window"
+
+# A second plain start leaves the running one and ends.
+status=0
+timeout 60 "$WINELOADER" "$exe" || status=$?
+[ "$status" = 0 ] || fail "the second start ended with $status"
+kill -0 "$first" 2>/dev/null || fail "the first instance is gone after a second start"
+
+# ------------------------------------------------------ the tray menu
+
+# The tray icon sits at the right end of the virtual desktop's taskbar. A
+# right click there opens the menu above and to the left of the pointer:
+# its items stand at these heights, its right edge at the desktop's.
+declare -A item_y=([show]=507 [next]=524 [pause]=541 [exit]=567)
+tray_item() { # tray_item NAME [SHOT.png]: opens the menu (saves it) and clicks the item
+  xdotool mousemove 790 590 click 3
+  sleep 1
+  [ -z "${2:-}" ] || import -window root "$2"
+  xdotool mousemove 760 "${item_y[$1]}" click 1
+  sleep 1
+}
+tray_item show
+wait_for 10 window_shown || fail "the tray menu's Show Velmora did not show the window"
+xdotool key Return
+wait_for 10 window_hidden || fail "Enter did not hide the window"
+tray_item next
+wait_for 10 is_colour 255,0,0 || fail "the tray menu's Next picture did not make the red wallpaper"
+tray_item pause
+wait_for 10 setting_is paused 1 || fail "the tray menu's Pause changes stored '$(read_setting paused)'"
+# The menu now offers to resume, with the item checked (see the picture).
+tray_item pause "$work/tray-paused.png"
+wait_for 10 setting_is paused 0 || fail "the tray menu's Resume changes stored '$(read_setting paused)'"
+tray_item exit # asks first; Esc answers No
+xdotool key Escape
+sleep 2
+kill -0 "$first" 2>/dev/null || fail "Exit ended velmora without asking"
+tray_item exit
+xdotool key Return # Yes
+wait_for 15 bash -c "! kill -0 $first 2>/dev/null" || fail "the tray menu's Exit did not end velmora"
+
+# ------------------------------------------------------ --quit
+
+wine "$exe" &
+second=$!
+pids+=("$second")
+wait_for 30 running_status || fail "the new velmora did not answer --status"
+expect 0 --quit
+wait_for 10 bash -c "! kill -0 $second 2>/dev/null" || fail "--quit did not end velmora"
+expect 0 --status
+contains "$out" "velmora is not running" || fail "--status after --quit says: $out"
+import -window root "$work/desktop.png"
+echo "PASS"

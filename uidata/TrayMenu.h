@@ -1,0 +1,42 @@
+// The tray icon's menu, the same on every system: show the window, the next
+// picture now, pause or resume timed changes, and the confirmed Exit. Each
+// front end renders it from this description; the chosen item reaches the
+// main window's logic as OnCommand(id).
+#pragma once
+
+#include "uidata/Resources.h"
+
+namespace velmora {
+
+inline constexpr unsigned kCmdTrayShow = 32800;
+inline constexpr unsigned kCmdTrayNext = 32801;
+// Pauses timed changes, or resumes them when they are paused.
+inline constexpr unsigned kCmdTrayPause = 32802;
+
+inline constexpr char kTrayPauseText[] = "Pause changes";
+inline constexpr char kTrayResumeText[] = "Resume changes";
+// The tooltip while timed changes are paused (kTrayTip otherwise).
+inline constexpr char kPausedTrayTip[] = "Velmora paused...Double-click me to show it.";
+
+inline constexpr MenuItem kTrayMenuItems[] = {
+    {kCmdTrayShow, "Show Velmora"},
+    {kCmdTrayNext, "Next picture"},
+    {kCmdTrayPause, kTrayPauseText},
+    {0, nullptr},
+    {kCmdExit, "Exit"},
+};
+inline constexpr MenuItem kPausedTrayMenuItems[] = {
+    {kCmdTrayShow, "Show Velmora"},
+    {kCmdTrayNext, "Next picture"},
+    {kCmdTrayPause, kTrayResumeText},
+    {0, nullptr},
+    {kCmdExit, "Exit"},
+};
+inline constexpr MenuPopup kTrayMenu{"", false, kTrayMenuItems};
+inline constexpr MenuPopup kPausedTrayMenu{"", false, kPausedTrayMenuItems};
+
+// The menu as it reads while changes are paused or not.
+constexpr const MenuPopup& TrayMenu(bool paused) { return paused ? kPausedTrayMenu : kTrayMenu; }
+constexpr const char* TrayTip(bool paused) { return paused ? kPausedTrayTip : kTrayTip; }
+
+} // namespace velmora
