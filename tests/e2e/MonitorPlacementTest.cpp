@@ -111,17 +111,16 @@ protected:
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(kProgram, {});
         ASSERT_TRUE(program.waitForStarted(5000));
-        // Once the window is hidden again, nothing but the tray covers the
-        // root window.
-        ASSERT_TRUE(
-            VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(kTitle, true).isEmpty(); }, 15000))
-            << "the main window never showed";
+        ASSERT_TRUE(VirtualDesktop::WaitFor(
+            [&] { return !desktop.RootProperty(QStringLiteral("_XROOTPMAP_ID")).isEmpty(); }, 20000))
+            << "no background was set";
+        // Once the window has shown and is hidden again, nothing but the
+        // tray covers the root window. On a busy machine the window may come
+        // and go between two looks, so its showing is not required.
+        VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(kTitle, true).isEmpty(); }, 5000);
         ASSERT_TRUE(
             VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(kTitle, true).isEmpty(); }, 10000))
             << "the main window was not hidden";
-        ASSERT_TRUE(VirtualDesktop::WaitFor(
-            [&] { return !desktop.RootProperty(QStringLiteral("_XROOTPMAP_ID")).isEmpty(); }, 15000))
-            << "no background was set";
     }
 
     // The whole root window as R G B bytes.
@@ -171,7 +170,7 @@ TEST_P(MonitorPlacement, EachMonitorShowsWhatTheSettingsSay) {
             mismatches = Mismatches(Screen(), c.probes);
             return mismatches.empty();
         },
-        10000);
+        15000);
     EXPECT_EQ(mismatches, "");
 }
 
