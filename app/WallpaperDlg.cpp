@@ -203,6 +203,14 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
 }
 
+void CWallpaperDlg::OnDisplayChanged() {
+    const DisplaySettings display = ReadDisplaySettings(services_);
+    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
+    if (list_.entryCount <= 0) return;
+    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_))
+        schedule_.ShowPicture(*path);
+}
+
 // ------------------------------------------------------------------ commands
 
 void CWallpaperDlg::OnOpenImage() {

@@ -56,6 +56,11 @@ public:
     bool OnHelpInfo(); // F1: opens "vmindex.htm"; returns true (handled)
     // Files dropped on the window: the first one only.
     void OnDropFiles(const std::vector<std::string>& paths);
+    // Monitors were added, removed or resized: the current list entry is
+    // shown again, so that the pictures made for the monitors fit the new
+    // ones. Nothing with the desktop's own placement and the same picture
+    // everywhere (the desktop then fits the picture itself) or an empty list.
+    void OnDisplayChanged();
 
     // --------------------------------------------------------- commands
     void OnOpenImage();

@@ -7,6 +7,7 @@
 #include "frontend/qt-common/QtMessageBoxes.h"
 #include "frontend/qt-common/QtTimers.h"
 #include "frontend/qt-velmora/QtCommandPlatform.h"
+#include "frontend/qt-velmora/DisplayWatcher.h"
 #include "frontend/qt-velmora/QtMainWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 
@@ -40,6 +41,9 @@ static int RunProgram(int argc, char** argv) {
     instance.SetOnComeForward([&window] { window.ComeForward(); });
     window.Start();
     if (window.ExitRequested()) return window.ExitCode();
+    DisplayWatcher displays([&window, &logic] {
+        if (!window.ExitRequested()) logic.OnDisplayChanged();
+    });
 
     // Commands from the command line, once start-up is done.
     ConsoleMessages console;

@@ -6,8 +6,8 @@ namespace velmora::posix {
 
 LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
                              WallpaperQueue::ProblemHandler onFirstProblem, std::string appName)
-    : wallpaper_([this](const std::string& path) { return desktop_.Change(path); },
-                 std::move(onFirstProblem)) {
+    : wallpaper_([this](const std::string& path) { return desktop_.Change(path); }, std::move(onFirstProblem),
+                 [this](const DisplayPlan& plan) { return desktop_.ChangePlan(plan); }) {
     services_.messages = &messages;
     services_.errors = &errors_;
     services_.store = &store_;
@@ -17,6 +17,7 @@ LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
     services_.wallpaper = &wallpaper_;
     services_.shell = &shell_;
     services_.links = &links_;
+    services_.monitors = &monitors_;
     services_.appName = std::move(appName);
 }
 

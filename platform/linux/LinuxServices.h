@@ -5,6 +5,7 @@
 #include "common/Services.h"
 #include "platform/linux/DesktopEntryLinks.h"
 #include "platform/linux/DesktopWallpaper.h"
+#include "platform/linux/LinuxMonitors.h"
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/RegistryFileStore.h"
@@ -40,6 +41,7 @@ private:
     WallpaperQueue wallpaper_; // after `desktop_`, which its worker uses
     XdgShell shell_;
     DesktopEntryLinks links_;
+    LinuxMonitors monitors_;
     Services services_;
 };
 

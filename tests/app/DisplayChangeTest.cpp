@@ -1,0 +1,76 @@
+// Monitors added, removed or resized: the current list entry is shown
+// again when the pictures were made for the monitors.
+#include "app/WallpaperDlg.h"
+
+#include "tests/app/FakeMainWindowView.h"
+#include "tests/support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using fakes::FakeMainWindowView;
+using fakes::FakeServices;
+
+// The full key of the setting `name`.
+std::string Key(const char* name) {
+    std::string key = "Software\\Zavorovaz\\Velmora\\3.0\\";
+    return key.append(name);
+}
+
+class DisplayChangeTest : public ::testing::Test {
+protected:
+    // The minutes mode, so start-up applies nothing; the second entry was
+    // shown last.
+    void Start(const std::string& list) {
+        fake.dir.Write("windows/Velmora.LST", list);
+        Store("freq", "0");
+        Store("mins", "5.00");
+        Store("pick", "1");
+        Store("lastindex", "2");
+        dialog.OnInitDialog();
+        fake.wallpaper.paths.clear();
+    }
+
+    void Store(const char* name, std::string text) {
+        fake.store.values.insert_or_assign(Key(name), std::move(text));
+    }
+
+    FakeServices fake;
+    FakeMainWindowView view;
+    CWallpaperDlg dialog{fake, view};
+};
+
+TEST_F(DisplayChangeTest, ShowsTheCurrentEntryAgainUnlessTheDesktopFitsIt) {
+    struct Case {
+        const char* placement; // nullptr: not stored
+        const char* monitors;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, {}},          {"desktop", "same", {}},           {"bogus", "same", {}},
+        {"fill", nullptr, {"/p/2.bmp"}}, {"desktop", "each", {"/p/2.bmp"}}, {"centre", "span", {"/p/2.bmp"}},
+    };
+    Start("/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.placement ? c.placement : "-") + " " + (c.monitors ? c.monitors : "-"));
+        fake.store.values.erase(Key("placement"));
+        fake.store.values.erase(Key("monitors"));
+        if (c.placement) Store("placement", c.placement);
+        if (c.monitors) Store("monitors", c.monitors);
+        fake.wallpaper.paths.clear();
+        dialog.OnDisplayChanged();
+        EXPECT_EQ(fake.wallpaper.paths, c.shown);
+    }
+}
+
+TEST_F(DisplayChangeTest, AnEmptyListShowsNothing) {
+    Start("");
+    Store("placement", "fit");
+    dialog.OnDisplayChanged();
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+}
+
+} // namespace
+} // namespace velmora
