@@ -137,6 +137,14 @@ void CWallpaperDlg::OnNextPicture() {
     schedule_.RestartChangeTimer();
 }
 
+void CWallpaperDlg::OnDisplayChanged() {
+    const DisplaySettings display = ReadDisplaySettings(services_);
+    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
+    if (list_.entryCount <= 0) return;
+    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_))
+        SetWallpaper(*path, services_);
+}
+
 void CWallpaperDlg::SetPaused(bool paused) {
     if (!pauseEnabled_) return;
     schedule_.SetPaused(paused);

@@ -51,6 +51,11 @@ public:
     bool OnHelpInfo(); // F1: opens "vmindex.htm"; returns true (handled)
     // Files dropped on the window: the first one only.
     void OnDropFiles(const std::vector<std::string>& paths);
+    // Monitors added, removed or resized: the current list entry is shown
+    // again, so that its pictures are made for the monitors as they are now.
+    // With the desktop's own placement and the same picture everywhere the
+    // desktop follows the monitors by itself and nothing is done.
+    void OnDisplayChanged();
 
     // --------------------------------------------------------- commands
     void OnOpenImage();

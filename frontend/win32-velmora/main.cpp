@@ -2,6 +2,7 @@
 // into the main window's logic.
 #include "app/WallpaperDlg.h"
 #include "frontend/win32-velmora/MainWindow.h"
+#include "platform/win32/DisplayWallpaper.h"
 #include "platform/win32/RegistryStore.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Dialogs.h"
@@ -28,7 +29,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WindowsPaths paths;
     Win32Clock clock;
     WindowTimers timers;
-    DesktopWallpaper wallpaper;
+    DisplayWallpaper wallpaper;
+    Win32Monitors monitors;
     ShellCommands shell;
     ShellLinkFiles links;
 
@@ -42,6 +44,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     services.wallpaper = &wallpaper;
     services.shell = &shell;
     services.links = &links;
+    services.monitors = &monitors;
     services.appName = kAppName;
 
     MainWindow window({instance, &timers, &messages, &shell});
