@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,19 @@ bool CreateFolder(const std::string& path, std::error_code* error) {
     return Failed(error);
 }
 
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
         HANDLE file =
@@ -171,6 +185,18 @@ bool CreateFolder(const std::string& path, std::error_code* error) {
     if (::mkdir(path.c_str(), 0700) == 0) return Succeeded(error);
     if (errno == EEXIST && KindOfFile(path) == FileKind::Directory) return Succeeded(error);
     return Failed(error);
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) return names;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+    return names;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

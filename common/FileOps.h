@@ -12,6 +12,7 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace velmora {
 
@@ -37,6 +38,10 @@ bool CreateFolder(const std::string& path, std::error_code* error = nullptr);
 // Creates `path` and every missing folder above it (mkdir -p). New folders
 // are private to the user on POSIX (0700).
 bool CreateFolders(const std::string& path, std::error_code* error = nullptr);
+
+// The names in the folder `path` (without "." and ".."), in no particular
+// order; empty when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string& path);
 
 // True when both names lead to the same existing file.
 bool SameFile(const std::string& a, const std::string& b);

@@ -82,6 +82,12 @@ public:
     // folder beside the program's folder on Linux); empty where there is
     // no such place.
     virtual std::string SharedDataDirectory() { return std::string(); }
+    // The user's folder for files that can always be made again (the
+    // pictures rendered for the monitors), without a trailing separator:
+    // $XDG_CACHE_HOME/velmora (~/.cache/velmora) on Linux,
+    // %LOCALAPPDATA%\Velmora on Windows. Not created here. Empty where there
+    // is no such place.
+    virtual std::string CacheDirectory() { return std::string(); }
 };
 
 // The separator between a directory and a file name on this platform.

@@ -1,6 +1,7 @@
 #include "rotation/Schedule.h"
 
 #include "common/AsciiCase.h"
+#include "layout/DisplayRender.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,59 @@ std::int32_t RandomIndex(std::int32_t count, Clock& clock) {
     return static_cast<std::int32_t>(draw % static_cast<std::uint32_t>(count));
 }
 
-void SetWallpaper(const std::string& path, Services& services) { services.wallpaper->Set(path); }
+void SetWallpaper(const std::string& path, Services& services, const FollowingPictures& following) {
+    const DisplaySettings display = services.store ? ReadDisplaySettings(services) : DisplaySettings{};
+    if ((display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) || path.empty() ||
+        services.monitors == nullptr || services.paths == nullptr) {
+        services.wallpaper->Set(path);
+        return;
+    }
+    DisplayRequest request;
+    request.placement = display.placement;
+    request.mode = display.monitors;
+    request.picture = path;
+    request.monitors = services.monitors->Monitors();
+    if (!request.monitors.empty()) request.cacheFolder = services.paths->CacheDirectory();
+    if (request.mode == MonitorMode::Each && following && request.monitors.size() > 1)
+        request.following = following(request.monitors.size() - 1);
+    if (std::optional<DisplayPlan> plan = RenderDisplay(request))
+        services.wallpaper->SetPlan(*plan);
+    else
+        services.wallpaper->Set(path);
+}
+
+std::vector<std::int32_t> FollowingPositions(std::int32_t position, std::int32_t entryCount,
+                                             std::int32_t pick, std::size_t count,
+                                             const std::function<std::int32_t(std::int32_t)>& draw) {
+    std::vector<std::int32_t> positions;
+    if (entryCount <= 0) return positions;
+    // As ReadListEntry reads them: 0 (what a random draw may give) and
+    // below are the last entry, above the count the first.
+    std::int32_t current = position <= 0 ? entryCount : position > entryCount ? 1 : position;
+    if (pick == PICK_IN_ORDER || !draw) {
+        for (std::size_t i = 0; i < count; ++i) {
+            current = current >= entryCount ? 1 : current + 1;
+            positions.push_back(current);
+        }
+        return positions;
+    }
+    std::vector<std::int32_t> unshown;
+    auto refill = [&] {
+        for (std::int32_t p = 1; p <= entryCount; ++p)
+            if (p != current) unshown.push_back(p);
+        if (unshown.empty()) unshown.push_back(current);
+    };
+    refill();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (unshown.empty()) refill();
+        const auto size = static_cast<std::int32_t>(unshown.size());
+        const std::int32_t drawn = ((draw(size) % size) + size) % size;
+        current = unshown[static_cast<std::size_t>(drawn)];
+        unshown.erase(unshown.begin() + drawn);
+        positions.push_back(current);
+    }
+    return positions;
+}
 
 std::optional<std::string> ListEntryPath(const ListState& list, std::int32_t position, Services& services) {
     std::optional<std::string> path = ReadListEntry(list, position, services);
@@ -112,8 +165,22 @@ void Schedule::Advance() {
 
 std::optional<std::string> Schedule::Apply() {
     std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_);
-    if (path) SetWallpaper(*path, services_);
+    if (path) ShowPicture(*path);
     return path;
+}
+
+std::vector<std::string> Schedule::FollowingEntries(std::size_t count) {
+    std::vector<std::string> entries;
+    for (std::int32_t position :
+         FollowingPositions(settings_.lastindex, list_.entryCount, settings_.pick, count, draw_)) {
+        if (std::optional<std::string> path = ListEntryPath(list_, position, services_))
+            entries.push_back(*path);
+    }
+    return entries;
+}
+
+void Schedule::ShowPicture(const std::string& path) {
+    SetWallpaper(path, services_, [this](std::size_t count) { return FollowingEntries(count); });
 }
 
 void Schedule::StartChangeTimer() {

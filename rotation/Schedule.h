@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -20,8 +21,27 @@ inline constexpr unsigned kHideTimerId = 2;
 // every draw.
 std::int32_t RandomIndex(std::int32_t count, Clock& clock);
 
-// Hands `path` to the desktop as the wallpaper; detects nothing.
-void SetWallpaper(const std::string& path, Services& services);
+// The pictures of the second and later monitors when each monitor shows
+// its own: `count` list entries.
+using FollowingPictures = std::function<std::vector<std::string>(std::size_t count)>;
+
+// Hands `path` to the desktop as the wallpaper; detects nothing. With the
+// desktop's own placement and the same picture on every monitor (the
+// defaults) it goes over as it is. Otherwise it is rendered for the
+// monitors with the stored placement and monitor mode into the cache
+// folder and the desktop gets the plan; in the each mode the second and
+// later monitors show what `following` gives (without it, `path` again).
+// No monitors known, no cache folder, or nothing rendered: `path` goes over
+// as it is.
+void SetWallpaper(const std::string& path, Services& services, const FollowingPictures& following = {});
+
+// The `count` list positions after `position` in rotation order, each from
+// 1 to entryCount. In order: the next ones, wrapping round to 1. At random:
+// `draw(n)` (0 to n - 1) picks among the positions not shown yet, the
+// current one included, so none repeats until every one has been shown.
+std::vector<std::int32_t> FollowingPositions(std::int32_t position, std::int32_t entryCount,
+                                             std::int32_t pick, std::size_t count,
+                                             const std::function<std::int32_t(std::int32_t)>& draw);
 
 // The list entry at `position` as the path the apply step hands to the
 // desktop: its last character (the line end) cut off. nullopt when the
@@ -57,6 +77,15 @@ public:
     // Period of the change timer in milliseconds, as last computed (before it
     // is bounded to the timer's range of 10 to 2147483647 ms).
     float TimerPeriod() const { return period_; }
+
+    // The `count` list entries that follow the current picture in rotation
+    // order (see FollowingPositions); an entry that cannot be read is left
+    // out.
+    std::vector<std::string> FollowingEntries(std::size_t count);
+    // SetWallpaper with the following entries: what a change shows, for a
+    // picture shown again (the current one, after the display settings
+    // changed or the monitors did).
+    void ShowPicture(const std::string& path);
 
     // Replaces the random draw (tests).
     void SetRandomSource(std::function<std::int32_t(std::int32_t)> draw) { draw_ = std::move(draw); }

@@ -1,6 +1,6 @@
 // Costs of a wallpaper change on a plain X11 session (scaling the picture to
 // the monitor) and of one settings write (read, rewrite, fsync, rename).
-#include "platform/linux/CoverScaling.h"
+#include "layout/CoverScaling.h"
 #include "platform/linux/RegistryFileStore.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ void BM_ScaleToCover(benchmark::State& state) {
     const int mw = static_cast<int>(state.range(2)), mh = static_cast<int>(state.range(3));
     const auto picture = Gradient(w, h);
     for (auto _ : state) {
-        auto out = velmora::posix::ScaleToCover(picture.data(), w, h, mw, mh);
+        auto out = velmora::ScaleToCover(picture.data(), w, h, mw, mh);
         benchmark::DoNotOptimize(out.data());
     }
 }

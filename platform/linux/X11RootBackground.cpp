@@ -1,7 +1,7 @@
 #include "platform/linux/X11RootBackground.h"
 
 #include "codecs/BmpCodec.h"
-#include "platform/linux/CoverScaling.h"
+#include "layout/CoverScaling.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -37,4 +37,6 @@ std::string ConfigHome() { return BaseDirectory("XDG_CONFIG_HOME", "/.config"); 
 
 std::string DataHome() { return BaseDirectory("XDG_DATA_HOME", "/.local/share"); }
 
+std::string CacheHome() { return BaseDirectory("XDG_CACHE_HOME", "/.cache"); }
+
 } // namespace velmora::posix

@@ -14,4 +14,7 @@ std::string ConfigHome();
 // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share.
 std::string DataHome();
 
+// $XDG_CACHE_HOME when it is an absolute path, else $HOME/.cache.
+std::string CacheHome();
+
 } // namespace velmora::posix

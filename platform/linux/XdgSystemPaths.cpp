@@ -18,6 +18,8 @@ std::string XdgSystemPaths::ListDirectory() {
     return directory;
 }
 
+std::string XdgSystemPaths::CacheDirectory() { return CacheHome() + "/velmora"; }
+
 std::string XdgSystemPaths::OldListPath() { return HomeDirectory() + "/Velmora/Velmora.LST"; }
 
 std::string XdgSystemPaths::ProgramFile() {

@@ -20,6 +20,8 @@ public:
     // share/velmora/ beside the program's folder (/usr/share/velmora/ for
     // /usr/bin/velmora); empty when the program file is unknown.
     std::string SharedDataDirectory() override;
+    // $XDG_CACHE_HOME/velmora (default ~/.cache/velmora).
+    std::string CacheDirectory() override;
 };
 
 } // namespace velmora::posix

@@ -39,6 +39,11 @@ std::string WindowsPaths::StartupLinkPath() {
     return folder.empty() ? std::string() : folder + "\\velmora.lnk";
 }
 
+std::string WindowsPaths::CacheDirectory() {
+    const std::string folder = ShellFolder(CSIDL_LOCAL_APPDATA);
+    return folder.empty() ? std::string() : folder + "\\Velmora";
+}
+
 std::string ShellFolder(int csidl) {
     char buffer[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return std::string();

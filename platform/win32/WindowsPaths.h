@@ -23,6 +23,9 @@ public:
     // fail on every NT-family system, so the link goes where the shell
     // starts programs with the session.
     std::string StartupLinkPath() override;
+    // Velmora in the user's local application data folder
+    // (%LOCALAPPDATA%\Velmora); empty when the shell has no such folder.
+    std::string CacheDirectory() override;
 };
 
 // A shell folder (CSIDL_...) of the current user through SHGetFolderPathA,

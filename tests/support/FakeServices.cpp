@@ -164,7 +164,8 @@ FakeSystemPaths::FakeSystemPaths(const std::string& root)
     : listDirectory((fs::path(root) / "windows").string()),
       oldListPath((fs::path(root) / "Velmora" / "Velmora.LST").string()),
       programFile((fs::path(root) / "bin" / "velmora").string()),
-      startupLinkPath((fs::path(root) / "autostart" / "velmora.desktop").string()) {}
+      startupLinkPath((fs::path(root) / "autostart" / "velmora.desktop").string()),
+      cacheDirectory((fs::path(root) / "cache").string()) {}
 
 std::string FakeSystemPaths::ListDirectory() {
     std::error_code error;
@@ -229,6 +230,7 @@ FakeServices::FakeServices(std::string appName) : paths(dir.Path().string()) {
     services.wallpaper = &wallpaper;
     services.shell = &shell;
     services.links = &links;
+    services.monitors = &monitors;
     services.appName = std::move(appName);
 }
 

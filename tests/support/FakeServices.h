@@ -97,7 +97,8 @@ public:
 
 // Paths inside `root`: root/windows (list directory, created on demand),
 // root/Velmora/Velmora.LST (old list), root/bin/velmora (program file),
-// root/autostart/velmora.desktop (start-up link). Each can be overridden.
+// root/autostart/velmora.desktop (start-up link), root/cache (rendered
+// pictures). Each can be overridden.
 class FakeSystemPaths : public SystemPaths {
 public:
     explicit FakeSystemPaths(const std::string& root);
@@ -107,12 +108,14 @@ public:
     std::string ProgramFile() override { return programFile; }
     std::string StartupLinkPath() override { return startupLinkPath; }
     std::string SharedDataDirectory() override { return sharedDataDirectory; }
+    std::string CacheDirectory() override { return cacheDirectory; }
 
     std::string listDirectory;
     std::string oldListPath;
     std::string programFile;
     std::string startupLinkPath;
     std::string sharedDataDirectory; // none unless a test sets one
+    std::string cacheDirectory;      // root/cache (not created)
 };
 
 // ------------------------------------------------------------------- clock
@@ -154,8 +157,21 @@ public:
 class FakeWallpaper : public WallpaperSetter {
 public:
     void Set(const std::string& path) override { paths.push_back(path); }
+    void SetPlan(const DisplayPlan& plan) override { plans.push_back(plan); }
     // Every path handed over, in order.
     std::vector<std::string> paths;
+    // Every plan handed over, in order.
+    std::vector<DisplayPlan> plans;
+};
+
+// ---------------------------------------------------------------- monitors
+
+// Answers with `monitors` (none unless a test sets some: a desktop of
+// unknown size).
+class FakeMonitors : public MonitorSource {
+public:
+    std::vector<Monitor> Monitors() override { return monitors; }
+    std::vector<Monitor> monitors;
 };
 
 // ------------------------------------------------------------------- shell
@@ -231,6 +247,7 @@ public:
     FakeWallpaper wallpaper;
     FakeShell shell;
     FakeShellLinks links;
+    FakeMonitors monitors;
     Services services;
 };
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora {
 
-// `rgb` holds `width` x `height` pixels of 3 bytes (R, G, B), rows top
-// first, packed. Returns `areaWidth` x `areaHeight` pixels in the same
-// order. Smooth in both directions: bilinear when enlarging, averaging the
-// covered source pixels when shrinking. Empty for empty input or area.
+// `rgb` holds `width` x `height` pixels of 3 bytes, rows top first, packed.
+// Returns `areaWidth` x `areaHeight` pixels in the same order. Smooth in
+// both directions: bilinear when enlarging, averaging the covered source
+// pixels when shrinking. Empty for empty input or area.
 std::vector<std::uint8_t> ScaleToCover(const std::uint8_t* rgb, int width, int height, int areaWidth,
                                        int areaHeight);
 
-} // namespace velmora::posix
+} // namespace velmora

@@ -1,0 +1,101 @@
+// The layout engine against the decoding it follows: a 6000 x 4000 picture
+// rendered for a 3840 x 2160 and a 1920 x 1080 monitor, next to reading the
+// same picture from a JPEG file with our reader. The picture is made once
+// (photo-like shading and noise, a channel each) unless
+// VELMORA_LAYOUT_BENCH_JPEG names a JPEG file to use instead.
+#include "codecs/PictureReader.h"
+#include "layout/MonitorLayout.h"
+#include "tests/codecs/fixtures/CodecFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+struct Sample {
+    fs::path folder;
+    std::string jpeg;
+    RgbImage picture; // bitmap order, as the reader gives it
+
+    Sample() {
+        if (const char* given = std::getenv("VELMORA_LAYOUT_BENCH_JPEG")) {
+            jpeg = given;
+        } else {
+            constexpr int kWidth = 6000, kHeight = 4000;
+            folder = fs::temp_directory_path() / ("velmora-layout-bench-" + std::to_string(::getpid()));
+            fs::create_directories(folder);
+            std::vector<std::uint8_t> samples(static_cast<std::size_t>(kWidth) * kHeight * 3);
+            for (int c = 0; c < 3; ++c) {
+                const std::vector<std::uint8_t> channel =
+                    fixtures::PhotoLikeIndexes(kWidth, kHeight, static_cast<unsigned>(c + 1));
+                for (std::size_t i = 0; i < channel.size(); ++i) samples[i * 3 + c] = channel[i];
+            }
+            jpeg = (folder / "photo.jpg").string();
+            fixtures::WriteJpeg(jpeg, samples, kWidth, kHeight, 3, 90);
+        }
+        picture = std::move(ReadPicture(jpeg, PictureFormat::Jpeg).image);
+    }
+    ~Sample() {
+        std::error_code error;
+        if (!folder.empty()) fs::remove_all(folder, error);
+    }
+};
+
+Sample& TheSample() {
+    static Sample sample;
+    return sample;
+}
+
+const std::vector<Monitor> kMonitors{{"big", 0, 0, 3840, 2160}, {"small", 3840, 0, 1920, 1080}};
+
+void BM_DecodeJpeg(benchmark::State& state) {
+    const std::string& path = TheSample().jpeg;
+    for (auto _ : state) {
+        PictureRead read = ReadPicture(path, PictureFormat::Jpeg);
+        benchmark::DoNotOptimize(read.image.pixels.get());
+    }
+}
+BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
+
+// Each monitor at its own size with `placement`.
+void BM_RenderBothMonitors(benchmark::State& state) {
+    const auto placement = static_cast<Placement>(state.range(0));
+    const ConstPixelView picture = ViewOf(TheSample().picture);
+    for (auto _ : state) {
+        for (const Monitor& m : kMonitors) {
+            RgbImage shown = RenderForMonitor(picture, placement, m.width, m.height);
+            benchmark::DoNotOptimize(shown.pixels.get());
+        }
+    }
+    state.SetLabel(std::string(PlacementWord(placement)));
+}
+BENCHMARK(BM_RenderBothMonitors)
+    ->Arg(static_cast<int>(Placement::Fill))
+    ->Arg(static_cast<int>(Placement::Fit))
+    ->Arg(static_cast<int>(Placement::Stretch))
+    ->Arg(static_cast<int>(Placement::Centre))
+    ->Unit(benchmark::kMillisecond);
+
+// One picture spanned across both with Fill, and the canvas of the two.
+void BM_RenderSpanWithCanvas(benchmark::State& state) {
+    const ConstPixelView picture = ViewOf(TheSample().picture);
+    const Box box = BoundingBox(kMonitors);
+    for (auto _ : state) {
+        std::vector<RgbImage> pieces;
+        for (const Monitor& m : kMonitors)
+            pieces.push_back(RenderSpanPiece(picture, Placement::Fill, box, m));
+        RgbImage canvas = ComposeCanvas(kMonitors, {&pieces[0], &pieces[1]});
+        benchmark::DoNotOptimize(canvas.pixels.get());
+    }
+}
+BENCHMARK(BM_RenderSpanWithCanvas)->Unit(benchmark::kMillisecond);
+
+} // namespace

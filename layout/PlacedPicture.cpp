@@ -1,0 +1,135 @@
+#include "layout/PlacedPicture.h"
+
+#include "layout/Resampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+void FillBlack(PixelView target) {
+    for (int y = 0; y < target.height; ++y)
+        std::memset(target.Row(y), 0, static_cast<std::size_t>(target.width) * 3);
+}
+
+// Where the picture lies along one axis of the area: its first pixel edge
+// (area coordinates, fractional for a cover) and its scaled length.
+struct AxisPlace {
+    double start = 0.0;
+    double length = 0.0;
+};
+
+// The map from area coordinate `pieceStart` onwards to the source, reading
+// only the source pixels that show inside the area.
+AxisMap MapAxis(int sourceSize, const AxisPlace& place, int areaSize, int pieceStart) {
+    AxisMap map;
+    map.scale = place.length / sourceSize;
+    map.start = -place.start / map.scale;
+    map.offset = pieceStart;
+    const double shownFrom = std::max(0.0, map.start);
+    const double shownTo = std::min(static_cast<double>(sourceSize), map.start + areaSize / map.scale);
+    map.first = std::clamp(static_cast<int>(std::floor(shownFrom)), 0, sourceSize - 1);
+    map.last = std::clamp(static_cast<int>(std::ceil(shownTo)) - 1, map.first, sourceSize - 1);
+    return map;
+}
+
+// The picture at its own size from the area's top-left corner, repeated.
+void RenderTiled(ConstPixelView picture, int pieceX, int pieceY, PixelView target) {
+    for (int y = 0; y < target.height; ++y) {
+        const std::uint8_t* from = picture.Row((pieceY + y) % picture.height);
+        std::uint8_t* to = target.Row(y);
+        for (int x = 0; x < target.width;) {
+            const int sourceX = (pieceX + x) % picture.width;
+            const int run = std::min(picture.width - sourceX, target.width - x);
+            std::memcpy(to + std::ptrdiff_t{x} * 3, from + std::ptrdiff_t{sourceX} * 3,
+                        static_cast<std::size_t>(run) * 3);
+            x += run;
+        }
+    }
+}
+
+// Start of a length centred in the area, rounded down (negative when the
+// length is larger, which crops both sides evenly).
+int CentredStart(int areaSize, int length) { return static_cast<int>(std::floor((areaSize - length) / 2.0)); }
+
+// The picture at its own size, centred; black around, cropped when larger.
+void RenderCentred(ConstPixelView picture, int areaWidth, int areaHeight, int pieceX, int pieceY,
+                   PixelView target) {
+    FillBlack(target);
+    const int left = CentredStart(areaWidth, picture.width);
+    const int top = CentredStart(areaHeight, picture.height);
+    const int x0 = std::max(pieceX, left), x1 = std::min(pieceX + target.width, left + picture.width);
+    const int y0 = std::max(pieceY, top), y1 = std::min(pieceY + target.height, top + picture.height);
+    for (int y = y0; y < y1; ++y) {
+        std::memcpy(target.Row(y - pieceY) + std::ptrdiff_t{x0 - pieceX} * 3,
+                    picture.Row(y - top) + std::ptrdiff_t{x0 - left} * 3,
+                    static_cast<std::size_t>(std::max(0, x1 - x0)) * 3);
+    }
+}
+
+} // namespace
+
+void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, int areaHeight, int pieceX,
+                  int pieceY, PixelView target) {
+    if (target.Empty()) return;
+    if (picture.Empty() || areaWidth <= 0 || areaHeight <= 0) {
+        FillBlack(target);
+        return;
+    }
+    const double wide = static_cast<double>(areaWidth) / picture.width;
+    const double high = static_cast<double>(areaHeight) / picture.height;
+    AxisPlace across, down;
+    switch (placement) {
+    case Placement::Tile:
+        RenderTiled(picture, pieceX, pieceY, target);
+        return;
+    case Placement::Centre:
+        RenderCentred(picture, areaWidth, areaHeight, pieceX, pieceY, target);
+        return;
+    case Placement::Stretch:
+        across = {0.0, static_cast<double>(areaWidth)};
+        down = {0.0, static_cast<double>(areaHeight)};
+        break;
+    case Placement::Fit: {
+        // Whole pixels, so that the picture's edges are sharp.
+        const double scale = std::min(wide, high);
+        const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
+        const int height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
+        across = {static_cast<double>(CentredStart(areaWidth, width)), static_cast<double>(width)};
+        down = {static_cast<double>(CentredStart(areaHeight, height)), static_cast<double>(height)};
+        break;
+    }
+    case Placement::Desktop:
+    case Placement::Fill: {
+        const double scale = std::max(wide, high);
+        const double width = picture.width * scale, height = picture.height * scale;
+        across = {(areaWidth - width) / 2.0, width};
+        down = {(areaHeight - height) / 2.0, height};
+        break;
+    }
+    }
+    // The part of the piece the picture covers; black around it.
+    // (A cover computed in floating point may miss the area's edge by a
+    // rounding error; it must not leave a black line there.)
+    constexpr double kSlack = 1e-6;
+    const int x0 = std::max(pieceX, static_cast<int>(std::ceil(across.start - kSlack)));
+    const int x1 =
+        std::min(pieceX + target.width, static_cast<int>(std::floor(across.start + across.length + kSlack)));
+    const int y0 = std::max(pieceY, static_cast<int>(std::ceil(down.start - kSlack)));
+    const int y1 =
+        std::min(pieceY + target.height, static_cast<int>(std::floor(down.start + down.length + kSlack)));
+    if (x1 <= x0 || y1 <= y0) {
+        FillBlack(target);
+        return;
+    }
+    if (x0 != pieceX || y0 != pieceY || x1 != pieceX + target.width || y1 != pieceY + target.height)
+        FillBlack(target);
+    Resample(picture, MapAxis(picture.width, across, areaWidth, x0),
+             MapAxis(picture.height, down, areaHeight, y0),
+             target.Part(x0 - pieceX, y0 - pieceY, x1 - x0, y1 - y0));
+}
+
+} // namespace velmora

@@ -1,0 +1,39 @@
+// The rendered files of the last few wallpaper changes in the user's cache
+// folder. Each change writes a new set under names no earlier set used
+// ("velmora-<number>-<part>.bmp"), so a desktop that remembers a picture by
+// its name loads the new one; every file is complete before it appears
+// under its name. Sets older than the last kKeptSets are removed, so a
+// desktop still loading the previous set finds it.
+#pragma once
+
+#include "codecs/RgbImage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+class RenderedSets {
+public:
+    static constexpr std::uint64_t kKeptSets = 3;
+
+    explicit RenderedSets(std::string folder) : folder_(std::move(folder)) {}
+
+    // Starts a new set numbered after the highest one in the folder,
+    // creating the folder when missing. False when it cannot be created.
+    bool Begin();
+    // Writes `picture` (bitmap order) as part `part` of the new set; its
+    // path, or empty when it could not be written.
+    std::string Write(const std::string& part, const RgbImage& picture);
+    // Removes the files of the sets before the last kKeptSets (the new one
+    // counts among them).
+    void RemoveOld();
+
+    std::uint64_t Number() const { return number_; }
+
+private:
+    std::string folder_;
+    std::uint64_t number_ = 0;
+};
+
+} // namespace velmora
