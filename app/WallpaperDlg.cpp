@@ -142,7 +142,7 @@ void CWallpaperDlg::OnDisplayChanged() {
     if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
     if (list_.entryCount <= 0) return;
     if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_))
-        SetWallpaper(*path, services_);
+        schedule_.ShowPicture(*path);
 }
 
 void CWallpaperDlg::SetPaused(bool paused) {
