@@ -24,6 +24,22 @@ std::vector<std::string> Described(const std::vector<Monitor>& monitors) {
     return texts;
 }
 
+struct Rectangle {
+    int x, y, width, height;
+};
+
+// A display monitor with one interface name (none when empty).
+DisplayMonitor Screen(const std::string& device, Rectangle at, const std::string& interfaceName) {
+    DisplayMonitor screen;
+    screen.monitor.name = device;
+    screen.monitor.x = at.x;
+    screen.monitor.y = at.y;
+    screen.monitor.width = at.width;
+    screen.monitor.height = at.height;
+    if (!interfaceName.empty()) screen.interfaceNames.push_back(interfaceName);
+    return screen;
+}
+
 Monitor WineScreen(const std::string& name) {
     return {name, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
@@ -50,32 +66,48 @@ TEST(Win32MonitorsTest, TheShellsIdNamesTheMonitorWithItsRectangle) {
               Described({WineScreen("\\\\.\\DISPLAY1")}));
 }
 
-TEST(Win32MonitorsTest, ShellIdsGoToTheMonitorsTheyCoverEachOnce) {
-    const std::vector<Monitor> display{{"\\\\.\\DISPLAY1", 0, 0, 1920, 1080},
-                                       {"\\\\.\\DISPLAY2", 1920, -200, 2560, 1440}};
+TEST(Win32MonitorsTest, ShellIdsNameTheMonitorsTheyAreForEachOnce) {
+    const char kLeftId[] = "\\\\?\\DISPLAY#LFT0001#5&1&0&UID256#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+    const char kRightId[] = "\\\\?\\DISPLAY#RGT0002#5&1&0&UID257#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+    const std::vector<DisplayMonitor> display{Screen("\\\\.\\DISPLAY1", {0, 0, 1920, 1080}, kLeftId),
+                                              Screen("\\\\.\\DISPLAY2", {1920, -200, 2560, 1440}, kRightId)};
     struct Case {
         const char* what;
         std::vector<Monitor> shell;
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"both, listed the other way round",
+        {"by interface name, listed the other way round",
+         {{kRightId, 1920, -200, 2560, 1440}, {kLeftId, 0, 0, 1920, 1080}},
+         {kLeftId, kRightId}},
+        {"by interface name in other letters' case, whatever the shell's rectangle (scaled pixels)",
+         {{"\\\\?\\display#lft0001#5&1&0&uid256#{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}", 0, 0, 1280, 720}},
+         {"\\\\?\\display#lft0001#5&1&0&uid256#{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}", "\\\\.\\DISPLAY2"}},
+        {"by rectangle where the interface names differ",
          {{"right", 1920, -200, 2560, 1440}, {"left", 0, 0, 1920, 1080}},
          {"left", "right"}},
-        {"one, and one detached monitor without a display monitor",
-         {{"gone", 5000, 0, 800, 600}, {"right", 1920, -200, 2560, 1440}},
-         {"\\\\.\\DISPLAY1", "right"}},
-        {"none", {}, {"\\\\.\\DISPLAY1", "\\\\.\\DISPLAY2"}},
+        // The right monitor's id carries the left one's rectangle (stale):
+        // it still names the right one, and the rectangle names nothing.
+        {"an interface name before a rectangle",
+         {{kRightId, 0, 0, 1920, 1080}},
+         {"\\\\.\\DISPLAY1", kRightId}},
+        {"a detached monitor the shell still lists",
+         {{"gone", 5000, 0, 800, 600}, {kRightId, 1920, -200, 2560, 1440}},
+         {"\\\\.\\DISPLAY1", kRightId}},
+        {"no shell monitors", {}, {"\\\\.\\DISPLAY1", "\\\\.\\DISPLAY2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Monitor> expected = display;
-        for (std::size_t i = 0; i < expected.size(); ++i) expected[i].name = c.names[i];
+        std::vector<Monitor> expected;
+        for (std::size_t i = 0; i < display.size(); ++i) {
+            expected.push_back(display[i].monitor);
+            expected.back().name = c.names[i];
+        }
         EXPECT_EQ(Described(NamedByShellIds(display, c.shell)), Described(expected));
     }
     // Two monitors showing the same rectangle (mirrored) get an id each.
-    const std::vector<Monitor> mirrored{{"\\\\.\\DISPLAY1", 0, 0, 800, 600},
-                                        {"\\\\.\\DISPLAY2", 0, 0, 800, 600}};
+    const std::vector<DisplayMonitor> mirrored{Screen("\\\\.\\DISPLAY1", {0, 0, 800, 600}, ""),
+                                               Screen("\\\\.\\DISPLAY2", {0, 0, 800, 600}, "")};
     const std::vector<Monitor> named =
         NamedByShellIds(mirrored, {{"first", 0, 0, 800, 600}, {"second", 0, 0, 800, 600}});
     EXPECT_EQ(named[0].name, "first");
