@@ -137,14 +137,6 @@ void CWallpaperDlg::OnNextPicture() {
     schedule_.RestartChangeTimer();
 }
 
-void CWallpaperDlg::OnDisplayChanged() {
-    const DisplaySettings display = ReadDisplaySettings(services_);
-    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
-    if (list_.entryCount <= 0) return;
-    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_))
-        schedule_.ShowPicture(*path);
-}
-
 void CWallpaperDlg::SetPaused(bool paused) {
     if (!pauseEnabled_) return;
     schedule_.SetPaused(paused);
@@ -195,6 +187,14 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     view_.Invalidate();
     // Added whatever the load achieved: the list takes any dropped file.
     AppendListEntry(list_, currentPath_, services_);
+}
+
+void CWallpaperDlg::OnDisplayChanged() {
+    const DisplaySettings display = ReadDisplaySettings(services_);
+    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
+    if (list_.entryCount <= 0) return;
+    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_))
+        schedule_.ShowPicture(*path);
 }
 
 // ------------------------------------------------------------------ commands

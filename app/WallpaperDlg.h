@@ -51,10 +51,10 @@ public:
     bool OnHelpInfo(); // F1: opens "vmindex.htm"; returns true (handled)
     // Files dropped on the window: the first one only.
     void OnDropFiles(const std::vector<std::string>& paths);
-    // Monitors added, removed or resized: the current list entry is shown
-    // again, so that its pictures are made for the monitors as they are now.
-    // With the desktop's own placement and the same picture everywhere the
-    // desktop follows the monitors by itself and nothing is done.
+    // Monitors were added, removed or resized: the current list entry is
+    // shown again, so that the pictures made for the monitors fit the new
+    // ones. Nothing with the desktop's own placement and the same picture
+    // everywhere (the desktop then fits the picture itself) or an empty list.
     void OnDisplayChanged();
 
     // --------------------------------------------------------- commands

@@ -8,12 +8,14 @@
 #include "frontend/qt-common/QtTimers.h"
 #include "frontend/qt-velmora/ConsoleMessages.h"
 #include "frontend/qt-velmora/DesktopNotice.h"
+#include "frontend/qt-velmora/DisplayWatcher.h"
 #include "frontend/qt-velmora/HeadlessCommands.h"
 #include "frontend/qt-velmora/QtMainWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 #include "frontend/qt-velmora/SingleInstance.h"
 #include "platform/linux/DesktopEntryLinks.h"
 #include "platform/linux/DesktopWallpaper.h"
+#include "platform/linux/LinuxMonitors.h"
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/RegistryFileStore.h"
@@ -42,7 +44,8 @@ constexpr int kQuitTimeoutMs = 10000;
 struct LinuxPlatform {
     explicit LinuxPlatform(posix::WallpaperQueue::ProblemHandler onFirstProblem)
         : wallpaper([this](const std::string& path) { return desktop.Change(path); },
-                    std::move(onFirstProblem)) {}
+                    std::move(onFirstProblem),
+                    [this](const DisplayPlan& plan) { return desktop.ChangePlan(plan); }) {}
 
     posix::PosixErrors errors;
     posix::RegistryFileStore store{posix::RegistryFileStore::DefaultFilePath()};
@@ -52,6 +55,7 @@ struct LinuxPlatform {
     posix::WallpaperQueue wallpaper; // after `desktop`, which its worker uses
     posix::XdgShell shell;
     posix::DesktopEntryLinks links;
+    posix::LinuxMonitors monitors;
 
     Services ServicesWith(MessageBoxes& messages, Timers* timers) {
         Services services;
@@ -64,6 +68,7 @@ struct LinuxPlatform {
         services.wallpaper = &wallpaper;
         services.shell = &shell;
         services.links = &links;
+        services.monitors = &monitors;
         services.appName = kAppName;
         return services;
     }
@@ -167,6 +172,9 @@ int RunProgram(int argc, char** argv) {
 
     window.Start();
     if (window.ExitRequested()) return window.ExitCode();
+    DisplayWatcher displays([&window, &logic] {
+        if (!window.ExitRequested()) logic.OnDisplayChanged();
+    });
 
     // Commands from the command line, once start-up is done.
     ConsoleMessages console;

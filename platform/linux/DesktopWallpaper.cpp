@@ -8,9 +8,11 @@
 #include "platform/linux/XdgDirectories.h"
 #include "platform/linux/XdgShell.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,19 +156,27 @@ std::optional<WallpaperProblem> DesktopWallpaper::ChangeSway(const std::string& 
     // Without a plain path the change is skipped rather than risk sway
     // reading the path as something else.
     const std::string plain = absolutePath.empty() ? absolutePath : PlainPathForSway(absolutePath);
+    FinishSwayChange();
     if (!absolutePath.empty() && plain.empty()) return std::nullopt;
     return RunSteps(WallpaperSteps(DesktopKind::Sway, plain));
 }
 
+namespace {
+
+std::string SwayLinkFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (runtime != nullptr && runtime[0] == '/') ? std::string(runtime) + "/velmora"
+                                                     : HomeDirectory() + "/.cache/velmora";
+}
+
+} // namespace
+
 // sway reads its background path like a shell word; a path it could misread
 // is passed as a link with a plain name in the user's runtime (or cache)
-// directory instead. Empty when no such link can be made.
+// directory instead.
 std::string DesktopWallpaper::PlainPathForSway(const std::string& absolutePath) {
     if (!SwayNeedsPlainPath(absolutePath)) return absolutePath;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string directory = (runtime != nullptr && runtime[0] == '/')
-                                      ? std::string(runtime) + "/velmora"
-                                      : HomeDirectory() + "/.cache/velmora";
+    const std::string directory = SwayLinkFolder();
     const std::string prefix = "wallpaper-" + std::to_string(::getpid()) + "-";
     if (!CreateFolders(directory)) return std::string();
     // A name still in the folder may be the one sway shows: never taken.
@@ -177,21 +187,121 @@ std::string DesktopWallpaper::PlainPathForSway(const std::string& absolutePath) 
     } while (::lstat(link.c_str(), &existing) == 0);
     if (SwayNeedsPlainPath(link)) return std::string();
     if (::symlink(absolutePath.c_str(), link.c_str()) != 0) return std::string();
+    currentSwayLinks_.push_back(link);
+    return link;
+}
 
-    // Links of earlier changes and earlier runs go; the one just before
-    // stays, as sway may still be reading it.
+void DesktopWallpaper::FinishSwayChange() {
+    if (currentSwayLinks_.empty()) return;
+    auto kept = [this](const std::string& path) {
+        return std::find(currentSwayLinks_.begin(), currentSwayLinks_.end(), path) !=
+                   currentSwayLinks_.end() ||
+               std::find(previousSwayLinks_.begin(), previousSwayLinks_.end(), path) !=
+                   previousSwayLinks_.end();
+    };
+    // Links of earlier changes and earlier runs go.
+    const std::string directory = SwayLinkFolder();
     if (DIR* folder = ::opendir(directory.c_str())) {
         while (const dirent* entry = ::readdir(folder)) {
             const std::string name = entry->d_name;
             const std::string path = directory + "/" + name;
-            if (name.rfind("wallpaper-", 0) != 0 || path == link || path == previousSwayLink_) continue;
+            if (name.rfind("wallpaper-", 0) != 0 || kept(path)) continue;
             struct stat info {};
             if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) ::unlink(path.c_str());
         }
         ::closedir(folder);
     }
-    previousSwayLink_ = link;
-    return link;
+    previousSwayLinks_ = std::move(currentSwayLinks_);
+    currentSwayLinks_.clear();
+}
+
+void DesktopWallpaper::SetPlan(const DisplayPlan& plan) { ChangePlan(plan); }
+
+std::optional<WallpaperProblem> DesktopWallpaper::ChangePlan(const DisplayPlan& plan) {
+    if (plan.monitors.empty() || plan.picture.empty()) return Change(plan.picture);
+    const int savedErrno = errno;
+    const SessionInfo session = session_ ? *session_ : SessionInfo::FromEnvironment();
+    // The desktops' tools are started elsewhere: every path made absolute.
+    DisplayPlan absolute = plan;
+    auto makeAbsolute = [](std::string& path) {
+        if (!path.empty()) path = AbsolutePath(path);
+    };
+    makeAbsolute(absolute.picture);
+    makeAbsolute(absolute.canvas);
+    for (MonitorPicture& monitor : absolute.monitors) {
+        makeAbsolute(monitor.source);
+        makeAbsolute(monitor.rendered);
+    }
+    std::optional<WallpaperProblem> problem;
+    switch (const DesktopKind desktop = ChooseDesktop(session)) {
+    case DesktopKind::X11Root: {
+        std::vector<RootPicture> pictures;
+        for (const MonitorPicture& monitor : plan.monitors)
+            pictures.push_back({monitor.rendered, monitor.monitor.x, monitor.monitor.y});
+        if (!SetRootPictures(pictures)) {
+            problem = WallpaperProblem{};
+            problem->kind = WallpaperProblem::Kind::RootWindow;
+            problem->picture = plan.picture;
+        }
+        break;
+    }
+    case DesktopKind::Xfce:
+        problem = ChangeXfcePlan(absolute);
+        break;
+    case DesktopKind::Sway:
+        problem = ChangeSwayPlan(std::move(absolute));
+        break;
+    case DesktopKind::Lxqt:
+        problem = RunSteps(PlanSteps(desktop, absolute, LxqtModeFromSettings()));
+        break;
+    case DesktopKind::None:
+        problem = WallpaperProblem{};
+        problem->kind = WallpaperProblem::Kind::UnknownDesktop;
+        problem->desktop = session.currentDesktop;
+        break;
+    default:
+        problem = RunSteps(PlanSteps(desktop, absolute));
+        break;
+    }
+    errno = savedErrno;
+    return problem;
+}
+
+std::optional<WallpaperProblem> DesktopWallpaper::ChangeXfcePlan(const DisplayPlan& plan) {
+    const RunResult count = RunBounded(XfceWorkspaceCountCommand(), timeLimit_, true);
+    const int workspaces = count.Succeeded() ? ParseCount(count.output) : 1;
+    std::optional<WallpaperProblem> first;
+    for (const Argv& command : XfcePlanCommands(plan, workspaces)) {
+        std::optional<WallpaperProblem> problem =
+            ProblemOf(command, RunBounded(command, timeLimit_), timeLimit_);
+        if (!first) first = problem;
+    }
+    return first;
+}
+
+std::optional<WallpaperProblem> DesktopWallpaper::ChangeSwayPlan(DisplayPlan plan) {
+    // Every file a step may name gets a plain path; a monitor without one
+    // is left out rather than risk sway misreading it.
+    std::map<std::string, std::string> plainOf;
+    auto plainFor = [&](const std::string& path) {
+        auto found = plainOf.find(path);
+        if (found == plainOf.end()) found = plainOf.emplace(path, PlainPathForSway(path)).first;
+        return found->second;
+    };
+    std::vector<MonitorPicture> shown;
+    for (MonitorPicture& monitor : plan.monitors) {
+        bool plain = true;
+        for (std::string* path : {&monitor.source, &monitor.rendered}) {
+            if (path->empty()) continue;
+            *path = plainFor(*path);
+            plain = plain && !path->empty();
+        }
+        if (plain) shown.push_back(std::move(monitor));
+    }
+    plan.picture = plainFor(plan.picture);
+    plan.monitors = std::move(shown);
+    FinishSwayChange();
+    return RunSteps(PlanSteps(DesktopKind::Sway, plan));
 }
 
 } // namespace velmora::posix

@@ -1,6 +1,8 @@
 // The monitors an X server drives, by the names RandR gives its outputs.
 #pragma once
 
+#include "common/DisplayLayout.h"
+
 #include <string>
 #include <vector>
 
@@ -10,5 +12,13 @@ namespace velmora::posix {
 // `displayName` (DISPLAY when empty), in the server's order; empty when the
 // display cannot be opened or has no RandR.
 std::vector<std::string> ConnectedOutputNames(const std::string& displayName = std::string());
+
+// The active RandR monitors of `displayName` (DISPLAY when empty), each
+// named as the server names it: the output's name for a monitor of one
+// output, the given name for one set with `xrandr --setmonitor`. A server
+// older than RandR 1.5 gives its active CRTCs instead, named by their first
+// output. Ordered by left edge, then top edge; empty when the display
+// cannot be opened or has no RandR.
+std::vector<Monitor> RandrMonitors(const std::string& displayName = std::string());
 
 } // namespace velmora::posix

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace velmora::posix {
 
@@ -127,10 +128,60 @@ std::string GVariantStringLiteral(const std::string& text) {
     return literal;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at `text[at]` and its length; a byte
+// that starts no valid sequence is one unit of U+FFFD.
+std::pair<unsigned, std::size_t> DecodeUtf8(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    unsigned code = 0, lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1Fu, lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0Fu, lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07u, lowest = 0x10000;
+    } else {
+        return {0xFFFD, 1};
+    }
+    if (at + length > text.size()) return {0xFFFD, 1};
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0xFFFD, 1};
+    return {code, length};
+}
+
+void AppendUnicodeEscape(std::string& out, unsigned unit) {
+    static const char hex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 15];
+}
+
+} // namespace
+
 std::string JavaScriptStringLiteral(const std::string& text) {
     static const char hex[] = "0123456789abcdef";
     std::string literal = "\"";
-    for (unsigned char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x80) {
+            // Outside ASCII every character is escaped (as UTF-16 units):
+            // the script stays ASCII, and the line separators cannot end it.
+            const auto [code, length] = DecodeUtf8(text, at);
+            at += length;
+            if (code >= 0x10000) {
+                AppendUnicodeEscape(literal, 0xD800 + ((code - 0x10000) >> 10));
+                AppendUnicodeEscape(literal, 0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                AppendUnicodeEscape(literal, code);
+            }
+            continue;
+        }
+        ++at;
         if (c == '"' || c == '\\') {
             literal += '\\';
             literal += static_cast<char>(c);
@@ -266,6 +317,263 @@ std::string LxqtWallpaperMode(const std::string& settingsText) {
         if (mode == drawn) return mode;
     }
     return "stretch";
+}
+
+namespace {
+
+// Each desktop's word for a placement; `desktop` has none (the desktop's
+// own mode stays), except where a mode must be named.
+const char* GnomeOption(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return "centered";
+    case Placement::Tile:
+        return "wallpaper";
+    case Placement::Stretch:
+        return "stretched";
+    case Placement::Fit:
+        return "scaled";
+    case Placement::Fill:
+        return "zoom";
+    case Placement::Desktop:
+        break;
+    }
+    return nullptr;
+}
+
+int XfceStyle(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return 1;
+    case Placement::Tile:
+        return 2;
+    case Placement::Stretch:
+        return 3;
+    case Placement::Fit:
+        return 4;
+    case Placement::Fill:
+        return 5;
+    case Placement::Desktop:
+        break;
+    }
+    return -1;
+}
+
+int PlasmaFillMode(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return 6;
+    case Placement::Tile:
+        return 3;
+    case Placement::Stretch:
+        return 0;
+    case Placement::Fit:
+        return 1;
+    case Placement::Fill:
+        return 2;
+    case Placement::Desktop:
+        break;
+    }
+    return -1;
+}
+
+// sway has no mode of its own to keep: `desktop` is its usual fill.
+const char* SwayMode(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return "center";
+    case Placement::Tile:
+        return "tile";
+    case Placement::Stretch:
+        return "stretch";
+    case Placement::Fit:
+        return "fit";
+    case Placement::Fill:
+    case Placement::Desktop:
+        break;
+    }
+    return "fill";
+}
+
+const char* LxdeMode(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return "center";
+    case Placement::Tile:
+        return "tile";
+    case Placement::Stretch:
+        return "stretch";
+    case Placement::Fit:
+        return "fit";
+    case Placement::Fill:
+        return "crop";
+    case Placement::Desktop:
+        break;
+    }
+    return nullptr;
+}
+
+const char* LxqtMode(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return "center";
+    case Placement::Tile:
+        return "tile";
+    case Placement::Stretch:
+        return "stretch";
+    case Placement::Fit:
+        return "fit";
+    case Placement::Fill:
+        return "zoom";
+    case Placement::Desktop:
+        break;
+    }
+    return nullptr;
+}
+
+// The one picture a single-picture desktop shows, and its mode word (null:
+// leave the mode): the chosen picture with the placement when every
+// monitor shows it, else the composed canvas across all monitors.
+struct WholeDesktop {
+    std::string file;
+    bool spanned = false;
+};
+WholeDesktop WholeDesktopPicture(const DisplayPlan& plan) {
+    if (plan.mode == MonitorMode::Same || plan.canvas.empty()) return {plan.picture, false};
+    return {plan.canvas, true};
+}
+
+// A name that can stand as one word of a sway command or one part of an
+// xfconf property path.
+bool PlainName(const std::string& name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.' || c == ':' || c >= 0x80;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::vector<Argv> PlasmaScriptCommands(const std::string& script) {
+    return {{"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell", "--type=method_call",
+             "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", "string:" + script},
+            {"qdbus6", "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script},
+            {"qdbus", "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script}};
+}
+
+} // namespace
+
+MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor) {
+    if (plan.mode == MonitorMode::Span && !monitor.rendered.empty()) return {monitor.rendered, true};
+    return {monitor.source.empty() ? plan.picture : monitor.source, false};
+}
+
+std::vector<CommandStep> PlanSteps(DesktopKind desktop, const DisplayPlan& plan,
+                                   const std::string& lxqtMode) {
+    const WholeDesktop whole = WholeDesktopPicture(plan);
+    const char* gnomeOption = whole.spanned ? "spanned" : GnomeOption(plan.placement);
+    auto withOptions = [&](const char* schema, std::vector<CommandStep> pictureSteps) {
+        std::vector<CommandStep> steps;
+        if (gnomeOption != nullptr)
+            steps.push_back(Only(GsettingsSet(schema, "picture-options", gnomeOption)));
+        for (CommandStep& step : pictureSteps) steps.push_back(std::move(step));
+        return steps;
+    };
+    switch (desktop) {
+    case DesktopKind::Gnome:
+    case DesktopKind::Cinnamon:
+    case DesktopKind::Mate: {
+        std::vector<CommandStep> pictureSteps = WallpaperSteps(desktop, whole.file);
+        const char* schema = desktop == DesktopKind::Gnome      ? "org.gnome.desktop.background"
+                             : desktop == DesktopKind::Cinnamon ? "org.cinnamon.desktop.background"
+                                                                : "org.mate.background";
+        return withOptions(schema, std::move(pictureSteps));
+    }
+    case DesktopKind::Lxde: {
+        Argv command = {"pcmanfm", "--set-wallpaper", whole.file};
+        const char* mode = whole.spanned ? "screen" : LxdeMode(plan.placement);
+        if (mode != nullptr) command.push_back(std::string("--wallpaper-mode=") + mode);
+        return {Only(std::move(command))};
+    }
+    case DesktopKind::Lxqt: {
+        const char* mode = whole.spanned ? "stretch" : LxqtMode(plan.placement);
+        return {Only({"pcmanfm-qt", "--set-wallpaper", whole.file,
+                      "--wallpaper-mode=" + (mode != nullptr ? std::string(mode) : lxqtMode)})};
+    }
+    case DesktopKind::Sway: {
+        std::vector<CommandStep> steps;
+        for (const MonitorPicture& monitor : plan.monitors) {
+            if (!PlainName(monitor.monitor.name)) continue;
+            const MonitorShows shows = PictureForMonitor(plan, monitor);
+            steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", shows.file,
+                                  shows.rendered ? "stretch" : SwayMode(plan.placement)}));
+        }
+        return steps;
+    }
+    case DesktopKind::Kde:
+        return {CommandStep{PlasmaScriptCommands(PlasmaPlanScript(plan))}};
+    case DesktopKind::Xfce:
+    case DesktopKind::X11Root:
+    case DesktopKind::None:
+        break;
+    }
+    return {};
+}
+
+std::string PlasmaPlanScript(const DisplayPlan& plan) {
+    std::string pictures;
+    for (const MonitorPicture& monitor : plan.monitors) {
+        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        const Monitor& m = monitor.monitor;
+        pictures += "    {x: " + std::to_string(m.x) + ", y: " + std::to_string(m.y) +
+                    ", w: " + std::to_string(m.width) + ", h: " + std::to_string(m.height) +
+                    ", image: " + JavaScriptStringLiteral(FileUri(shows.file)) +
+                    ", mode: " + std::to_string(shows.rendered ? 0 : PlasmaFillMode(plan.placement)) + "},\n";
+    }
+    return "var pictures = [\n" + pictures +
+           "];\n"
+           "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var d = all[i];\n"
+           "    if (d.screen < 0) continue;\n"
+           "    var g = screenGeometry(d.screen);\n"
+           "    var best = null, bestDistance = 0;\n"
+           "    for (var j = 0; j < pictures.length; j++) {\n"
+           "        var p = pictures[j];\n"
+           "        var distance = Math.abs(p.x - g.x) + Math.abs(p.y - g.y);\n"
+           "        if (p.x == g.x && p.y == g.y && p.w == g.width && p.h == g.height) distance = -1;\n"
+           "        if (best === null || distance < bestDistance) {\n"
+           "            best = p;\n"
+           "            bestDistance = distance;\n"
+           "        }\n"
+           "    }\n"
+           "    if (best === null) continue;\n"
+           "    d.wallpaperPlugin = \"org.kde.image\";\n"
+           "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+           "    d.writeConfig(\"Image\", best.image);\n"
+           "    if (best.mode >= 0) d.writeConfig(\"FillMode\", best.mode);\n"
+           "}\n";
+}
+
+std::vector<Argv> XfcePlanCommands(const DisplayPlan& plan, int workspaceCount) {
+    std::vector<Argv> commands;
+    for (const MonitorPicture& monitor : plan.monitors) {
+        if (!PlainName(monitor.monitor.name)) continue;
+        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        const int style = shows.rendered ? XfceStyle(Placement::Stretch) : XfceStyle(plan.placement);
+        const std::string folder = XfceMonitorFolder(monitor.monitor.name);
+        for (int workspace = 0; workspace < std::max(workspaceCount, 1); ++workspace) {
+            const std::string prefix = folder + "/workspace" + std::to_string(workspace);
+            commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", prefix + "/last-image", "-n",
+                                "-t", "string", "-s", shows.file});
+            if (style >= 0) {
+                commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", prefix + "/image-style",
+                                    "-n", "-t", "int", "-s", std::to_string(style)});
+            }
+        }
+    }
+    return commands;
 }
 
 bool SwayNeedsPlainPath(const std::string& absolutePath) {

@@ -3,6 +3,7 @@
 // DesktopWallpaper.
 #pragma once
 
+#include "common/DisplayLayout.h"
 #include "platform/linux/ChildProcess.h"
 
 #include <string>
@@ -46,7 +47,9 @@ std::string FileUri(const std::string& absolutePath);
 // parses its value argument.
 std::string GVariantStringLiteral(const std::string& text);
 
-// `text` as a JavaScript string literal in double quotes.
+// `text` as a JavaScript string literal in double quotes: quotes,
+// backslashes, control characters, '<', '>' and the line separators U+2028
+// and U+2029 escaped, so that no text can end the literal or the line.
 std::string JavaScriptStringLiteral(const std::string& text);
 
 // One step of a wallpaper change: its alternatives are tried in order until
@@ -91,6 +94,44 @@ Argv XfceWorkspaceCountCommand();
 // `workspaceCount` (at least workspace 0).
 std::vector<Argv> XfceCreateCommands(const std::vector<std::string>& monitorFolders, int workspaceCount,
                                      const std::string& absolutePath);
+
+// ------------------------------------------------ placements and monitors
+//
+// A plan (see DisplayPlan) shows, on the desktops that keep a picture per
+// monitor (Xfce, Plasma, sway), each monitor's list entry with the desktop's
+// own mode for the placement, or, for a span, each monitor's rendered part
+// stretched over it (rendered at the monitor's size, it shows 1:1). The
+// desktops that keep one picture (GNOME, Cinnamon, MATE, LXDE, LXQt) get the
+// chosen picture with their mode for the placement when every monitor shows
+// it, else the composed canvas spanned over all monitors. The placement
+// `desktop` leaves the desktop's mode as it is.
+
+// The steps that show `plan` on GNOME, Cinnamon, MATE, Plasma, LXDE, LXQt and
+// sway (none for the others). Every path in `plan` is absolute; sway's are
+// plain (see SwayNeedsPlainPath), and outputs whose names sway could misread
+// are left out. `lxqtMode` is LXQt's mode for the placement `desktop`.
+std::vector<CommandStep> PlanSteps(DesktopKind desktop, const DisplayPlan& plan,
+                                   const std::string& lxqtMode = "stretch");
+
+// The picture a monitor of a per-monitor desktop shows for `plan`, and
+// whether it is the rendered part (shown stretched) or the list entry (shown
+// with the placement's mode).
+struct MonitorShows {
+    std::string file;
+    bool rendered = false;
+};
+MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor);
+
+// Plasma's script that gives each desktop containment the picture of the
+// plan's monitor whose geometry matches its screen (the monitor with the
+// nearest top-left corner when none matches exactly), with its fill mode.
+std::string PlasmaPlanScript(const DisplayPlan& plan);
+
+// The xfconf-query commands that show `plan` on Xfce: for each monitor of
+// the plan and each workspace up to `workspaceCount` (at least one), its
+// ".../workspaceN/last-image" and, unless the placement is `desktop`,
+// ".../workspaceN/image-style", created when missing.
+std::vector<Argv> XfcePlanCommands(const DisplayPlan& plan, int workspaceCount);
 
 // True when sway's command parser (which splits on blanks and expands words
 // like a shell) could misread `absolutePath`; such a path is handed to

@@ -2,8 +2,11 @@
 
 namespace velmora::posix {
 
-WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem)
-    : change_(std::move(change)), onFirstProblem_(std::move(onFirstProblem)), worker_([this] { Work(); }) {}
+WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange)
+    : change_(std::move(change)),
+      onFirstProblem_(std::move(onFirstProblem)),
+      planChange_(std::move(planChange)),
+      worker_([this] { Work(); }) {}
 
 WallpaperQueue::~WallpaperQueue() {
     {
@@ -17,7 +20,15 @@ WallpaperQueue::~WallpaperQueue() {
 void WallpaperQueue::Set(const std::string& path) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.push_back(path);
+        waiting_.push_back({path, std::nullopt});
+    }
+    wake_.notify_one();
+}
+
+void WallpaperQueue::SetPlan(const DisplayPlan& plan) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_.push_back({plan.picture, plan});
     }
     wake_.notify_one();
 }
@@ -32,12 +43,13 @@ void WallpaperQueue::Work() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (waiting_.empty()) return; // stopping, and nothing left to do
-        const std::string path = std::move(waiting_.front());
+        const Request request = std::move(waiting_.front());
         waiting_.pop_front();
         running_ = true;
         lock.unlock();
 
-        const std::optional<WallpaperProblem> problem = change_(path);
+        const std::optional<WallpaperProblem> problem =
+            request.plan && planChange_ ? planChange_(*request.plan) : change_(request.path);
 
         lock.lock();
         const bool tell = problem && !problemTold_;

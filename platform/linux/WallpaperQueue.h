@@ -21,11 +21,14 @@ class WallpaperQueue final : public WallpaperSetter {
 public:
     // Makes one change; nothing when it worked, else what failed.
     using Change = std::function<std::optional<WallpaperProblem>(const std::string& path)>;
+    // Shows one plan; outcome as for Change.
+    using PlanChange = std::function<std::optional<WallpaperProblem>(const DisplayPlan& plan)>;
     // Told about the first problem of this queue's life, on the worker
     // thread; later problems are not told again.
     using ProblemHandler = std::function<void(const WallpaperProblem& problem)>;
 
-    WallpaperQueue(Change change, ProblemHandler onFirstProblem);
+    // Without `planChange` a plan is shown as the change to its picture.
+    WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange = nullptr);
     // Finishes the changes asked for so far (each is bounded in time), then
     // ends the worker.
     ~WallpaperQueue() override;
@@ -35,6 +38,8 @@ public:
     // Queues the change and returns at once. Changes run one at a time in
     // the order asked; one asked for while another runs waits for it.
     void Set(const std::string& path) override;
+    // Queues the plan as Set queues a change.
+    void SetPlan(const DisplayPlan& plan) override;
 
     // Returns once every change asked for so far has been made.
     void WaitUntilIdle();
@@ -42,12 +47,19 @@ public:
 private:
     void Work();
 
+    // One change asked for: a plan, or else the path.
+    struct Request {
+        std::string path;
+        std::optional<DisplayPlan> plan;
+    };
+
     Change change_;
     ProblemHandler onFirstProblem_;
+    PlanChange planChange_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<std::string> waiting_;
+    std::deque<Request> waiting_;
     bool running_ = false; // a change is being made
     bool stopping_ = false;
     bool problemTold_ = false;

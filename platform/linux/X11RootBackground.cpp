@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -102,8 +103,8 @@ unsigned long IntoMask(unsigned value, unsigned long mask) {
 }
 
 // Draws `rgb` (width x height) at (x, y) of `target`.
-void PutRgb(Display* display, Visual* visual, int depth, Drawable target, GC gc,
-            const std::vector<std::uint8_t>& rgb, int width, int height, int x, int y) {
+void PutRgb(Display* display, Visual* visual, int depth, Drawable target, GC gc, const std::uint8_t* rgb,
+            int width, int height, int x, int y) {
     XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (image == nullptr) return;
@@ -113,7 +114,7 @@ void PutRgb(Display* display, Visual* visual, int depth, Drawable target, GC gc,
                         blueMask = visual->blue_mask;
     const bool fast = image->bits_per_pixel == 32;
     for (int row = 0; row < height; ++row) {
-        const std::uint8_t* source = rgb.data() + static_cast<std::size_t>(row) * width * 3;
+        const std::uint8_t* source = rgb + static_cast<std::size_t>(row) * width * 3;
         auto* line = reinterpret_cast<unsigned char*>(image->data) +
                      static_cast<std::size_t>(row) * image->bytes_per_line;
         for (int column = 0; column < width; ++column, source += 3) {
@@ -167,17 +168,23 @@ void ReleasePreviousPixmap(Display* display, Window root, Atom rootPixmap, Atom 
     if (current != None && current == esetroot) XKillClient(display, current);
 }
 
-} // namespace
+// Where a new root pixmap is being drawn.
+struct PaintTarget {
+    Display* display;
+    Window root;
+    Visual* visual;
+    int depth;
+    Pixmap pixmap;
+    GC gc;
+    int screenWidth;
+    int screenHeight;
+};
 
-bool SetRootBackground(const std::string& path, const std::string& displayName) {
-    std::int32_t width = 0, height = 0;
-    PixelBlock pixels;
-    if (!path.empty()) {
-        BmpCodec codec;
-        pixels = codec.Read(path, width, height);
-        if (!pixels || width <= 0 || height <= 0) return false;
-    }
-
+// Makes a new pixmap of the screen's size, black, with what `draw` puts on
+// it, the root window's background, and publishes it; an empty `draw`
+// removes the background picture instead. False when the display cannot be
+// opened or the server refused; the root window is then left as it was.
+bool ReplaceRootPixmap(const std::string& displayName, const std::function<void(const PaintTarget&)>& draw) {
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return false;
     bool ok = false;
@@ -188,7 +195,7 @@ bool SetRootBackground(const std::string& path, const std::string& displayName) 
         const Atom rootPixmap = XInternAtom(display, "_XROOTPMAP_ID", False);
         const Atom esetrootPixmap = XInternAtom(display, "ESETROOT_PMAP_ID", False);
 
-        if (path.empty()) {
+        if (!draw) {
             ReleasePreviousPixmap(display, root, rootPixmap, esetrootPixmap);
             trap.Ignore(display);
             XDeleteProperty(display, root, rootPixmap);
@@ -208,14 +215,7 @@ bool SetRootBackground(const std::string& path, const std::string& displayName) 
             XFillRectangle(display, pixmap, gc, 0, 0, static_cast<unsigned>(screenWidth),
                            static_cast<unsigned>(screenHeight));
             if (!trap.Failed(display)) {
-                for (const Area& area : MonitorAreas(display, root, screenWidth, screenHeight)) {
-                    std::vector<std::uint8_t> scaled =
-                        ScaleToCover(pixels.get(), width, height, area.width, area.height);
-                    if (!scaled.empty()) {
-                        PutRgb(display, visual, depth, pixmap, gc, scaled, area.width, area.height, area.x,
-                               area.y);
-                    }
-                }
+                draw(PaintTarget{display, root, visual, depth, pixmap, gc, screenWidth, screenHeight});
             }
             XFreeGC(display, gc);
             if (trap.Failed(display)) {
@@ -238,6 +238,52 @@ bool SetRootBackground(const std::string& path, const std::string& displayName) 
     }
     XCloseDisplay(display);
     return ok;
+}
+
+} // namespace
+
+bool SetRootBackground(const std::string& path, const std::string& displayName) {
+    if (path.empty()) return ReplaceRootPixmap(displayName, nullptr);
+    std::int32_t width = 0, height = 0;
+    BmpCodec codec;
+    const PixelBlock pixels = codec.Read(path, width, height);
+    if (!pixels || width <= 0 || height <= 0) return false;
+    return ReplaceRootPixmap(displayName, [&](const PaintTarget& target) {
+        for (const Area& area :
+             MonitorAreas(target.display, target.root, target.screenWidth, target.screenHeight)) {
+            std::vector<std::uint8_t> scaled =
+                ScaleToCover(pixels.get(), width, height, area.width, area.height);
+            if (!scaled.empty()) {
+                PutRgb(target.display, target.visual, target.depth, target.pixmap, target.gc, scaled.data(),
+                       area.width, area.height, area.x, area.y);
+            }
+        }
+    });
+}
+
+bool SetRootPictures(const std::vector<RootPicture>& pictures, const std::string& displayName) {
+    struct Loaded {
+        PixelBlock pixels;
+        std::int32_t width = 0, height = 0;
+        int x = 0, y = 0;
+    };
+    std::vector<Loaded> loaded;
+    for (const RootPicture& picture : pictures) {
+        Loaded one;
+        BmpCodec codec;
+        one.pixels = codec.Read(picture.path, one.width, one.height);
+        if (!one.pixels || one.width <= 0 || one.height <= 0) return false;
+        one.x = picture.x;
+        one.y = picture.y;
+        loaded.push_back(std::move(one));
+    }
+    if (loaded.empty()) return false;
+    return ReplaceRootPixmap(displayName, [&](const PaintTarget& target) {
+        for (const Loaded& one : loaded) {
+            PutRgb(target.display, target.visual, target.depth, target.pixmap, target.gc, one.pixels.get(),
+                   one.width, one.height, one.x, one.y);
+        }
+    });
 }
 
 } // namespace velmora::posix

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmora::posix {
 
@@ -15,5 +16,21 @@ namespace velmora::posix {
 // False when the display cannot be opened, the picture cannot be read or
 // the server refused; the root window is then left as it was.
 bool SetRootBackground(const std::string& path, const std::string& displayName = std::string());
+
+// A picture drawn at its own size with its top-left corner at (x, y) of the
+// root window.
+struct RootPicture {
+    std::string path;
+    int x = 0;
+    int y = 0;
+};
+
+// Like SetRootBackground, but draws each of `pictures` (BMP files) as it is
+// where it says, on black, the later ones over the earlier ones; what lies
+// outside the screen is cut off. False, with the root window left as it was,
+// when any picture cannot be read (or there is none), the display cannot be
+// opened or the server refused.
+bool SetRootPictures(const std::vector<RootPicture>& pictures,
+                     const std::string& displayName = std::string());
 
 } // namespace velmora::posix

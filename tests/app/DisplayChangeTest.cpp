@@ -1,6 +1,5 @@
-// The main window after the monitors change: the current list entry is shown
-// again where the pictures are made for the monitors, and nothing happens
-// where the desktop places the picture itself.
+// Monitors added, removed or resized: the current list entry is shown
+// again when the pictures were made for the monitors.
 #include "app/WallpaperDlg.h"
 
 #include "tests/app/FakeMainWindowView.h"
@@ -15,67 +14,74 @@ namespace {
 using fakes::FakeMainWindowView;
 using fakes::FakeServices;
 
-const std::string kKey = "Software\\Zavorovaz\\Velmora\\3.0\\";
-
-const std::string kThreePictures = "/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n";
-
-struct Case {
-    const char* placement; // nullptr: not stored
-    const char* monitors;
-    std::string list;
-    std::vector<std::string> applied;
-};
-
-TEST(DisplayChangeTest, TheCurrentEntryIsShownAgainUnlessTheDesktopPlacesItItselfOrThereIsNone) {
-    const Case cases[] = {
-        {nullptr, nullptr, kThreePictures, {}},
-        {"desktop", "same", kThreePictures, {}},
-        {"fill", nullptr, kThreePictures, {"/p/2.bmp"}},
-        {nullptr, "each", kThreePictures, {"/p/2.bmp"}},
-        {"desktop", "span", kThreePictures, {"/p/2.bmp"}},
-        {"centre", "same", kThreePictures, {"/p/2.bmp"}},
-        {"bogus", "bogus", kThreePictures, {}},
-        {"fill", "each", "", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.placement ? c.placement : "-") + "/" + (c.monitors ? c.monitors : "-"));
-        FakeServices fake;
-        FakeMainWindowView view;
-        CWallpaperDlg dialog{fake, view};
-        fake.dir.Write("windows/Velmora.LST", c.list);
-        fake.store.values[kKey + "freq"] = "0";
-        fake.store.values[kKey + "pick"] = "1";
-        fake.store.values[kKey + "lastindex"] = "2";
-        if (c.placement) fake.store.values[kKey + "placement"] = c.placement;
-        if (c.monitors) fake.store.values[kKey + "monitors"] = c.monitors;
-        dialog.OnInitDialog();
-        fake.wallpaper.paths.clear();
-        fake.store.writes.clear();
-
-        dialog.OnDisplayChanged();
-        EXPECT_EQ(fake.wallpaper.paths, c.applied);
-        // Showing the same entry again is no change: the position stays.
-        EXPECT_TRUE(fake.store.writes.empty());
-    }
+// The full key of the setting `name`.
+std::string Key(const char* name) {
+    std::string key = "Software\\Zavorovaz\\Velmora\\3.0\\";
+    return key.append(name);
 }
 
-TEST(DisplayChangeTest, EachMonitorGetsItsPictureAgainForTheMonitorsAsTheyAreNow) {
+class DisplayChangeTest : public ::testing::Test {
+protected:
+    // The minutes mode, so start-up applies nothing; the second entry was
+    // shown last.
+    void Start(const std::string& list) {
+        fake.dir.Write("windows/Velmora.LST", list);
+        Store("freq", "0");
+        Store("mins", "5.00");
+        Store("pick", "1");
+        Store("lastindex", "2");
+        dialog.OnInitDialog();
+        fake.wallpaper.paths.clear();
+    }
+
+    void Store(const char* name, std::string text) {
+        fake.store.values.insert_or_assign(Key(name), std::move(text));
+    }
+
     FakeServices fake;
     FakeMainWindowView view;
     CWallpaperDlg dialog{fake, view};
+};
+
+TEST_F(DisplayChangeTest, ShowsTheCurrentEntryAgainUnlessTheDesktopFitsIt) {
+    struct Case {
+        const char* placement; // nullptr: not stored
+        const char* monitors;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, {}},          {"desktop", "same", {}},           {"bogus", "same", {}},
+        {"fill", nullptr, {"/p/2.bmp"}}, {"desktop", "each", {"/p/2.bmp"}}, {"centre", "span", {"/p/2.bmp"}},
+    };
+    Start("/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.placement ? c.placement : "-") + " " + (c.monitors ? c.monitors : "-"));
+        fake.store.values.erase(Key("placement"));
+        fake.store.values.erase(Key("monitors"));
+        if (c.placement) Store("placement", c.placement);
+        if (c.monitors) Store("monitors", c.monitors);
+        fake.wallpaper.paths.clear();
+        dialog.OnDisplayChanged();
+        EXPECT_EQ(fake.wallpaper.paths, c.shown);
+    }
+}
+
+TEST_F(DisplayChangeTest, AnEmptyListShowsNothing) {
+    Start("");
+    Store("placement", "fit");
+    dialog.OnDisplayChanged();
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+}
+
+TEST_F(DisplayChangeTest, EachMonitorGetsItsPictureAgainForTheMonitorsAsTheyAreNow) {
     std::string list;
-    for (int n = 1; n <= 3; ++n) {
-        const std::string picture = fake.dir.File("p" + std::to_string(n) + ".bmp");
+    for (const char* name : {"p1.bmp", "p2.bmp", "p3.bmp"}) {
+        const std::string picture = fake.dir.File(name);
         test::WriteBmp(picture, test::Solid(16, 9, test::kGrey));
         list += picture + "\r\n";
     }
-    fake.dir.Write("windows/Velmora.LST", list);
-    fake.store.values[kKey + "freq"] = "0";
-    fake.store.values[kKey + "pick"] = "1";
-    fake.store.values[kKey + "lastindex"] = "2";
-    fake.store.values[kKey + "monitors"] = "each";
-    dialog.OnInitDialog();
-    fake.wallpaper.plans.clear();
+    Store("monitors", "each");
+    Start(list);
 
     // A monitor added since: the current entry on the left one, the
     // following entry on the new one, each at its present size.

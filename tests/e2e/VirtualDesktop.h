@@ -29,8 +29,13 @@ public:
     VirtualDesktop(const VirtualDesktop&) = delete;
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
 
+    // The size of the screen Start makes (800 x 600 unless set before).
+    void SetScreenSize(int width, int height) {
+        screenSize_ = QStringLiteral("%1x%2x24").arg(width).arg(height);
+    }
     // Starts the X server (and a tray host when `withTray`). False with
-    // `error` set when it could not.
+    // `error` set when it could not. The server keeps its state (monitors
+    // set with xrandr, say) when its last client leaves.
     bool Start(bool withTray, QString& error);
 
     // The environment for programs on this desktop: its DISPLAY, private
@@ -76,6 +81,7 @@ private:
     fakes::TempDir dir_;
     QProcessEnvironment environment_;
     int display_ = -1;
+    QString screenSize_ = QStringLiteral("800x600x24");
     QProcess server_;
     QProcess tray_;
 };

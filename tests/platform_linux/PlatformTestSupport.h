@@ -3,11 +3,37 @@
 // bytes come from the shared fakes::TempDir.
 #pragma once
 
+#include "common/DisplayLayout.h"
 #include "tests/support/TempDir.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace velmora {
+
+// Monitors compared and printed whole in the tests.
+inline bool operator==(const Monitor& a, const Monitor& b) {
+    return a.name == b.name && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+inline std::ostream& operator<<(std::ostream& out, const Monitor& m) {
+    return out << m.name << " " << m.width << "x" << m.height << "+" << m.x << "+" << m.y;
+}
+
+namespace test {
+
+// What `monitor` shows in a plan.
+inline MonitorPicture Shown(Monitor monitor, std::string source, std::string rendered) {
+    MonitorPicture picture;
+    picture.monitor = std::move(monitor);
+    picture.source = std::move(source);
+    picture.rendered = std::move(rendered);
+    return picture;
+}
+
+} // namespace test
+} // namespace velmora
 
 namespace velmora::test {
 
