@@ -129,6 +129,9 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HELP:
         logic_->OnHelpInfo();
         return TRUE;
+    case WM_DISPLAYCHANGE:
+        logic_->OnDisplayChanged();
+        return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return TRUE;

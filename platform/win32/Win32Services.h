@@ -3,7 +3,9 @@
 #pragma once
 
 #include "common/Services.h"
+#include "platform/win32/DisplayWallpaper.h"
 #include "platform/win32/RegistryStore.h"
+#include "platform/win32/Win32Monitors.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Session.h"
@@ -32,7 +34,8 @@ private:
     RegistryStore store_;
     WindowsPaths paths_;
     Win32Clock clock_;
-    DesktopWallpaper wallpaper_;
+    DisplayWallpaper wallpaper_;
+    Win32Monitors monitors_;
     ShellCommands shell_;
     ShellLinkFiles links_;
     Services services_;

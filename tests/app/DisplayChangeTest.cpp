@@ -3,6 +3,7 @@
 #include "app/WallpaperDlg.h"
 
 #include "tests/app/FakeMainWindowView.h"
+#include "tests/layout/LayoutPictures.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,31 @@ TEST_F(DisplayChangeTest, AnEmptyListShowsNothing) {
     Store("placement", "fit");
     dialog.OnDisplayChanged();
     EXPECT_TRUE(fake.wallpaper.paths.empty());
+}
+
+TEST_F(DisplayChangeTest, EachMonitorGetsItsPictureAgainForTheMonitorsAsTheyAreNow) {
+    std::string list;
+    for (const char* name : {"p1.bmp", "p2.bmp", "p3.bmp"}) {
+        const std::string picture = fake.dir.File(name);
+        test::WriteBmp(picture, test::Solid(16, 9, test::kGrey));
+        list += picture + "\r\n";
+    }
+    Store("monitors", "each");
+    Start(list);
+
+    // A monitor added since: the current entry on the left one, the
+    // following entry on the new one, each at its present size.
+    fake.monitors.monitors = {{"DP-1", 0, 0, 64, 36}, {"HDMI-1", 64, 0, 32, 24}};
+    dialog.OnDisplayChanged();
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    const DisplayPlan& plan = fake.wallpaper.plans[0];
+    EXPECT_EQ(plan.picture, fake.dir.File("p2.bmp"));
+    ASSERT_EQ(plan.monitors.size(), 2u);
+    EXPECT_EQ(plan.monitors[0].monitor.name, "DP-1");
+    EXPECT_EQ(plan.monitors[0].source, fake.dir.File("p2.bmp"));
+    EXPECT_EQ(plan.monitors[1].monitor.name, "HDMI-1");
+    EXPECT_EQ(plan.monitors[1].source, fake.dir.File("p3.bmp"));
+    EXPECT_EQ(test::ReadBmp(plan.monitors[1].rendered).width, 32);
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# End-to-end test of velmora.exe's placement and monitor modes under 64-bit
+# Wine on a private X server. Wine has one monitor and no per-monitor
+# wallpaper object, so a plan reaches the desktop as one composed canvas
+# tiled from the screen's origin: with "fit" and "each" a 400 x 200 picture
+# fills the 800 x 600 desktop's width with black bands above and below. When
+# the monitors change, the picture is rendered and shown again; with the
+# defaults the desktop is left to itself.
+#
+#   display-change-test.sh VELMORA_EXE SEND_DISPLAY_CHANGE_EXE WORK_DIR
+set -euo pipefail
+exe="$(readlink -f "$1")"
+sender="$(readlink -f "$2")"
+work="$(readlink -f "$3")"
+for tool in Xvfb import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+export WINELOADER=/usr/lib/wine/wine64
+export WINESERVER=/usr/lib/wine/wineserver64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDEBUG=-all
+export WINEARCH=win64
+wine() { "$WINELOADER" "$@"; }
+
+pids=()
+cleanup() {
+  [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb_pid <&3
+pids+=("$xvfb_pid")
+read -r display <&3
+export DISPLAY=":$display"
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$work/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# The colour at (x, y) of the virtual desktop as "r,g,b".
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
+}
+
+key='HKLM\Software\Zavorovaz\Velmora\3.0'
+setting() { wine reg add "$key\\$1" /ve /d "$2" /f >/dev/null 2>&1; }
+read_setting() { wine reg query "$key\\$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'; }
+desktop_value() {
+  wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'
+}
+
+# A fresh prefix with an 800 x 600 virtual desktop, one red 400 x 200
+# picture in the list and the change set to "each run"; the display
+# settings as given ("-" leaves one unset). velmora starts and has shown
+# the picture when this returns.
+start() {
+  export WINEPREFIX="$work/$1"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  wine wineboot --init >/dev/null 2>&1
+  "$WINESERVER" -w
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1
+  mkdir -p "$WINEPREFIX/drive_c/pics"
+  convert -size 400x200 xc:red -type TrueColor "BMP3:$WINEPREFIX/drive_c/pics/red.bmp"
+  printf 'C:\\pics\\red.bmp\r\n' > "$WINEPREFIX/drive_c/windows/Velmora.LST"
+  setting freq 2
+  setting pick 1
+  setting mins 5
+  setting lastindex 0
+  [ "$2" = - ] || setting placement "$2"
+  [ "$3" = - ] || setting monitors "$3"
+  "$WINESERVER" -w
+  wine "$exe" &
+  pids+=("$!")
+  for _ in $(seq 1 30); do
+    [ "$(read_setting lastindex)" = 1 ] && break
+    sleep 1
+  done
+  [ "$(read_setting lastindex)" = 1 ] || fail "$1: velmora did not change the picture"
+  sleep 3 # the window hides half a second after start-up
+}
+
+# Fit on each monitor: the composed canvas, tiled.
+start fit fit each
+[ "$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper)" = 0/1 ] ||
+  fail "fit: the style values are $(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper), not 0/1"
+case "$(desktop_value Wallpaper)" in
+  *'\Velmora\velmora-'*-canvas.bmp) ;;
+  *) fail "fit: the wallpaper is $(desktop_value Wallpaper), not a canvas in the cache folder" ;;
+esac
+expect_fit() {
+  for point in "400 300" "20 120" "780 470"; do
+    # shellcheck disable=SC2086
+    [ "$(pixel $point)" = "255,0,0" ] || fail "$1: pixel ($point) is $(pixel $point), not the picture"
+  done
+  for point in "400 50" "20 20" "780 580"; do
+    # shellcheck disable=SC2086
+    [ "$(pixel $point)" = "0,0,0" ] || fail "$1: pixel ($point) is $(pixel $point), not black"
+  done
+}
+expect_fit "fit"
+first="$(desktop_value Wallpaper)"
+
+# The monitors change: the picture is rendered again and shown again.
+wine "$sender" || fail "the display change found no velmora window"
+sleep 2
+expect_fit "fit after the display change"
+[ "$(desktop_value Wallpaper)" != "$first" ] || fail "the display change showed the old canvas again"
+"$WINESERVER" -k
+
+# The defaults: the picture itself in the desktop's own way (Wine centres
+# it on the desktop's colour), and a display change leaves the desktop alone.
+start defaults - -
+[ "$(pixel 400 300)" = "255,0,0" ] || fail "defaults: pixel (400 300) is $(pixel 400 300), not the picture"
+[ "$(pixel 400 50)" != "0,0,0" ] || fail "defaults: the picture was placed by velmora"
+wine "$sender" || fail "the display change found no velmora window"
+sleep 2
+[ "$(pixel 400 300)" != "255,0,0" ] || fail "defaults: the display change showed the picture again"
+import -window root "$work/desktop.png"
+echo "PASS"
