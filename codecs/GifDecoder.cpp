@@ -419,27 +419,28 @@ struct ImageDescriptor {
 } // namespace
 
 PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height) {
+    status = {};
     if (path.empty()) {
-        status = "No Name Given";
+        status = {CodecOutcome::NoName, "No Name Given"};
         return nullptr;
     }
     InputFile file(path);
     if (!file.IsOpen()) {
-        status = "Cant open GIF :\n" + path;
+        status = {CodecOutcome::CannotOpen, "Cant open GIF :\n" + path};
         return nullptr;
     }
 
     std::uint8_t magic[6];
     if (file.Read(magic, 6) < 6) {
-        status = "Error reading GIF Magic #\n" + path;
+        status = {CodecOutcome::Truncated, "Error reading GIF Magic #\n" + path};
         return nullptr;
     }
     if (std::memcmp(magic, "GIF", 3) != 0) {
-        status = "Error, " + path + " is not a valid .GIF file";
+        status = {CodecOutcome::NotAPicture, "Error, " + path + " is not a valid .GIF file"};
         return nullptr;
     }
     if (std::memcmp(magic + 3, "87a", 3) != 0 && std::memcmp(magic + 3, "89a", 3) != 0) {
-        status = "Error, Bad GIF Version number";
+        status = {CodecOutcome::Unsupported, "Error, Bad GIF Version number"};
         return nullptr;
     }
 
@@ -447,7 +448,7 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     // give the global table, the aspect byte only a warning.
     std::uint8_t screen[7];
     if (file.Read(screen, 7) < 7) {
-        status = "Error, failed to GIF read screen descriptor.\nGiving up";
+        status = {CodecOutcome::Truncated, "Error, failed to GIF read screen descriptor.\nGiving up"};
         return nullptr;
     }
     const int screenFlags = screen[4];
@@ -455,21 +456,22 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     GifGlobalColors fresh;
     GifGlobalColors& global = kept_ != nullptr ? *kept_ : fresh;
     if ((screenFlags & 0x80) && !ReadColorMap(file, 2 << (screenFlags & 7), global)) {
-        status = "Error reading GIF colormap";
+        status = {CodecOutcome::Truncated, "Error reading GIF colormap"};
         return nullptr;
     }
-    if (aspect != 0 && aspect != 49) status = "Non-square pixels in GIF image.\nIgnoring that fact...";
+    if (aspect != 0 && aspect != 49)
+        status = {CodecOutcome::Tolerated, "Non-square pixels in GIF image.\nIgnoring that fact..."};
 
     for (;;) {
         const int c = file.Get();
         if (c < 0) {
-            status = "Unexpected EOF in GIF.\nGiving up";
+            status = {CodecOutcome::Truncated, "Unexpected EOF in GIF.\nGiving up"};
             return nullptr;
         }
         if (c == ',') break;
         if (c == '!') {
             if (file.Get() < 0) { // the extension's label
-                status = "Error on extension read.\nGiving up";
+                status = {CodecOutcome::Truncated, "Error on extension read.\nGiving up"};
                 return nullptr;
             }
             SkipExtension(file);
@@ -478,7 +480,7 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
 
     std::uint8_t bytes[9];
     if (file.Read(bytes, 9) < 9) {
-        status = "Error on dimension read\nGiving up";
+        status = {CodecOutcome::Truncated, "Error on dimension read\nGiving up"};
         return nullptr;
     }
     ImageDescriptor image;
@@ -489,12 +491,12 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     image.localTableSize = 1 << ((bytes[8] & 7) + 1);
 
     if (!PixelCountAllowed(image.width, image.height)) {
-        status = "GIF image too large.\nGiving up";
+        status = {CodecOutcome::TooLarge, "GIF image too large.\nGiving up"};
         return nullptr;
     }
     PixelBlock block = AllocatePixels(image.width, image.height);
     if (!block) {
-        status = "Out of Memory in GIFRead";
+        status = {CodecOutcome::OutOfMemory, "Out of Memory in GIFRead"};
         return nullptr;
     }
 
@@ -502,19 +504,21 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     if (image.hasLocalTable) {
         GifGlobalColors localTable;
         if (!ReadColorMap(file, image.localTableSize, localTable)) {
-            status = "Error reading GIF colormap\nGiving up";
+            status = {CodecOutcome::Truncated, "Error reading GIF colormap\nGiving up"};
             return nullptr;
         }
         result =
             ReadImage(file, block.get(), image.width, image.height, MakeLookup(localTable), image.interlaced);
-        if (result == ImageResult::NoCodeSize) status = "Error reading GIF file\nLocalColorMap\nGiving up";
+        if (result == ImageResult::NoCodeSize)
+            status = {CodecOutcome::Truncated, "Error reading GIF file\nLocalColorMap\nGiving up"};
     } else {
         result =
             ReadImage(file, block.get(), image.width, image.height, MakeLookup(global), image.interlaced);
         if (result == ImageResult::NoCodeSize)
-            status = "Error reading GIF file\nGIFScreen Colormap\nGiving up";
+            status = {CodecOutcome::Truncated, "Error reading GIF file\nGIFScreen Colormap\nGiving up"};
     }
-    if (result == ImageResult::BadCodeSize) status = "Error, LZW code size above 11 in GIF.\nGiving up";
+    if (result == ImageResult::BadCodeSize)
+        status = {CodecOutcome::Corrupt, "Error, LZW code size above 11 in GIF.\nGiving up"};
     if (result != ImageResult::Decoded) return nullptr;
 
     width = image.width;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/CodecStatus.h"
 #include "codecs/RgbImage.h"
 
 #include <array>
@@ -22,7 +23,9 @@ struct GifGlobalColors {
 // read has state of its own, so decoders may run at the same time.
 class GifDecoder {
 public:
-    std::string status = "No Error";
+    // Ok, Tolerated for a picture read despite a defect, or why the last
+    // read failed.
+    CodecStatus status;
 
     // A decoder whose reads start from an empty global colour table: a file
     // without colour tables comes out black.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 extern "C" {
 #include <jpeglib.h>
@@ -143,25 +144,31 @@ PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int
                           ReaderMessages& messages) {
     width = 0;
     height = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        messages.push_back({"JPEG :\nCan't open " + path + "\n"});
+    status = {};
+    auto fail = [&](CodecOutcome outcome, ReaderMessage message) {
+        status = {outcome, message.text};
+        messages.push_back(std::move(message));
         return nullptr;
-    }
+    };
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return fail(CodecOutcome::CannotOpen, {"JPEG :\nCan't open " + path + "\n"});
     JpegErrorManager errors{};
     errors.messages = &messages;
     const DecodeResult result = Decode(file, errors, width, height);
     std::fclose(file);
-    if (result == DecodeResult::TooLarge) {
-        messages.push_back({"JpegFile :\nPicture too large", "", MessageIcon::Error});
-        return nullptr;
+    switch (result) {
+    case DecodeResult::Decoded:
+        return PixelBlock(errors.pixels);
+    case DecodeResult::TooLarge:
+        return fail(CodecOutcome::TooLarge, {"JpegFile :\nPicture too large", "", MessageIcon::Error});
+    case DecodeResult::OutOfMemory:
+        return fail(CodecOutcome::OutOfMemory, {"JpegFile :\nOut of memory", "", MessageIcon::Error});
+    case DecodeResult::LibraryError:
+        break;
     }
-    if (result == DecodeResult::OutOfMemory) {
-        messages.push_back({"JpegFile :\nOut of memory", "", MessageIcon::Error});
-        return nullptr;
-    }
-    if (result != DecodeResult::Decoded) return nullptr;
-    return PixelBlock(errors.pixels);
+    // The library's own message is already the last box.
+    status = {CodecOutcome::Corrupt, messages.empty() ? std::string() : messages.back().text};
+    return nullptr;
 }
 
 } // namespace velmora

@@ -58,8 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReaderMessages messages;
     std::int32_t width = -1;
     std::int32_t height = -1;
-    PixelBlock block = JpegFile::Read(input.Path(), width, height, messages);
+    JpegFile reader;
+    PixelBlock block = reader.Read(input.Path(), width, height, messages);
     FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
+    FUZZ_CHECK((block == nullptr) == reader.status.IsFailure());
 
     if (!block) {
         // Every failure is shown to the user.

@@ -215,7 +215,7 @@ void JpegRead(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t width = 0, height = 0;
         messages.clear();
-        PixelBlock block = JpegFile::Read(path, width, height, messages);
+        PixelBlock block = JpegFile().Read(path, width, height, messages);
         benchmark::DoNotOptimize(block.get());
     }
 }
