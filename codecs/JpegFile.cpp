@@ -1,4 +1,5 @@
 #include "codecs/JpegFile.h"
+#include "codecs/JpegErrorExit.h"
 #include "codecs/JpegFileSource.h"
 
 #include <csetjmp>
@@ -16,13 +17,11 @@ namespace velmora {
 
 namespace {
 
-// The error manager (libjpeg's standard one with the exit replaced, plus the
-// recovery point and what the handlers need) and the decompression object.
-// Plain data only, kept outside the decoding function's frame, because the
-// exit leaves that function through longjmp.
+// The error manager (the jumping exit, plus what the handlers need) and the
+// decompression object. Plain data only, kept outside the decoding function's
+// frame, because the exit leaves that function through longjmp.
 struct JpegErrorManager {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
+    JpegErrorExit exit; // first member: the library's `err` points here
     ReaderMessages* messages;
     std::uint8_t* pixels; // the block being filled; freed after a fatal error
     jpeg_decompress_struct info;
@@ -43,11 +42,8 @@ void KeepLibraryMessage(j_common_ptr info, const char* caption, MessageIcon icon
     AddMessage(manager->messages, text, caption, icon);
 }
 
-// Fatal errors: keep the library's message and unwind to the recovery point.
-[[noreturn]] void ExitOnError(j_common_ptr info) {
-    KeepLibraryMessage(info, "JPEG Fatal Error", MessageIcon::Error);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->recovery, 1);
-}
+// Fatal errors: the library's message is kept before the jump back.
+void KeepFatalMessage(j_common_ptr info) { KeepLibraryMessage(info, "JPEG Fatal Error", MessageIcon::Error); }
 
 // Warnings: the standard manager calls this for the first warning of a read
 // only (later ones are counted); decoding goes on.
@@ -76,11 +72,10 @@ enum class DecodeResult { Decoded, LibraryError, TooLarge, OutOfMemory };
 // function: a fatal error leaves it through longjmp from inside the library.
 DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& width, std::int32_t& height) {
     jpeg_decompress_struct& info = errors.info;
-    info.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = ExitOnError;
-    errors.standard.output_message = OutputWarning;
+    info.err = UseJpegErrorExit(errors.exit, OutputWarning);
+    errors.exit.beforeExit = KeepFatalMessage;
     errors.pixels = nullptr;
-    if (setjmp(errors.recovery) != 0) {
+    if (setjmp(errors.exit.recovery) != 0) {
         jpeg_destroy_decompress(&info);
         std::free(errors.pixels);
         errors.pixels = nullptr;
