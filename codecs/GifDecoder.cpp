@@ -22,15 +22,21 @@ constexpr std::size_t kCachedPixels = 5;
 
 // ------------------------------------------------------------ colours
 
-// Colours of one table as 4-byte entries (red, green, blue, unused), plus a
-// black entry at 256 for values that select no slot. Indexes beyond the
-// entries the file supplied get black too.
+// Colours of one table as 4-byte entries (red, green, blue, unused; blue,
+// green, red for bitmap order), plus a black entry at 256 for values that
+// select no slot. Indexes beyond the entries the file supplied get black too.
 using ColorLookup = std::array<std::uint8_t, 257 * 4>;
 constexpr std::size_t kNoSlot = 256;
 
-ColorLookup MakeLookup(const GifGlobalColors& table) {
+ColorLookup MakeLookup(const GifGlobalColors& table, PixelOrder order) {
     ColorLookup lookup{};
-    for (int i = 0; i < table.entries && i < 256; ++i) std::memcpy(&lookup[i * 4], &table.rgb[i * 3], 3);
+    const bool swap = order == PixelOrder::Bitmap;
+    for (int i = 0; i < table.entries && i < 256; ++i) {
+        const std::uint8_t* rgb = &table.rgb[i * 3];
+        lookup[i * 4] = rgb[swap ? 2 : 0];
+        lookup[i * 4 + 1] = rgb[1];
+        lookup[i * 4 + 2] = rgb[swap ? 0 : 2];
+    }
     return lookup;
 }
 
@@ -145,11 +151,16 @@ private:
 // Where the next pixel goes. Rows come in storage order: top to bottom, or
 // for an interlaced image in four passes (rows 0, 8, 16 ...; 4, 12 ...;
 // 2, 6 ...; the odd rows), a pass without a row inside the picture being
-// passed over.
+// passed over. In bitmap order the top row is the block's last.
 class RowCursor {
 public:
-    RowCursor(std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced)
-        : block_(block), width_(width), height_(height), interlaced_(interlaced), rowStart_(block) {}
+    RowCursor(std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced, PixelOrder order)
+        : block_(block),
+          width_(width),
+          height_(height),
+          interlaced_(interlaced),
+          bottomUp_(order == PixelOrder::Bitmap),
+          rowStart_(RowStart(0)) {}
 
     bool Finished() const { return finished_; }
     // Pixels left in the current row.
@@ -196,13 +207,18 @@ private:
             finished_ = true;
             return;
         }
-        rowStart_ = block_ + row_ * width_ * 3;
+        rowStart_ = RowStart(row_);
+    }
+
+    std::uint8_t* RowStart(std::size_t row) const {
+        return block_ + (bottomUp_ ? height_ - 1 - row : row) * width_ * 3;
     }
 
     std::uint8_t* block_;
     std::size_t width_;
     std::size_t height_;
     bool interlaced_;
+    bool bottomUp_;
     std::uint8_t* rowStart_;
     std::size_t column_ = 0;
     std::size_t row_ = 0;
@@ -344,13 +360,13 @@ int WriteString(StringTable& table, int clearCode, PendingString s, RowCursor& c
 // Decodes the image data into `block` (width x height, both above 0).
 // Pixels the data never reaches are painted black.
 void DecodeImage(InputFile& file, StringTable& table, int minCodeSize, std::uint8_t* block, std::size_t width,
-                 std::size_t height, bool interlaced, const ColorLookup& lookup) {
+                 std::size_t height, bool interlaced, const ColorLookup& lookup, PixelOrder order) {
     const std::uint8_t* const colours = lookup.data();
     CodeSpace space(minCodeSize);
     SubBlockBits blocks;
     CodeReader codes(file, blocks);
     BitPosition at;
-    RowCursor cursor(block, width, height, interlaced);
+    RowCursor cursor(block, width, height, interlaced, order);
     table.SetLiterals(space.clearCode, colours);
 
     // The first code (after any clear codes) is a pixel value of its own.
@@ -394,14 +410,14 @@ void DecodeImage(InputFile& file, StringTable& table, int minCodeSize, std::uint
 enum class ImageResult { Decoded, NoCodeSize, BadCodeSize };
 
 ImageResult ReadImage(InputFile& file, std::uint8_t* block, int width, int height, const ColorLookup& lookup,
-                      bool interlaced) {
+                      bool interlaced, PixelOrder order) {
     const int minCodeSize = file.Get();
     if (minCodeSize < 0) return ImageResult::NoCodeSize;
     if (minCodeSize > kMaxMinimumCodeSize) return ImageResult::BadCodeSize;
     if (width > 0 && height > 0) {
         const std::unique_ptr<StringTable> table(new StringTable);
         DecodeImage(file, *table, minCodeSize, block, static_cast<std::size_t>(width),
-                    static_cast<std::size_t>(height), interlaced, lookup);
+                    static_cast<std::size_t>(height), interlaced, lookup, order);
     }
     return ImageResult::Decoded;
 }
@@ -418,7 +434,8 @@ struct ImageDescriptor {
 
 } // namespace
 
-PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height) {
+PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height,
+                               PixelOrder order) {
     status = {};
     if (path.empty()) {
         status = {CodecOutcome::NoName, "No Name Given"};
@@ -507,13 +524,13 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
             status = {CodecOutcome::Truncated, "Error reading GIF colormap\nGiving up"};
             return nullptr;
         }
-        result =
-            ReadImage(file, block.get(), image.width, image.height, MakeLookup(localTable), image.interlaced);
+        result = ReadImage(file, block.get(), image.width, image.height, MakeLookup(localTable, order),
+                           image.interlaced, order);
         if (result == ImageResult::NoCodeSize)
             status = {CodecOutcome::Truncated, "Error reading GIF file\nLocalColorMap\nGiving up"};
     } else {
-        result =
-            ReadImage(file, block.get(), image.width, image.height, MakeLookup(global), image.interlaced);
+        result = ReadImage(file, block.get(), image.width, image.height, MakeLookup(global, order),
+                           image.interlaced, order);
         if (result == ImageResult::NoCodeSize)
             status = {CodecOutcome::Truncated, "Error reading GIF file\nGIFScreen Colormap\nGiving up"};
     }

@@ -36,7 +36,8 @@ public:
     explicit GifDecoder(GifGlobalColors& kept) : kept_(&kept) {}
 
     // On failure returns null and leaves width and height as they were.
-    PixelBlock GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height);
+    PixelBlock GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height,
+                       PixelOrder order = PixelOrder::Decoder);
 
 private:
     GifGlobalColors* kept_ = nullptr;

@@ -14,11 +14,6 @@ namespace velmora {
 
 namespace {
 
-void ToBitmapOrder(RgbImage& image) {
-    SwapRedBlue(image.pixels.get(), image.width, image.height);
-    FlipRows(image.pixels.get(), image.width * 3, image.height);
-}
-
 // A failure leaves no pixels and shows its text in a box; a tolerated
 // defect keeps the picture and shows nothing.
 void Settle(PictureRead& read, CodecStatus status) {
@@ -29,6 +24,7 @@ void Settle(PictureRead& read, CodecStatus status) {
     read.status = std::move(status);
 }
 
+// Reads the picture into `read`, in bitmap order.
 void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
     RgbImage& image = read.image;
     switch (format) {
@@ -38,6 +34,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
         JpegFile reader;
         image.pixels = reader.Read(path, image.width, image.height, read.messages);
         read.status = reader.status;
+        if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
 #else
         Settle(read, {CodecOutcome::Unsupported,
                       "JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
@@ -46,7 +43,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
     }
     case PictureFormat::Gif: {
         GifDecoder decoder(gifColors);
-        image.pixels = decoder.GIFRead(path, image.width, image.height);
+        image.pixels = decoder.GIFRead(path, image.width, image.height, PixelOrder::Bitmap);
         Settle(read, decoder.status);
         return;
     }
@@ -54,6 +51,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
         BmpCodec codec;
         image.pixels = codec.Read(path, image.width, image.height);
         Settle(read, codec.status);
+        if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
         return;
     }
     case PictureFormat::Unknown:
@@ -81,7 +79,6 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format) {
 PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors) {
     PictureRead read;
     ReadWith(format, path, gifColors, read);
-    if (read.Succeeded()) ToBitmapOrder(read.image);
     return read;
 }
 

@@ -48,12 +48,30 @@ protected:
         ReadResult result;
         result.block = decoder.GIFRead(path, result.width, result.height);
         result.status = decoder.status;
+        ExpectTheSameInBitmapOrder(path, kept != nullptr ? *kept : fresh, result);
         EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         if (!result.block) {
             EXPECT_EQ(result.width, -7); // dimensions untouched on failure
             EXPECT_EQ(result.height, -7);
         }
         return result;
+    }
+    // Every read is made again in bitmap order, which must give the same
+    // picture turned over, with the same outcome.
+    static void ExpectTheSameInBitmapOrder(const std::string& path, GifGlobalColors& colors,
+                                           const ReadResult& result) {
+        GifDecoder decoder(colors);
+        std::int32_t width = -7, height = -7;
+        const PixelBlock block = decoder.GIFRead(path, width, height, PixelOrder::Bitmap);
+        EXPECT_EQ(decoder.status.Outcome(), result.status.Outcome());
+        EXPECT_EQ(decoder.status.Text(), result.status.Text());
+        ASSERT_EQ(block != nullptr, result.block != nullptr);
+        ASSERT_EQ(width, result.width);
+        ASSERT_EQ(height, result.height);
+        if (!block) return;
+        Bytes turned = Pixels(result.block.get(), width, height);
+        SwapPixelOrder(turned.data(), width, height);
+        EXPECT_EQ(Pixels(block.get(), width, height), turned) << "bitmap order";
     }
     fakes::TempDir dir_;
 };
