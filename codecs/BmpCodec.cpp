@@ -64,7 +64,8 @@ bool WriteBitmap(FileSink& file, const std::uint8_t* pixels, std::int32_t width,
 
 } // namespace
 
-PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int32_t& height) {
+PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int32_t& height,
+                          PixelOrder order) {
     width = 0;
     height = 0;
     status = {};
@@ -94,7 +95,7 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
     // make the row buffer allocate for nothing.
     if (width == 0 || height == 0) return block;
 
-    switch (ReadBmpRows(file, header, palette, block.get(), bytesRead)) {
+    switch (ReadBmpRows(file, header, palette, block.get(), bytesRead, order)) {
     case BmpRowsResult::Complete:
     case BmpRowsResult::CutShort:
         return block;

@@ -49,9 +49,8 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
     }
     case PictureFormat::Bmp: {
         BmpCodec codec;
-        image.pixels = codec.Read(path, image.width, image.height);
+        image.pixels = codec.Read(path, image.width, image.height, PixelOrder::Bitmap);
         Settle(read, codec.status);
-        if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
         return;
     }
     case PictureFormat::Unknown:

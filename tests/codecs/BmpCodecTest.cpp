@@ -42,9 +42,27 @@ protected:
         result.block = codec.Read(path, result.width, result.height);
         result.status = codec.status;
         result.bytesRead = codec.bytesRead;
+        ExpectTheSameInBitmapOrder(path, result);
         EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         EXPECT_EQ(result.block != nullptr, result.status.IsOk());
         return result;
+    }
+    // Every read is made again in bitmap order, which must give the same
+    // picture turned over, with the same outcome and bytes read.
+    static void ExpectTheSameInBitmapOrder(const std::string& path, const ReadResult& result) {
+        BmpCodec codec;
+        std::int32_t width = -7, height = -7;
+        const PixelBlock block = codec.Read(path, width, height, PixelOrder::Bitmap);
+        EXPECT_EQ(codec.status.Outcome(), result.status.Outcome());
+        EXPECT_EQ(codec.status.Text(), result.status.Text());
+        EXPECT_EQ(codec.bytesRead, result.bytesRead);
+        ASSERT_EQ(block != nullptr, result.block != nullptr);
+        ASSERT_EQ(width, result.width);
+        ASSERT_EQ(height, result.height);
+        if (!block) return;
+        Bytes turned = Pixels(result.block.get(), width, height);
+        SwapPixelOrder(turned.data(), width, height);
+        EXPECT_EQ(Pixels(block.get(), width, height), turned) << "bitmap order";
     }
     fakes::TempDir dir_;
 };
