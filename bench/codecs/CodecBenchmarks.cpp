@@ -3,7 +3,8 @@
 //   GIF to BMP     velmora-convert's conversion (file to file) vs a plain
 //                  giflib program doing the same
 //   BMP read       vs one fread of the file's bytes, and vs stb_image's BMP
-//                  reader (24-bit unpadded and padded, 8-bit, 32-bit)
+//                  reader (24-bit unpadded and padded, 8-bit, 32-bit), in
+//                  decoder order and through ReadPicture (bitmap order)
 //   BMP write      vs one fwrite of the same number of bytes
 //   JPEG read      vs a bare libjpeg decoding loop
 // on 3000 x 2000 pictures generated once into a temporary folder.
@@ -238,6 +239,15 @@ void BmpRead(benchmark::State& state) {
     }
 }
 
+// The main window's way in: ReadPicture, which reads bitmap order.
+void BmpReadPicture(benchmark::State& state) {
+    const std::string& path = BmpSample(state.range(0));
+    for (auto _ : state) {
+        PictureRead read = ReadPicture(path, PictureFormat::Bmp);
+        benchmark::DoNotOptimize(read.image.pixels.get());
+    }
+}
+
 void BmpReadStb(benchmark::State& state) {
     const std::string& path = BmpSample(state.range(0));
     for (auto _ : state) {
@@ -332,6 +342,7 @@ VELMORA_BENCHMARK(GifDecodeGiflib);
 VELMORA_BENCHMARK(GifToBmp);
 VELMORA_BENCHMARK(GifToBmpGiflib);
 VELMORA_BENCHMARK(BmpRead)->DenseRange(0, 3);
+VELMORA_BENCHMARK(BmpReadPicture)->DenseRange(0, 3);
 VELMORA_BENCHMARK(BmpReadStb)->DenseRange(0, 3);
 VELMORA_BENCHMARK(BmpReadPlainBytes)->DenseRange(0, 3);
 // Argument 0: 3000 pixels wide, no row padding; 1: 3001 wide, padded rows.
