@@ -117,10 +117,48 @@ private:
     bool plainBgrx_ = false;
 };
 
-} // namespace
+// 24-bit rows in bitmap order: the file's own pixel layout, so rows are only
+// copied (without their padding), or for rows without padding read straight
+// into the block; a top-down file's rows are then reversed.
+BmpRowsResult ReadStoredRows(InputFile& file, const BmpHeader& header, std::uint8_t* block,
+                             std::int64_t& bytesRead) {
+    const std::size_t width = static_cast<std::size_t>(header.width);
+    const std::size_t height = static_cast<std::size_t>(header.height);
+    const std::size_t rowBytes = width * 3;
+    const std::size_t stride = (rowBytes + 3) / 4 * 4;
+    const auto rowCount = static_cast<std::int32_t>(height);
+    if (stride == rowBytes) {
+        const std::size_t want = height * rowBytes;
+        const std::size_t got = file.Read(block, want);
+        bytesRead += static_cast<std::int64_t>(got);
+        // Only whole pixels count; black after them.
+        if (got < want) std::memset(block + got / 3 * 3, 0, want - got / 3 * 3);
+        if (header.topDown) FlipRows(block, static_cast<std::int32_t>(rowBytes), rowCount);
+        return got < want ? BmpRowsResult::CutShort : BmpRowsResult::Complete;
+    }
+    const std::size_t batchRows = std::min(height, std::max<std::size_t>(1, kBatchBytes / stride));
+    std::unique_ptr<std::uint8_t[]> batch(new (std::nothrow) std::uint8_t[batchRows * stride]);
+    if (!batch) return BmpRowsResult::NoMemory;
+    for (std::size_t first = 0; first < height;) {
+        const std::size_t rows = std::min(batchRows, height - first);
+        const std::size_t got = file.Read(batch.get(), rows * stride);
+        if (got < rows * stride) {
+            bytesRead += static_cast<std::int64_t>(first * stride + got);
+            return BmpRowsResult::ReadError;
+        }
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::size_t row = header.topDown ? height - 1 - (first + r) : first + r;
+            std::memcpy(block + row * rowBytes, batch.get() + r * stride, rowBytes);
+        }
+        first += rows;
+    }
+    bytesRead += static_cast<std::int64_t>(height * stride);
+    return BmpRowsResult::Complete;
+}
 
-BmpRowsResult ReadBmpRows(InputFile& file, const BmpHeader& header, const BmpPalette& palette,
-                          std::uint8_t* block, std::int64_t& bytesRead) {
+// Rows in decoder order, converted from any pixel layout.
+BmpRowsResult ReadRowsInDecoderOrder(InputFile& file, const BmpHeader& header, const BmpPalette& palette,
+                                     std::uint8_t* block, std::int64_t& bytesRead) {
     const std::size_t width = static_cast<std::size_t>(header.width);
     const std::size_t height = static_cast<std::size_t>(header.height);
     // Sizes in 64 bits: the width is at most 2^28 pixels of at most 32 bits.
@@ -160,6 +198,18 @@ BmpRowsResult ReadBmpRows(InputFile& file, const BmpHeader& header, const BmpPal
     }
     bytesRead += static_cast<std::int64_t>(height * stride);
     return BmpRowsResult::Complete;
+}
+
+} // namespace
+
+BmpRowsResult ReadBmpRows(InputFile& file, const BmpHeader& header, const BmpPalette& palette,
+                          std::uint8_t* block, std::int64_t& bytesRead, PixelOrder order) {
+    if (order == PixelOrder::Decoder) return ReadRowsInDecoderOrder(file, header, palette, block, bytesRead);
+    if (header.bitCount == 24) return ReadStoredRows(file, header, block, bytesRead);
+    const BmpRowsResult result = ReadRowsInDecoderOrder(file, header, palette, block, bytesRead);
+    if (result == BmpRowsResult::Complete || result == BmpRowsResult::CutShort)
+        SwapPixelOrder(block, header.width, static_cast<std::int32_t>(header.height));
+    return result;
 }
 
 } // namespace velmora

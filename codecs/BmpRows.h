@@ -1,9 +1,11 @@
 // The pixel rows of a BMP file, turned into a block in decoder order (top
-// row first, red, green, blue) whatever order and pixel layout the file has.
+// row first, red, green, blue) or bitmap order, whatever order and pixel
+// layout the file has.
 #pragma once
 
 #include "codecs/BmpHeader.h"
 #include "codecs/InputFile.h"
+#include "codecs/RgbImage.h"
 
 #include <cstdint>
 
@@ -21,8 +23,9 @@ enum class BmpRowsResult {
 
 // Reads `header.height` rows of `header.width` pixels (both above 0) from
 // the file's pixel data, which starts at the file's current position, into
-// `block`. `bytesRead` grows by the bytes the rows took in the file.
+// `block`, in `order`. `bytesRead` grows by the bytes the rows took in the
+// file.
 BmpRowsResult ReadBmpRows(InputFile& file, const BmpHeader& header, const BmpPalette& palette,
-                          std::uint8_t* block, std::int64_t& bytesRead);
+                          std::uint8_t* block, std::int64_t& bytesRead, PixelOrder order);
 
 } // namespace velmora

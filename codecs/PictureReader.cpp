@@ -4,6 +4,8 @@
 #include "codecs/GifDecoder.h"
 #include "common/AsciiCase.h"
 
+#include <utility>
+
 #ifdef VELMORA_HAVE_JPEG
 #include "codecs/JpegFile.h"
 #endif
@@ -12,46 +14,47 @@ namespace velmora {
 
 namespace {
 
-constexpr char kGifFine[] = "No Error";
-constexpr char kBmpFine[] = "OK";
-
-void ToBitmapOrder(RgbImage& image) {
-    SwapRedBlue(image.pixels.get(), image.width, image.height);
-    FlipRows(image.pixels.get(), image.width * 3, image.height);
+// A failure leaves no pixels and shows its text in a box; a tolerated
+// defect keeps the picture and shows nothing.
+void Settle(PictureRead& read, CodecStatus status) {
+    if (status.IsFailure()) {
+        read.image.Clear();
+        read.messages.push_back({status.Text()});
+    }
+    read.status = std::move(status);
 }
 
+// Reads the picture into `read`, in bitmap order.
 void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
     RgbImage& image = read.image;
     switch (format) {
-    case PictureFormat::Jpeg:
+    case PictureFormat::Jpeg: {
 #ifdef VELMORA_HAVE_JPEG
-        image.pixels = JpegFile::Read(path, image.width, image.height, read.messages);
+        // The JPEG reader adds its boxes itself (with their own captions).
+        JpegFile reader;
+        image.pixels = reader.Read(path, image.width, image.height, read.messages);
+        read.status = reader.status;
+        if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
 #else
-        read.messages.push_back(
-            {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
+        Settle(read, {CodecOutcome::Unsupported,
+                      "JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
 #endif
         return;
+    }
     case PictureFormat::Gif: {
         GifDecoder decoder(gifColors);
-        image.pixels = decoder.GIFRead(path, image.width, image.height);
-        if (!image.pixels) {
-            read.messages.push_back({decoder.status});
-        } else if (decoder.status != kGifFine) {
-            read.warning = decoder.status;
-        }
+        image.pixels = decoder.GIFRead(path, image.width, image.height, PixelOrder::Bitmap);
+        Settle(read, decoder.status);
         return;
     }
     case PictureFormat::Bmp: {
         BmpCodec codec;
-        image.pixels = codec.Read(path, image.width, image.height);
-        if (!image.pixels || codec.status != kBmpFine) {
-            image.Clear();
-            read.messages.push_back({codec.status});
-        }
+        image.pixels = codec.Read(path, image.width, image.height, PixelOrder::Bitmap);
+        Settle(read, codec.status);
         return;
     }
     case PictureFormat::Unknown:
-        read.messages.push_back({"Not a .jpg, .gif or .bmp picture:\n" + path});
+        Settle(read, {CodecOutcome::NotAPicture, "Not a .jpg, .gif or .bmp picture:\n" + path});
         return;
     }
 }
@@ -75,7 +78,6 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format) {
 PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors) {
     PictureRead read;
     ReadWith(format, path, gifColors, read);
-    if (read.image.pixels) ToBitmapOrder(read.image);
     return read;
 }
 

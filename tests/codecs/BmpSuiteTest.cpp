@@ -1,6 +1,7 @@
 // Every file of the BMP suite's "good" folder through the reader, compared
 // pixel for pixel with the suite's own PNG of the picture.
 #include "codecs/BmpCodec.h"
+#include "codecs/PictureReader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -153,10 +154,10 @@ TEST(BmpSuite, EveryGoodFileReadsAsTheSuitesPictureAndRunLengthFilesAreRefused) 
         std::int32_t width = 0, height = 0;
         PixelBlock block = codec.Read(entry.path().string(), width, height);
         if (name.find("rle") != std::string::npos) {
-            EXPECT_EQ(codec.status, "This is a compressed file.") << name;
+            EXPECT_EQ(codec.status.Text(), "This is a compressed file.") << name;
             continue;
         }
-        ASSERT_EQ(codec.status, "OK") << name;
+        ASSERT_TRUE(codec.status.IsOk()) << codec.status.Text() << " " << name;
         const auto reference = references.find(name);
         ASSERT_NE(reference, references.end()) << name << " has no reference picture";
         const std::optional<RgbPicture> expected = ReadPng(kSuites / reference->second);
@@ -165,6 +166,13 @@ TEST(BmpSuite, EveryGoodFileReadsAsTheSuitesPictureAndRunLengthFilesAreRefused) 
         ASSERT_EQ(static_cast<std::uint32_t>(height), expected->height) << name;
         const Bytes pixels(block.get(), block.get() + expected->rgb.size());
         EXPECT_TRUE(pixels == expected->rgb) << name << " differs from " << reference->second;
+        // The main window's way in reads bitmap order directly.
+        const PictureRead read = ReadPicture(entry.path().string(), PictureFormat::Bmp);
+        ASSERT_TRUE(read.Succeeded()) << name;
+        Bytes turned = expected->rgb;
+        SwapPixelOrder(turned.data(), width, height);
+        EXPECT_TRUE(Bytes(read.image.pixels.get(), read.image.pixels.get() + turned.size()) == turned)
+            << name << " in bitmap order";
     }
     EXPECT_GT(files, 20);
 }
