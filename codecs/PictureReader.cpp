@@ -2,6 +2,8 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/GifDecoder.h"
+#include "codecs/PngFile.h"
+#include "codecs/WebpFile.h"
 #include "common/AsciiCase.h"
 
 #ifdef VELMORA_HAVE_JPEG
@@ -20,7 +22,17 @@ void ToBitmapOrder(RgbImage& image) {
     FlipRows(image.pixels.get(), image.width * 3, image.height);
 }
 
-void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
+// The whole-file readers give bitmap order themselves.
+void TakeDecoded(DecodedPicture decoded, const char* formatName, const std::string& path, PictureRead& read) {
+    if (decoded.failure != DecodeFailure::None) {
+        read.messages.push_back({DecodeFailureText(formatName, path, decoded.failure)});
+        return;
+    }
+    read.image = std::move(decoded.image);
+}
+
+// Reads `path` into `read`; true when the pixels came in decoder order.
+bool ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
     RgbImage& image = read.image;
     switch (format) {
     case PictureFormat::Jpeg:
@@ -30,7 +42,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
         read.messages.push_back(
             {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
 #endif
-        return;
+        return true;
     case PictureFormat::Gif: {
         GifDecoder decoder(gifColors);
         image.pixels = decoder.GIFRead(path, image.width, image.height);
@@ -39,7 +51,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
         } else if (decoder.status != kGifFine) {
             read.warning = decoder.status;
         }
-        return;
+        return true;
     }
     case PictureFormat::Bmp: {
         BmpCodec codec;
@@ -48,12 +60,19 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
             image.Clear();
             read.messages.push_back({codec.status});
         }
-        return;
+        return true;
     }
+    case PictureFormat::Png:
+        TakeDecoded(ReadPng(path), "PNG", path, read);
+        return false;
+    case PictureFormat::Webp:
+        TakeDecoded(ReadWebp(path), "WebP", path, read);
+        return false;
     case PictureFormat::Unknown:
-        read.messages.push_back({"Not a .jpg, .gif or .bmp picture:\n" + path});
-        return;
+        read.messages.push_back({"Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + path});
+        return false;
     }
+    return false;
 }
 
 } // namespace
@@ -64,6 +83,8 @@ PictureFormat FormatByEnding(std::string_view path) {
     if (EqualsIgnoringCase(ending, ".JPG")) return PictureFormat::Jpeg;
     if (EqualsIgnoringCase(ending, ".GIF")) return PictureFormat::Gif;
     if (EqualsIgnoringCase(ending, ".BMP")) return PictureFormat::Bmp;
+    if (EqualsIgnoringCase(ending, ".PNG")) return PictureFormat::Png;
+    if (EndsWithIgnoringCase(path, ".WEBP")) return PictureFormat::Webp;
     return PictureFormat::Unknown;
 }
 
@@ -74,8 +95,8 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format) {
 
 PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors) {
     PictureRead read;
-    ReadWith(format, path, gifColors, read);
-    if (read.image.pixels) ToBitmapOrder(read.image);
+    const bool decoderOrder = ReadWith(format, path, gifColors, read);
+    if (read.image.pixels && decoderOrder) ToBitmapOrder(read.image);
     return read;
 }
 
