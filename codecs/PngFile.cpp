@@ -6,6 +6,7 @@
 #include <libdeflate.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -163,42 +164,62 @@ void BuildPalette(Chunks& chunks) {
     }
 }
 
+// Whether the pixels can be written over the inflated rows they come from:
+// a plain picture whose rows inflate to at least 3 bytes a pixel. Row y's
+// pixels then end before row y + 1's inflated bytes begin.
+bool ExpandsInPlace(const Header& header, const Pass& pass) {
+    return !header.interlaced && pass.rowBytes + 1 >= std::size_t{header.width} * 3;
+}
+
 // Undoes the filters of every pass in `raw` and writes the pixels into
-// `pixels` (bitmap order).
+// `pixels` in bitmap order; `pixels` may be `raw` itself when
+// ExpandsInPlace, and is then written top row first and turned over after.
 DecodeFailure Unfilter(const Chunks& chunks, const Pass* passes, int passCount, std::uint8_t* raw,
                        std::uint8_t* pixels) {
     const Header& header = chunks.header;
     const unsigned bytesPerPixel = (header.bitsPerPixel + 7) / 8;
     const std::size_t outRow = static_cast<std::size_t>(header.width) * 3;
+    const bool inPlace = pixels == raw;
     const PngRowExpander expander(chunks.format);
-    // The row above a pass's first row: as long as the widest pass's rows.
+    // Two rows as long as the widest pass's: the row being unfiltered and
+    // the one above it (all zeros above a pass's first row).
     const std::size_t widestRow =
         static_cast<std::size_t>((std::uint64_t{header.width} * header.bitsPerPixel + 7) / 8);
-    std::unique_ptr<std::uint8_t[]> zeros(new (std::nothrow) std::uint8_t[widestRow + 1]());
+    std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[2 * widestRow + 2]);
     std::unique_ptr<std::uint8_t[]> passRow;
     if (header.interlaced) passRow.reset(new (std::nothrow) std::uint8_t[outRow]);
-    if (!zeros || (header.interlaced && !passRow)) return DecodeFailure::OutOfMemory;
+    if (!rows || (header.interlaced && !passRow)) return DecodeFailure::OutOfMemory;
 
+    const std::uint8_t* in = raw;
     for (int p = 0; p < passCount; ++p) {
         const Pass& pass = passes[p];
         if (pass.width == 0 || pass.height == 0) continue;
-        const std::uint8_t* prior = zeros.get();
+        std::uint8_t* current = rows.get();
+        std::uint8_t* prior = rows.get() + widestRow + 1;
+        std::memset(prior, 0, pass.rowBytes);
         for (std::uint32_t j = 0; j < pass.height; ++j) {
-            std::uint8_t* row = raw + 1;
-            if (!UnfilterRow(raw[0], row, prior, pass.rowBytes, bytesPerPixel)) return DecodeFailure::Damaged;
+            if (!UnfilterRow(in[0], in + 1, current, prior, pass.rowBytes, bytesPerPixel))
+                return DecodeFailure::Damaged;
+            in += pass.rowBytes + 1;
             const std::uint32_t y = pass.y0 + j * pass.dy;
-            std::uint8_t* out = pixels + static_cast<std::size_t>(header.height - 1 - y) * outRow;
-            if (!header.interlaced) {
-                expander.Expand(row, pass.width, out);
+            if (inPlace) {
+                expander.Expand(current, pass.width, pixels + static_cast<std::size_t>(y) * outRow);
+            } else if (!header.interlaced) {
+                expander.Expand(current, pass.width,
+                                pixels + static_cast<std::size_t>(header.height - 1 - y) * outRow);
             } else {
-                expander.Expand(row, pass.width, passRow.get());
+                std::uint8_t* out = pixels + static_cast<std::size_t>(header.height - 1 - y) * outRow;
+                expander.Expand(current, pass.width, passRow.get());
                 for (std::uint32_t i = 0; i < pass.width; ++i)
                     std::memcpy(out + static_cast<std::size_t>(pass.x0 + i * pass.dx) * 3,
                                 passRow.get() + i * 3, 3);
             }
-            prior = row;
-            raw += pass.rowBytes + 1;
+            std::swap(current, prior);
         }
+    }
+    if (inPlace) {
+        for (std::uint32_t top = 0, bottom = header.height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(pixels + top * outRow, pixels + (top + 1) * outRow, pixels + bottom * outRow);
     }
     return DecodeFailure::None;
 }
@@ -236,8 +257,12 @@ DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
     }
     if (rawBytes > std::numeric_limits<std::size_t>::max() / 2) return fail(DecodeFailure::TooLarge);
     PixelBlock raw(AllocatePixelBytes(static_cast<std::size_t>(rawBytes)));
-    decoded.image.pixels = AllocatePixels(chunks->header.width, chunks->header.height);
-    if (!raw || !decoded.image.pixels) return fail(DecodeFailure::OutOfMemory);
+    if (!raw) return fail(DecodeFailure::OutOfMemory);
+    const bool inPlace = ExpandsInPlace(chunks->header, passes[0]);
+    if (!inPlace) {
+        decoded.image.pixels = AllocatePixels(chunks->header.width, chunks->header.height);
+        if (!decoded.image.pixels) return fail(DecodeFailure::OutOfMemory);
+    }
     decoded.image.width = static_cast<std::int32_t>(chunks->header.width);
     decoded.image.height = static_cast<std::int32_t>(chunks->header.height);
 
@@ -253,10 +278,11 @@ DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
     default:
         return fail(DecodeFailure::Damaged);
     }
-    if (const DecodeFailure failure =
-            Unfilter(*chunks, passes, passCount, raw.get(), decoded.image.pixels.get());
+    std::uint8_t* pixels = inPlace ? raw.get() : decoded.image.pixels.get();
+    if (const DecodeFailure failure = Unfilter(*chunks, passes, passCount, raw.get(), pixels);
         failure != DecodeFailure::None)
         return fail(failure);
+    if (inPlace) decoded.image.pixels = std::move(raw);
     return decoded;
 }
 

@@ -3,6 +3,7 @@
 #include "codecs/ChannelSwap.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace velmora {
 
@@ -25,22 +26,38 @@ inline unsigned Paeth(unsigned a, unsigned b, unsigned c) {
     return pb <= pc ? b : c;
 }
 
-// Paeth for whole pixels of `Bytes` bytes: the left pixel stays in
-// registers, which is most of the filter's cost on RGB and RGBA rows.
+// Average and Paeth for whole pixels of `Bytes` bytes: the left pixel stays
+// in registers, which is most of these filters' cost on RGB and RGBA rows.
 template <unsigned Bytes>
-void UnpaethPixels(std::uint8_t* row, const std::uint8_t* prior, std::size_t length) {
+void UnaveragePixels(const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* prior,
+                     std::size_t length) {
+    unsigned left[Bytes];
+    for (unsigned k = 0; k < Bytes; ++k) {
+        left[k] = static_cast<std::uint8_t>(in[k] + (prior[k] >> 1));
+        out[k] = static_cast<std::uint8_t>(left[k]);
+    }
+    for (std::size_t i = Bytes; i + Bytes <= length; i += Bytes) {
+        for (unsigned k = 0; k < Bytes; ++k) {
+            left[k] = static_cast<std::uint8_t>(in[i + k] + ((left[k] + prior[i + k]) >> 1));
+            out[i + k] = static_cast<std::uint8_t>(left[k]);
+        }
+    }
+}
+
+template <unsigned Bytes>
+void UnpaethPixels(const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* prior, std::size_t length) {
     unsigned left[Bytes];
     unsigned upLeft[Bytes];
     for (unsigned k = 0; k < Bytes; ++k) {
-        left[k] = static_cast<std::uint8_t>(row[k] + prior[k]);
-        row[k] = static_cast<std::uint8_t>(left[k]);
+        left[k] = static_cast<std::uint8_t>(in[k] + prior[k]);
+        out[k] = static_cast<std::uint8_t>(left[k]);
         upLeft[k] = prior[k];
     }
     for (std::size_t i = Bytes; i + Bytes <= length; i += Bytes) {
         for (unsigned k = 0; k < Bytes; ++k) {
             const unsigned up = prior[i + k];
-            left[k] = static_cast<std::uint8_t>(row[i + k] + Paeth(left[k], up, upLeft[k]));
-            row[i + k] = static_cast<std::uint8_t>(left[k]);
+            left[k] = static_cast<std::uint8_t>(in[i + k] + Paeth(left[k], up, upLeft[k]));
+            out[i + k] = static_cast<std::uint8_t>(left[k]);
             upLeft[k] = up;
         }
     }
@@ -65,38 +82,47 @@ unsigned PngBitsPerPixel(unsigned colourType, unsigned depth) {
     }
 }
 
-bool UnfilterRow(unsigned filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
-                 unsigned bytesPerPixel) {
+bool UnfilterRow(unsigned filter, const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* prior,
+                 std::size_t length, unsigned bytesPerPixel) {
     const std::size_t bpp = bytesPerPixel;
+    // A row of several-byte pixels always holds a whole number of them.
+    const bool wholePixels = length >= bpp && (bpp == 3 || bpp == 4);
     switch (filter) {
     case 0:
+        if (out != in) std::memcpy(out, in, length);
         return true;
     case 1:
-        for (std::size_t i = bpp; i < length; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        for (std::size_t i = 0; i < bpp && i < length; ++i) out[i] = in[i];
+        for (std::size_t i = bpp; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
         return true;
     case 2:
-        for (std::size_t i = 0; i < length; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
+        for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
         return true;
     case 3:
-        for (std::size_t i = 0; i < bpp && i < length; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + (prior[i] >> 1));
-        for (std::size_t i = bpp; i < length; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - bpp] + prior[i]) >> 1));
-        return true;
-    case 4:
-        // Whole pixels only: a row always holds a whole number of them when
-        // the pixel has several bytes.
-        if (length >= bpp && (bpp == 3 || bpp == 4)) {
+        if (wholePixels) {
             if (bpp == 3)
-                UnpaethPixels<3>(row, prior, length);
+                UnaveragePixels<3>(in, out, prior, length);
             else
-                UnpaethPixels<4>(row, prior, length);
+                UnaveragePixels<4>(in, out, prior, length);
             return true;
         }
         for (std::size_t i = 0; i < bpp && i < length; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
+            out[i] = static_cast<std::uint8_t>(in[i] + (prior[i] >> 1));
         for (std::size_t i = bpp; i < length; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + Paeth(row[i - bpp], prior[i], prior[i - bpp]));
+            out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - bpp] + prior[i]) >> 1));
+        return true;
+    case 4:
+        if (wholePixels) {
+            if (bpp == 3)
+                UnpaethPixels<3>(in, out, prior, length);
+            else
+                UnpaethPixels<4>(in, out, prior, length);
+            return true;
+        }
+        for (std::size_t i = 0; i < bpp && i < length; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
+        for (std::size_t i = bpp; i < length; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + Paeth(out[i - bpp], prior[i], prior[i - bpp]));
         return true;
     default:
         return false;

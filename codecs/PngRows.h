@@ -24,11 +24,12 @@ struct PngPixelFormat {
 // Bits per pixel of a valid colour type and depth, 0 for an invalid pair.
 unsigned PngBitsPerPixel(unsigned colourType, unsigned depth);
 
-// Undoes `filter` on `row` (`length` bytes, `bytesPerPixel` as the filters
-// count it: at least 1) in place; `prior` is the unfiltered row above, all
-// zeros for a pass's first row. False for a filter type that does not exist.
-bool UnfilterRow(unsigned filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
-                 unsigned bytesPerPixel);
+// Undoes `filter` on the `length` bytes of `in` into `out` (which may be
+// `in` itself, or another block); `bytesPerPixel` is counted as the filters
+// count it (at least 1), `prior` is the unfiltered row above, all zeros for
+// a pass's first row. False for a filter type that does not exist.
+bool UnfilterRow(unsigned filter, const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* prior,
+                 std::size_t length, unsigned bytesPerPixel);
 
 // Turns `width` pixels of an unfiltered row into 3-byte B G R pixels.
 // 16-bit samples are rounded to 8 bits, (v * 255 + 32767) / 65535; alpha is

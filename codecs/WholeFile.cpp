@@ -31,7 +31,7 @@ WholeFile ReadWholeFile(const std::string& path) {
         return whole;
     }
     const std::size_t expected = static_cast<std::size_t>(end);
-    whole.bytes.reset(new (std::nothrow) std::uint8_t[expected == 0 ? 1 : expected]);
+    whole.bytes.reset(AllocatePixelBytes(expected));
     if (!whole.bytes) {
         whole.result = WholeFile::Result::OutOfMemory;
         return whole;

@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxWholeFileBytes = std::size_t{1} << 30;
 struct WholeFile {
     enum class Result { Read, CannotOpen, TooLarge, OutOfMemory, ReadError };
     Result result = Result::CannotOpen;
-    std::unique_ptr<std::uint8_t[]> bytes; // not null after a Read, also for an empty file
+    PixelBlock bytes; // not null after a Read, also for an empty file
     std::size_t size = 0;
 };
 
