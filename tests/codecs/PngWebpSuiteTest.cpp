@@ -2,7 +2,9 @@
 // gives exactly its reference picture (composited over black), a corrupt one
 // is refused with a message that names the file.
 #include "codecs/PictureReader.h"
+#include "tests/codecs/ConvertRunner.h"
 #include "tests/codecs/ReferencePictures.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,38 @@ TEST(PngWebpSuite, GoodFilesGiveTheirReferencePicturesAndCorruptOnesAreRefused) 
         ASSERT_TRUE(read.Succeeded()) << (read.messages.empty() ? "" : read.messages[0].text);
         EXPECT_TRUE(read.messages.empty());
         EXPECT_TRUE(MatchesReference(file, read.image));
+    }
+}
+
+// The same through velmora-convert, one run over copies of every file: a
+// good file's BMP file beside it holds its reference picture; a corrupt one
+// leaves no file and a message that names it.
+TEST(PngWebpSuite, TheConverterWritesEveryGoodFileAndNamesEveryCorruptOne) {
+    const fs::path manifest = kSuite / "manifest.json";
+    if (!fs::exists(manifest)) GTEST_SKIP() << "the PNG and WebP suites are not at " << kSuite.string();
+    const std::vector<reference::SuiteFile> files = reference::ReadManifest(manifest);
+    fakes::TempDir dir;
+    std::vector<std::string> pictures;
+    for (const reference::SuiteFile& file : files) {
+        const std::string copy = dir.File(fs::path(file.id).filename().string());
+        fs::copy_file(kSuite / "files" / file.id, copy);
+        pictures.push_back(copy);
+    }
+    const RunResult run = RunConvert(dir, pictures);
+    EXPECT_EQ(run.exitCode, 1); // the corrupt files fail
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].id);
+        const std::string written = pictures[i] + ".bmp";
+        if (files[i].expected == "bad") {
+            EXPECT_FALSE(fs::exists(written));
+            EXPECT_NE(
+                run.errors.find("velmora-convert: " + pictures[i] + ": PNG :\nCan't read " + pictures[i]),
+                std::string::npos);
+            continue;
+        }
+        const PictureRead read = ReadPicture(written);
+        ASSERT_TRUE(read.Succeeded());
+        EXPECT_TRUE(MatchesReference(files[i], read.image));
     }
 }
 
