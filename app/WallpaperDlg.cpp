@@ -296,8 +296,9 @@ void CWallpaperDlg::WriteCurrentBmp(std::string path) {
     }
     BmpCodec codec;
     codec.Write(path, preview_.pixels.get(), preview_.width, preview_.height);
-    if (codec.status != "OK") {
-        services_.messages->Show(codec.status, services_.appName, MessageButtons::Ok, MessageIcon::Error);
+    if (codec.status.IsFailure()) {
+        services_.messages->Show(codec.status.Text(), services_.appName, MessageButtons::Ok,
+                                 MessageIcon::Error);
         return;
     }
     // Show what was written, read back from the file.

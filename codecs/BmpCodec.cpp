@@ -67,21 +67,21 @@ bool WriteBitmap(FileSink& file, const std::uint8_t* pixels, std::int32_t width,
 PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int32_t& height) {
     width = 0;
     height = 0;
-    status = "OK";
+    status = {};
     bytesRead = 0;
 
     InputFile file(path);
     if (!file.IsOpen()) {
-        status = "Can't open file for reading :\n" + path;
+        status = {CodecOutcome::CannotOpen, "Can't open file for reading :\n" + path};
         return nullptr;
     }
     BmpHeader header;
     status = ReadBmpHeader(file, header, bytesRead);
-    if (status != "OK") return nullptr;
+    if (status.IsFailure()) return nullptr;
     BmpPalette palette{};
     if (header.paletteEntries > 0) {
         status = ReadBmpPalette(file, header, palette, bytesRead);
-        if (status != "OK") return nullptr;
+        if (status.IsFailure()) return nullptr;
     }
     if (!SkipToPixels(file, header.offBits)) return nullptr;
 
@@ -99,18 +99,18 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
     case BmpRowsResult::CutShort:
         return block;
     case BmpRowsResult::ReadError:
-        status = "Read Error";
+        status = {CodecOutcome::Truncated, "Read Error"};
         return nullptr;
     case BmpRowsResult::NoMemory:
         break;
     }
-    status = "Memory alloc Failed";
+    status = {CodecOutcome::OutOfMemory, "Memory alloc Failed"};
     return nullptr;
 }
 
 bool BmpCodec::SkipToPixels(InputFile& file, std::uint32_t offBits) {
     if (offBits < bytesRead) {
-        status = "Corrupt palette";
+        status = {CodecOutcome::Corrupt, "Corrupt palette"};
         return false;
     }
     // Bytes between the headers and the pixel data are dropped unchecked:
@@ -122,17 +122,17 @@ bool BmpCodec::SkipToPixels(InputFile& file, std::uint32_t offBits) {
 
 PixelBlock BmpCodec::AllocateBlock(const BmpHeader& header) {
     if (header.width >= 0 && !PixelCountAllowed(header.width, header.height)) {
-        status = "Picture too large";
+        status = {CodecOutcome::TooLarge, "Picture too large"};
         return nullptr;
     }
     PixelBlock block = AllocatePixels(header.width, header.height);
-    if (!block) status = "Memory alloc Failed";
+    if (!block) status = {CodecOutcome::OutOfMemory, "Memory alloc Failed"};
     return block;
 }
 
 void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,
                      std::int32_t height) {
-    status = "OK";
+    status = {};
     // The file is written beside `path` and renamed over it once complete,
     // so that a failed write (a full disk) leaves the former file (perhaps
     // the wallpaper in use) whole and nothing half-written behind. It is not
@@ -147,10 +147,10 @@ void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::i
     case ReplaceOutcome::Replaced:
         break;
     case ReplaceOutcome::NotOpened:
-        status = "Can't open file for writing";
+        status = {CodecOutcome::CannotCreate, "Can't open file for writing"};
         break;
     case ReplaceOutcome::NotWritten:
-        status = "fwrite error\nGiving up";
+        status = {CodecOutcome::WriteFailed, "fwrite error\nGiving up"};
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/CodecStatus.h"
 #include "codecs/RgbImage.h"
 
 #include <cstdint>
@@ -12,16 +13,16 @@ struct BmpHeader;
 
 // Reads BMP files (uncompressed 1, 2, 4, 8 bits through a palette, 16, 24
 // and 32 bits direct, rows bottom-up or top-down) into decoder order and
-// writes 24-bit BMP files from bitmap order. `status` is "OK" or the reason
-// the last operation failed.
+// writes 24-bit BMP files from bitmap order. `status` is Ok or why the last
+// operation failed.
 class BmpCodec {
 public:
-    std::string status = "OK";
+    CodecStatus status;
     // Bytes of the file Read has consumed, counted from its start (64-bit so
     // that no file size can make it wrap).
     std::int64_t bytesRead = 0;
 
-    // Null exactly when `status` is not "OK".
+    // Null exactly when `status` is a failure.
     PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height);
     // Writes a 24-bit BMP file. A regular file at `path` is replaced only
     // once the new one is complete: on failure the former file is unchanged.

@@ -84,41 +84,41 @@ bool IsCompressed(InfoKind kind, std::uint32_t compression) {
 
 } // namespace
 
-std::string ReadBmpHeader(InputFile& file, BmpHeader& header, std::int64_t& bytesRead) {
+CodecStatus ReadBmpHeader(InputFile& file, BmpHeader& header, std::int64_t& bytesRead) {
     // The file header, the info header (as far as it is kept) and the masks
     // that may follow a 40-byte info header.
     std::uint8_t raw[kFileHeaderBytes + kLargestInfoHeader] = {};
     std::size_t got = file.Read(raw, kFileHeaderBytes + 4);
     if (got < 2) {
         bytesRead = static_cast<std::int64_t>(got);
-        return "Read Error!";
+        return {CodecOutcome::Truncated, "Read Error!"};
     }
     if (raw[0] != 'B' || raw[1] != 'M') {
         bytesRead = 2;
-        return "Not a valid BMP File";
+        return {CodecOutcome::NotAPicture, "Not a valid BMP File"};
     }
     const std::uint32_t infoSize = Little(raw + 14, 4);
     const InfoKind kind = KindOf(infoSize);
     if (got < kFileHeaderBytes + 4) {
         bytesRead = WholeFieldsEnd(got, infoSize, kind);
-        return "Read Error!";
+        return {CodecOutcome::Truncated, "Read Error!"};
     }
     if (kind == InfoKind::Unknown) {
         bytesRead = got;
-        return "Not a valid BMP File";
+        return {CodecOutcome::NotAPicture, "Not a valid BMP File"};
     }
     const std::size_t kept = std::min(infoSize, kLargestInfoHeader);
     got += file.Read(raw + got, kFileHeaderBytes + kept - got);
     if (got < kFileHeaderBytes + kept) {
         bytesRead = WholeFieldsEnd(got, infoSize, kind);
-        return "Read Error!";
+        return {CodecOutcome::Truncated, "Read Error!"};
     }
     bytesRead = static_cast<std::int64_t>(got);
     if (infoSize > kLargestInfoHeader) {
         const std::uint64_t rest = infoSize - kLargestInfoHeader;
         const std::uint64_t skipped = file.Skip(rest);
         bytesRead += static_cast<std::int64_t>(skipped);
-        if (skipped < rest) return "Read Error!";
+        if (skipped < rest) return {CodecOutcome::Truncated, "Read Error!"};
     }
 
     header.offBits = Little(raw + 10, 4);
@@ -135,18 +135,20 @@ std::string ReadBmpHeader(InputFile& file, BmpHeader& header, std::int64_t& byte
         header.bitCount = static_cast<int>(Little(raw + 28, 2));
         header.compression = Little(raw + 30, 4);
     }
-    if (IsCompressed(kind, header.compression)) return "This is a compressed file.";
+    if (IsCompressed(kind, header.compression))
+        return {CodecOutcome::Unsupported, "This is a compressed file."};
 
     const int bits = header.bitCount;
     const bool indexed = bits == 1 || bits == 2 || bits == 4 || bits == 8;
     const bool direct = bits == 16 || bits == 24 || bits == 32;
     const bool masked = UsesMasks(kind, header.compression);
-    if (!(indexed || direct) || (masked && bits != 16 && bits != 32)) return "Unsupported bits per pixel.";
+    if (!(indexed || direct) || (masked && bits != 16 && bits != 32))
+        return {CodecOutcome::Unsupported, "Unsupported bits per pixel."};
 
     if (indexed) {
         const std::uint32_t colorsUsed = kind == InfoKind::Core ? 0 : Little(raw + 46, 4);
         header.paletteEntries = colorsUsed != 0 ? colorsUsed : (std::uint64_t{1} << bits);
-        return "OK";
+        return {};
     }
 
     std::uint32_t masks[3] = {};
@@ -158,7 +160,7 @@ std::string ReadBmpHeader(InputFile& file, BmpHeader& header, std::int64_t& byte
             const std::size_t count = header.compression == kAlphaBitFields ? 16 : 12;
             const std::size_t arrived = file.Read(following, count);
             bytesRead += static_cast<std::int64_t>(arrived / 4 * 4);
-            if (arrived < count) return "Read Error!";
+            if (arrived < count) return {CodecOutcome::Truncated, "Read Error!"};
             maskBytes = following;
         }
         for (int c = 0; c < 3; ++c) masks[c] = Little(maskBytes + 4 * c, 4);
@@ -173,23 +175,24 @@ std::string ReadBmpHeader(InputFile& file, BmpHeader& header, std::int64_t& byte
     }
     if (bits != 24) {
         for (int c = 0; c < 3; ++c) {
-            if (!MakeChannel(masks[c], bits, header.channels[c])) return "Unsupported bits per pixel.";
+            if (!MakeChannel(masks[c], bits, header.channels[c]))
+                return {CodecOutcome::Unsupported, "Unsupported bits per pixel."};
         }
     }
-    return "OK";
+    return {};
 }
 
-std::string ReadBmpPalette(InputFile& file, const BmpHeader& header, BmpPalette& palette,
+CodecStatus ReadBmpPalette(InputFile& file, const BmpHeader& header, BmpPalette& palette,
                            std::int64_t& bytesRead) {
     palette.fill(0);
     const std::uint64_t entries = header.paletteEntries;
-    if (entries > kMaxPaletteEntries) return "Out of memory";
+    if (entries > kMaxPaletteEntries) return {CodecOutcome::TooLarge, "Out of memory"};
     const std::size_t entryBytes = static_cast<std::size_t>(header.paletteEntryBytes);
     const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(entries, 256));
     std::uint8_t bytes[256 * 4];
     const std::size_t arrived = file.Read(bytes, kept * entryBytes);
     bytesRead += static_cast<std::int64_t>(arrived);
-    if (arrived < kept * entryBytes) return "Read Error!";
+    if (arrived < kept * entryBytes) return {CodecOutcome::Truncated, "Read Error!"};
     for (std::size_t i = 0; i < kept; ++i) {
         const std::uint8_t* entry = bytes + i * entryBytes; // blue, green, red[, unused]
         palette[i * 4] = entry[2];
@@ -199,7 +202,8 @@ std::string ReadBmpPalette(InputFile& file, const BmpHeader& header, BmpPalette&
     const std::uint64_t unusedBytes = (entries - kept) * entryBytes;
     const std::uint64_t skipped = file.Skip(unusedBytes);
     bytesRead += static_cast<std::int64_t>(skipped);
-    return skipped < unusedBytes ? "Read Error!" : "OK";
+    if (skipped < unusedBytes) return {CodecOutcome::Truncated, "Read Error!"};
+    return {};
 }
 
 } // namespace velmora

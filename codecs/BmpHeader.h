@@ -4,11 +4,11 @@
 // the colour masks of bit-field pictures and the palette of indexed ones.
 #pragma once
 
+#include "codecs/CodecStatus.h"
 #include "codecs/InputFile.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace velmora {
 
@@ -43,12 +43,12 @@ using BmpPalette = std::array<std::uint8_t, 256 * 4>;
 
 // Reads the headers up to the palette and checks that the picture is one
 // the reader can decode. `bytesRead` counts the bytes consumed (only whole
-// header fields while the file lasts). Returns "OK" or the failure text.
-std::string ReadBmpHeader(InputFile& file, BmpHeader& header, std::int64_t& bytesRead);
+// header fields while the file lasts). Returns Ok or why the picture is refused.
+CodecStatus ReadBmpHeader(InputFile& file, BmpHeader& header, std::int64_t& bytesRead);
 
 // Reads the palette an indexed picture declares, keeping its first 256
-// entries. Returns "OK" or the failure text.
-std::string ReadBmpPalette(InputFile& file, const BmpHeader& header, BmpPalette& palette,
+// entries. Returns Ok or why it cannot be read.
+CodecStatus ReadBmpPalette(InputFile& file, const BmpHeader& header, BmpPalette& palette,
                            std::int64_t& bytesRead);
 
 } // namespace velmora

@@ -4,37 +4,33 @@ namespace velmora {
 
 namespace {
 
-const char* Reason(DecodeFailure failure) {
-    switch (failure) {
-    case DecodeFailure::None:
-        return "No error.";
-    case DecodeFailure::CannotOpen:
+const char* Reason(CodecOutcome outcome) {
+    switch (outcome) {
+    case CodecOutcome::CannotOpen:
         return "The file cannot be opened.";
-    case DecodeFailure::ReadError:
-        return "The file cannot be read.";
-    case DecodeFailure::NotThisFormat:
+    case CodecOutcome::NotAPicture:
         return "The file is not a picture of this kind.";
-    case DecodeFailure::CutOff:
+    case CodecOutcome::Truncated:
         return "The file ends before the picture does.";
-    case DecodeFailure::BadHeader:
-        return "The picture's header is invalid.";
-    case DecodeFailure::Damaged:
+    case CodecOutcome::Corrupt:
         return "The picture data is damaged.";
-    case DecodeFailure::Unsupported:
+    case CodecOutcome::Unsupported:
         return "The picture uses a feature this reader does not support.";
-    case DecodeFailure::TooLarge:
+    case CodecOutcome::TooLarge:
         return "Picture too large.";
-    case DecodeFailure::OutOfMemory:
+    case CodecOutcome::OutOfMemory:
         return "Out of memory.";
+    default:
+        return "The picture cannot be read.";
     }
-    return "Unknown error.";
 }
 
 } // namespace
 
-std::string DecodeFailureText(const char* formatName, const std::string& path, DecodeFailure failure) {
-    const std::string verb = failure == DecodeFailure::CannotOpen ? "Can't open " : "Can't read ";
-    return std::string(formatName) + " :\n" + verb + path + "\n" + Reason(failure) + "\n";
+CodecStatus DecodeStatus(const char* formatName, const std::string& path, CodecOutcome outcome) {
+    if (outcome == CodecOutcome::Ok) return {};
+    const std::string verb = outcome == CodecOutcome::CannotOpen ? "Can't open " : "Can't read ";
+    return {outcome, std::string(formatName) + " :\n" + verb + path + "\n" + Reason(outcome) + "\n"};
 }
 
 } // namespace velmora

@@ -1,35 +1,24 @@
-// Why a whole-file picture reader (PNG, WebP) gave no picture, and the one
-// place that turns that into the text the user sees.
+// What a whole-file picture reader (PNG, WebP) gives back, and the one place
+// that turns its outcome into the status the user sees.
 #pragma once
 
+#include "codecs/CodecStatus.h"
 #include "codecs/RgbImage.h"
 
 #include <string>
 
 namespace velmora {
 
-enum class DecodeFailure {
-    None,
-    CannotOpen,
-    ReadError,
-    NotThisFormat,
-    CutOff,
-    BadHeader,
-    Damaged,
-    Unsupported,
-    TooLarge,
-    OutOfMemory,
-};
-
-// What a whole-file reader gives back: a picture in bitmap order (bottom
-// row first, B G R, rows packed), or no pixels and the reason.
+// A picture in bitmap order (bottom row first, B G R, rows packed), or no
+// pixels and why.
 struct DecodedPicture {
     RgbImage image;
-    DecodeFailure failure = DecodeFailure::None;
+    CodecOutcome outcome = CodecOutcome::Ok;
 };
 
-// "PNG :\nCan't read /p/sea.png\nThe file ends before the picture does.\n":
-// the format's name, the file and the reason, for a message box.
-std::string DecodeFailureText(const char* formatName, const std::string& path, DecodeFailure failure);
+// The status of reading `path` with the `formatName` reader; a failure's
+// text names the format, the file and the reason:
+// "PNG :\nCan't read /p/sea.png\nThe file ends before the picture does.\n".
+CodecStatus DecodeStatus(const char* formatName, const std::string& path, CodecOutcome outcome);
 
 } // namespace velmora

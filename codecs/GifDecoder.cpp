@@ -22,15 +22,21 @@ constexpr std::size_t kCachedPixels = 5;
 
 // ------------------------------------------------------------ colours
 
-// Colours of one table as 4-byte entries (red, green, blue, unused), plus a
-// black entry at 256 for values that select no slot. Indexes beyond the
-// entries the file supplied get black too.
+// Colours of one table as 4-byte entries (red, green, blue, unused; blue,
+// green, red for bitmap order), plus a black entry at 256 for values that
+// select no slot. Indexes beyond the entries the file supplied get black too.
 using ColorLookup = std::array<std::uint8_t, 257 * 4>;
 constexpr std::size_t kNoSlot = 256;
 
-ColorLookup MakeLookup(const GifGlobalColors& table) {
+ColorLookup MakeLookup(const GifGlobalColors& table, PixelOrder order) {
     ColorLookup lookup{};
-    for (int i = 0; i < table.entries && i < 256; ++i) std::memcpy(&lookup[i * 4], &table.rgb[i * 3], 3);
+    const bool swap = order == PixelOrder::Bitmap;
+    for (int i = 0; i < table.entries && i < 256; ++i) {
+        const std::uint8_t* rgb = &table.rgb[i * 3];
+        lookup[i * 4] = rgb[swap ? 2 : 0];
+        lookup[i * 4 + 1] = rgb[1];
+        lookup[i * 4 + 2] = rgb[swap ? 0 : 2];
+    }
     return lookup;
 }
 
@@ -145,11 +151,16 @@ private:
 // Where the next pixel goes. Rows come in storage order: top to bottom, or
 // for an interlaced image in four passes (rows 0, 8, 16 ...; 4, 12 ...;
 // 2, 6 ...; the odd rows), a pass without a row inside the picture being
-// passed over.
+// passed over. In bitmap order the top row is the block's last.
 class RowCursor {
 public:
-    RowCursor(std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced)
-        : block_(block), width_(width), height_(height), interlaced_(interlaced), rowStart_(block) {}
+    RowCursor(std::uint8_t* block, std::size_t width, std::size_t height, bool interlaced, PixelOrder order)
+        : block_(block),
+          width_(width),
+          height_(height),
+          interlaced_(interlaced),
+          bottomUp_(order == PixelOrder::Bitmap),
+          rowStart_(RowStart(0)) {}
 
     bool Finished() const { return finished_; }
     // Pixels left in the current row.
@@ -196,13 +207,18 @@ private:
             finished_ = true;
             return;
         }
-        rowStart_ = block_ + row_ * width_ * 3;
+        rowStart_ = RowStart(row_);
+    }
+
+    std::uint8_t* RowStart(std::size_t row) const {
+        return block_ + (bottomUp_ ? height_ - 1 - row : row) * width_ * 3;
     }
 
     std::uint8_t* block_;
     std::size_t width_;
     std::size_t height_;
     bool interlaced_;
+    bool bottomUp_;
     std::uint8_t* rowStart_;
     std::size_t column_ = 0;
     std::size_t row_ = 0;
@@ -344,13 +360,13 @@ int WriteString(StringTable& table, int clearCode, PendingString s, RowCursor& c
 // Decodes the image data into `block` (width x height, both above 0).
 // Pixels the data never reaches are painted black.
 void DecodeImage(InputFile& file, StringTable& table, int minCodeSize, std::uint8_t* block, std::size_t width,
-                 std::size_t height, bool interlaced, const ColorLookup& lookup) {
+                 std::size_t height, bool interlaced, const ColorLookup& lookup, PixelOrder order) {
     const std::uint8_t* const colours = lookup.data();
     CodeSpace space(minCodeSize);
     SubBlockBits blocks;
     CodeReader codes(file, blocks);
     BitPosition at;
-    RowCursor cursor(block, width, height, interlaced);
+    RowCursor cursor(block, width, height, interlaced, order);
     table.SetLiterals(space.clearCode, colours);
 
     // The first code (after any clear codes) is a pixel value of its own.
@@ -394,14 +410,14 @@ void DecodeImage(InputFile& file, StringTable& table, int minCodeSize, std::uint
 enum class ImageResult { Decoded, NoCodeSize, BadCodeSize };
 
 ImageResult ReadImage(InputFile& file, std::uint8_t* block, int width, int height, const ColorLookup& lookup,
-                      bool interlaced) {
+                      bool interlaced, PixelOrder order) {
     const int minCodeSize = file.Get();
     if (minCodeSize < 0) return ImageResult::NoCodeSize;
     if (minCodeSize > kMaxMinimumCodeSize) return ImageResult::BadCodeSize;
     if (width > 0 && height > 0) {
         const std::unique_ptr<StringTable> table(new StringTable);
         DecodeImage(file, *table, minCodeSize, block, static_cast<std::size_t>(width),
-                    static_cast<std::size_t>(height), interlaced, lookup);
+                    static_cast<std::size_t>(height), interlaced, lookup, order);
     }
     return ImageResult::Decoded;
 }
@@ -418,28 +434,30 @@ struct ImageDescriptor {
 
 } // namespace
 
-PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height) {
+PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height,
+                               PixelOrder order) {
+    status = {};
     if (path.empty()) {
-        status = "No Name Given";
+        status = {CodecOutcome::NoName, "No Name Given"};
         return nullptr;
     }
     InputFile file(path);
     if (!file.IsOpen()) {
-        status = "Cant open GIF :\n" + path;
+        status = {CodecOutcome::CannotOpen, "Cant open GIF :\n" + path};
         return nullptr;
     }
 
     std::uint8_t magic[6];
     if (file.Read(magic, 6) < 6) {
-        status = "Error reading GIF Magic #\n" + path;
+        status = {CodecOutcome::Truncated, "Error reading GIF Magic #\n" + path};
         return nullptr;
     }
     if (std::memcmp(magic, "GIF", 3) != 0) {
-        status = "Error, " + path + " is not a valid .GIF file";
+        status = {CodecOutcome::NotAPicture, "Error, " + path + " is not a valid .GIF file"};
         return nullptr;
     }
     if (std::memcmp(magic + 3, "87a", 3) != 0 && std::memcmp(magic + 3, "89a", 3) != 0) {
-        status = "Error, Bad GIF Version number";
+        status = {CodecOutcome::Unsupported, "Error, Bad GIF Version number"};
         return nullptr;
     }
 
@@ -447,7 +465,7 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     // give the global table, the aspect byte only a warning.
     std::uint8_t screen[7];
     if (file.Read(screen, 7) < 7) {
-        status = "Error, failed to GIF read screen descriptor.\nGiving up";
+        status = {CodecOutcome::Truncated, "Error, failed to GIF read screen descriptor.\nGiving up"};
         return nullptr;
     }
     const int screenFlags = screen[4];
@@ -455,21 +473,22 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     GifGlobalColors fresh;
     GifGlobalColors& global = kept_ != nullptr ? *kept_ : fresh;
     if ((screenFlags & 0x80) && !ReadColorMap(file, 2 << (screenFlags & 7), global)) {
-        status = "Error reading GIF colormap";
+        status = {CodecOutcome::Truncated, "Error reading GIF colormap"};
         return nullptr;
     }
-    if (aspect != 0 && aspect != 49) status = "Non-square pixels in GIF image.\nIgnoring that fact...";
+    if (aspect != 0 && aspect != 49)
+        status = {CodecOutcome::Tolerated, "Non-square pixels in GIF image.\nIgnoring that fact..."};
 
     for (;;) {
         const int c = file.Get();
         if (c < 0) {
-            status = "Unexpected EOF in GIF.\nGiving up";
+            status = {CodecOutcome::Truncated, "Unexpected EOF in GIF.\nGiving up"};
             return nullptr;
         }
         if (c == ',') break;
         if (c == '!') {
             if (file.Get() < 0) { // the extension's label
-                status = "Error on extension read.\nGiving up";
+                status = {CodecOutcome::Truncated, "Error on extension read.\nGiving up"};
                 return nullptr;
             }
             SkipExtension(file);
@@ -478,7 +497,7 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
 
     std::uint8_t bytes[9];
     if (file.Read(bytes, 9) < 9) {
-        status = "Error on dimension read\nGiving up";
+        status = {CodecOutcome::Truncated, "Error on dimension read\nGiving up"};
         return nullptr;
     }
     ImageDescriptor image;
@@ -489,12 +508,12 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     image.localTableSize = 1 << ((bytes[8] & 7) + 1);
 
     if (!PixelCountAllowed(image.width, image.height)) {
-        status = "GIF image too large.\nGiving up";
+        status = {CodecOutcome::TooLarge, "GIF image too large.\nGiving up"};
         return nullptr;
     }
     PixelBlock block = AllocatePixels(image.width, image.height);
     if (!block) {
-        status = "Out of Memory in GIFRead";
+        status = {CodecOutcome::OutOfMemory, "Out of Memory in GIFRead"};
         return nullptr;
     }
 
@@ -502,19 +521,21 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     if (image.hasLocalTable) {
         GifGlobalColors localTable;
         if (!ReadColorMap(file, image.localTableSize, localTable)) {
-            status = "Error reading GIF colormap\nGiving up";
+            status = {CodecOutcome::Truncated, "Error reading GIF colormap\nGiving up"};
             return nullptr;
         }
-        result =
-            ReadImage(file, block.get(), image.width, image.height, MakeLookup(localTable), image.interlaced);
-        if (result == ImageResult::NoCodeSize) status = "Error reading GIF file\nLocalColorMap\nGiving up";
-    } else {
-        result =
-            ReadImage(file, block.get(), image.width, image.height, MakeLookup(global), image.interlaced);
+        result = ReadImage(file, block.get(), image.width, image.height, MakeLookup(localTable, order),
+                           image.interlaced, order);
         if (result == ImageResult::NoCodeSize)
-            status = "Error reading GIF file\nGIFScreen Colormap\nGiving up";
+            status = {CodecOutcome::Truncated, "Error reading GIF file\nLocalColorMap\nGiving up"};
+    } else {
+        result = ReadImage(file, block.get(), image.width, image.height, MakeLookup(global, order),
+                           image.interlaced, order);
+        if (result == ImageResult::NoCodeSize)
+            status = {CodecOutcome::Truncated, "Error reading GIF file\nGIFScreen Colormap\nGiving up"};
     }
-    if (result == ImageResult::BadCodeSize) status = "Error, LZW code size above 11 in GIF.\nGiving up";
+    if (result == ImageResult::BadCodeSize)
+        status = {CodecOutcome::Corrupt, "Error, LZW code size above 11 in GIF.\nGiving up"};
     if (result != ImageResult::Decoded) return nullptr;
 
     width = image.width;

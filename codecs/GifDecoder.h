@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/CodecStatus.h"
 #include "codecs/RgbImage.h"
 
 #include <array>
@@ -22,7 +23,9 @@ struct GifGlobalColors {
 // read has state of its own, so decoders may run at the same time.
 class GifDecoder {
 public:
-    std::string status = "No Error";
+    // Ok, Tolerated for a picture read despite a defect, or why the last
+    // read failed.
+    CodecStatus status;
 
     // A decoder whose reads start from an empty global colour table: a file
     // without colour tables comes out black.
@@ -33,7 +36,8 @@ public:
     explicit GifDecoder(GifGlobalColors& kept) : kept_(&kept) {}
 
     // On failure returns null and leaves width and height as they were.
-    PixelBlock GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height);
+    PixelBlock GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height,
+                       PixelOrder order = PixelOrder::Decoder);
 
 private:
     GifGlobalColors* kept_ = nullptr;

@@ -1,4 +1,5 @@
 #include "codecs/JpegFile.h"
+#include "codecs/JpegErrorExit.h"
 #include "codecs/JpegFileSource.h"
 
 #include <csetjmp>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 extern "C" {
 #include <jpeglib.h>
@@ -15,13 +17,11 @@ namespace velmora {
 
 namespace {
 
-// The error manager (libjpeg's standard one with the exit replaced, plus the
-// recovery point and what the handlers need) and the decompression object.
-// Plain data only, kept outside the decoding function's frame, because the
-// exit leaves that function through longjmp.
+// The error manager (the jumping exit, plus what the handlers need) and the
+// decompression object. Plain data only, kept outside the decoding function's
+// frame, because the exit leaves that function through longjmp.
 struct JpegErrorManager {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
+    JpegErrorExit exit; // first member: the library's `err` points here
     ReaderMessages* messages;
     std::uint8_t* pixels; // the block being filled; freed after a fatal error
     jpeg_decompress_struct info;
@@ -42,11 +42,8 @@ void KeepLibraryMessage(j_common_ptr info, const char* caption, MessageIcon icon
     AddMessage(manager->messages, text, caption, icon);
 }
 
-// Fatal errors: keep the library's message and unwind to the recovery point.
-[[noreturn]] void ExitOnError(j_common_ptr info) {
-    KeepLibraryMessage(info, "JPEG Fatal Error", MessageIcon::Error);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->recovery, 1);
-}
+// Fatal errors: the library's message is kept before the jump back.
+void KeepFatalMessage(j_common_ptr info) { KeepLibraryMessage(info, "JPEG Fatal Error", MessageIcon::Error); }
 
 // Warnings: the standard manager calls this for the first warning of a read
 // only (later ones are counted); decoding goes on.
@@ -75,11 +72,10 @@ enum class DecodeResult { Decoded, LibraryError, TooLarge, OutOfMemory };
 // function: a fatal error leaves it through longjmp from inside the library.
 DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& width, std::int32_t& height) {
     jpeg_decompress_struct& info = errors.info;
-    info.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = ExitOnError;
-    errors.standard.output_message = OutputWarning;
+    info.err = UseJpegErrorExit(errors.exit, OutputWarning);
+    errors.exit.beforeExit = KeepFatalMessage;
     errors.pixels = nullptr;
-    if (setjmp(errors.recovery) != 0) {
+    if (setjmp(errors.exit.recovery) != 0) {
         jpeg_destroy_decompress(&info);
         std::free(errors.pixels);
         errors.pixels = nullptr;
@@ -143,25 +139,31 @@ PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int
                           ReaderMessages& messages) {
     width = 0;
     height = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        messages.push_back({"JPEG :\nCan't open " + path + "\n"});
+    status = {};
+    auto fail = [&](CodecOutcome outcome, ReaderMessage message) {
+        status = {outcome, message.text};
+        messages.push_back(std::move(message));
         return nullptr;
-    }
+    };
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return fail(CodecOutcome::CannotOpen, {"JPEG :\nCan't open " + path + "\n"});
     JpegErrorManager errors{};
     errors.messages = &messages;
     const DecodeResult result = Decode(file, errors, width, height);
     std::fclose(file);
-    if (result == DecodeResult::TooLarge) {
-        messages.push_back({"JpegFile :\nPicture too large", "", MessageIcon::Error});
-        return nullptr;
+    switch (result) {
+    case DecodeResult::Decoded:
+        return PixelBlock(errors.pixels);
+    case DecodeResult::TooLarge:
+        return fail(CodecOutcome::TooLarge, {"JpegFile :\nPicture too large", "", MessageIcon::Error});
+    case DecodeResult::OutOfMemory:
+        return fail(CodecOutcome::OutOfMemory, {"JpegFile :\nOut of memory", "", MessageIcon::Error});
+    case DecodeResult::LibraryError:
+        break;
     }
-    if (result == DecodeResult::OutOfMemory) {
-        messages.push_back({"JpegFile :\nOut of memory", "", MessageIcon::Error});
-        return nullptr;
-    }
-    if (result != DecodeResult::Decoded) return nullptr;
-    return PixelBlock(errors.pixels);
+    // The library's own message is already the last box.
+    status = {CodecOutcome::Corrupt, messages.empty() ? std::string() : messages.back().text};
+    return nullptr;
 }
 
 } // namespace velmora

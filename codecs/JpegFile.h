@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/CodecStatus.h"
 #include "codecs/ReaderMessage.h"
 #include "codecs/RgbImage.h"
 
@@ -15,8 +16,12 @@ namespace velmora {
 // it cannot open, a picture too large or too little memory.
 class JpegFile {
 public:
-    static PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height,
-                           ReaderMessages& messages);
+    // Ok (also when a warning box was added), or why the last read failed;
+    // the text of a failure is that of the last box added.
+    CodecStatus status;
+
+    PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height,
+                    ReaderMessages& messages);
 };
 
 } // namespace velmora

@@ -6,6 +6,8 @@
 #include "codecs/WebpFile.h"
 #include "common/AsciiCase.h"
 
+#include <utility>
+
 #ifdef VELMORA_HAVE_JPEG
 #include "codecs/JpegFile.h"
 #endif
@@ -14,65 +16,62 @@ namespace velmora {
 
 namespace {
 
-constexpr char kGifFine[] = "No Error";
-constexpr char kBmpFine[] = "OK";
-
-void ToBitmapOrder(RgbImage& image) {
-    SwapRedBlue(image.pixels.get(), image.width, image.height);
-    FlipRows(image.pixels.get(), image.width * 3, image.height);
+// A failure leaves no pixels and shows its text in a box; a tolerated
+// defect keeps the picture and shows nothing.
+void Settle(PictureRead& read, CodecStatus status) {
+    if (status.IsFailure()) {
+        read.image.Clear();
+        read.messages.push_back({status.Text()});
+    }
+    read.status = std::move(status);
 }
 
 // The whole-file readers give bitmap order themselves.
 void TakeDecoded(DecodedPicture decoded, const char* formatName, const std::string& path, PictureRead& read) {
-    if (decoded.failure != DecodeFailure::None) {
-        read.messages.push_back({DecodeFailureText(formatName, path, decoded.failure)});
-        return;
-    }
     read.image = std::move(decoded.image);
+    Settle(read, DecodeStatus(formatName, path, decoded.outcome));
 }
 
-// Reads `path` into `read`; true when the pixels came in decoder order.
-bool ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
+// Reads the picture into `read`, in bitmap order.
+void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
     RgbImage& image = read.image;
     switch (format) {
-    case PictureFormat::Jpeg:
+    case PictureFormat::Jpeg: {
 #ifdef VELMORA_HAVE_JPEG
-        image.pixels = JpegFile::Read(path, image.width, image.height, read.messages);
+        // The JPEG reader adds its boxes itself (with their own captions).
+        JpegFile reader;
+        image.pixels = reader.Read(path, image.width, image.height, read.messages);
+        read.status = reader.status;
+        if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
 #else
-        read.messages.push_back(
-            {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
+        Settle(read, {CodecOutcome::Unsupported,
+                      "JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
 #endif
-        return true;
+        return;
+    }
     case PictureFormat::Gif: {
         GifDecoder decoder(gifColors);
-        image.pixels = decoder.GIFRead(path, image.width, image.height);
-        if (!image.pixels) {
-            read.messages.push_back({decoder.status});
-        } else if (decoder.status != kGifFine) {
-            read.warning = decoder.status;
-        }
-        return true;
+        image.pixels = decoder.GIFRead(path, image.width, image.height, PixelOrder::Bitmap);
+        Settle(read, decoder.status);
+        return;
     }
     case PictureFormat::Bmp: {
         BmpCodec codec;
         image.pixels = codec.Read(path, image.width, image.height);
-        if (!image.pixels || codec.status != kBmpFine) {
-            image.Clear();
-            read.messages.push_back({codec.status});
-        }
-        return true;
+        Settle(read, codec.status);
+        if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
+        return;
     }
     case PictureFormat::Png:
         TakeDecoded(ReadPng(path), "PNG", path, read);
-        return false;
+        return;
     case PictureFormat::Webp:
         TakeDecoded(ReadWebp(path), "WebP", path, read);
-        return false;
+        return;
     case PictureFormat::Unknown:
-        read.messages.push_back({"Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + path});
-        return false;
+        Settle(read, {CodecOutcome::NotAPicture, "Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + path});
+        return;
     }
-    return false;
 }
 
 } // namespace
@@ -95,8 +94,7 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format) {
 
 PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors) {
     PictureRead read;
-    const bool decoderOrder = ReadWith(format, path, gifColors, read);
-    if (read.image.pixels && decoderOrder) ToBitmapOrder(read.image);
+    ReadWith(format, path, gifColors, read);
     return read;
 }
 

@@ -2,6 +2,7 @@
 // turns its pixels into bitmap order and hands back what it has to say.
 #pragma once
 
+#include "codecs/CodecStatus.h"
 #include "codecs/GifDecoder.h"
 #include "codecs/ReaderMessage.h"
 #include "codecs/RgbImage.h"
@@ -21,14 +22,14 @@ PictureFormat FormatByEnding(std::string_view path);
 struct PictureRead {
     // Bitmap order (bottom row first, B G R); no pixels when the read failed.
     RgbImage image;
+    // Ok; Tolerated when the reader worked around a defect without showing
+    // a box (a GIF with non-square pixels); otherwise why the read failed.
+    CodecStatus status;
     // The boxes the reader shows, in order: the reason it failed, or the
     // JPEG library's first warning about a picture it still decoded.
     ReaderMessages messages;
-    // A defect the reader worked around without showing a box (a GIF that
-    // ended early); empty when there was none.
-    std::string warning;
 
-    bool Succeeded() const { return image.pixels != nullptr; }
+    bool Succeeded() const { return !status.IsFailure(); }
 };
 
 // Reads `path` with the reader for `format`. A JPEG picture in a build

@@ -61,9 +61,9 @@ int PassesOf(const Header& header, Pass passes[7]) {
     return count;
 }
 
-DecodeFailure ReadHeader(const std::uint8_t* data, std::uint32_t length, Header& header,
-                         PngPixelFormat& format) {
-    if (length != 13) return DecodeFailure::BadHeader;
+CodecOutcome ReadHeader(const std::uint8_t* data, std::uint32_t length, Header& header,
+                        PngPixelFormat& format) {
+    if (length != 13) return CodecOutcome::Corrupt;
     header.width = Big32(data);
     header.height = Big32(data + 4);
     format.depth = data[8];
@@ -72,10 +72,10 @@ DecodeFailure ReadHeader(const std::uint8_t* data, std::uint32_t length, Header&
     if (header.width == 0 || header.height == 0 || header.width > kMaxChunkLength ||
         header.height > kMaxChunkLength || header.bitsPerPixel == 0 || data[10] != 0 || data[11] != 0 ||
         data[12] > 1)
-        return DecodeFailure::BadHeader;
+        return CodecOutcome::Corrupt;
     header.interlaced = data[12] == 1;
-    if (!PixelCountAllowed(header.width, header.height)) return DecodeFailure::TooLarge;
-    return DecodeFailure::None;
+    if (!PixelCountAllowed(header.width, header.height)) return CodecOutcome::TooLarge;
+    return CodecOutcome::Ok;
 }
 
 // The chunks before and around the picture data, gathered by WalkChunks.
@@ -98,29 +98,29 @@ void ReadKey(const std::uint8_t* data, std::uint32_t length, Chunks& chunks) {
     format.hasKey = true;
 }
 
-DecodeFailure WalkChunks(std::uint8_t* bytes, std::size_t size, Chunks& chunks) {
+CodecOutcome WalkChunks(std::uint8_t* bytes, std::size_t size, Chunks& chunks) {
     std::memset(chunks.paletteAlpha, 255, sizeof chunks.paletteAlpha);
     bool haveHeader = false, inPictureData = false, pictureDataEnded = false;
     std::size_t at = sizeof kSignature;
     for (;;) {
-        if (size - at < 12) return DecodeFailure::CutOff;
+        if (size - at < 12) return CodecOutcome::Truncated;
         const std::uint32_t length = Big32(bytes + at);
         const std::uint8_t* type = bytes + at + 4;
-        if (length > kMaxChunkLength) return DecodeFailure::Damaged;
-        if (length > size - at - 12) return DecodeFailure::CutOff;
+        if (length > kMaxChunkLength) return CodecOutcome::Corrupt;
+        if (length > size - at - 12) return CodecOutcome::Truncated;
         for (int i = 0; i < 4; ++i)
-            if (!IsLetter(type[i])) return DecodeFailure::Damaged;
-        if (libdeflate_crc32(0, type, length + 4) != Big32(type + 4 + length)) return DecodeFailure::Damaged;
+            if (!IsLetter(type[i])) return CodecOutcome::Corrupt;
+        if (libdeflate_crc32(0, type, length + 4) != Big32(type + 4 + length)) return CodecOutcome::Corrupt;
         const std::uint8_t* data = type + 4;
         const std::size_t next = at + 12 + length;
 
         if (!haveHeader) {
-            if (!IsType(type, "IHDR")) return DecodeFailure::BadHeader;
-            const DecodeFailure failure = ReadHeader(data, length, chunks.header, chunks.format);
-            if (failure != DecodeFailure::None) return failure;
+            if (!IsType(type, "IHDR")) return CodecOutcome::Corrupt;
+            const CodecOutcome failure = ReadHeader(data, length, chunks.header, chunks.format);
+            if (failure != CodecOutcome::Ok) return failure;
             haveHeader = true;
         } else if (IsType(type, "IDAT")) {
-            if (pictureDataEnded) return DecodeFailure::Damaged;
+            if (pictureDataEnded) return CodecOutcome::Corrupt;
             inPictureData = true;
             // Gathered over the bytes already walked: the write position
             // never passes the read position.
@@ -128,12 +128,12 @@ DecodeFailure WalkChunks(std::uint8_t* bytes, std::size_t size, Chunks& chunks) 
             chunks.pictureBytes += length;
         } else {
             if (inPictureData) pictureDataEnded = true;
-            if (IsType(type, "IEND")) return inPictureData ? DecodeFailure::None : DecodeFailure::Damaged;
-            if (IsType(type, "IHDR")) return DecodeFailure::Damaged;
+            if (IsType(type, "IEND")) return inPictureData ? CodecOutcome::Ok : CodecOutcome::Corrupt;
+            if (IsType(type, "IHDR")) return CodecOutcome::Corrupt;
             if (IsType(type, "PLTE")) {
                 if (inPictureData || pictureDataEnded || chunks.paletteEntries != 0)
-                    return DecodeFailure::Damaged;
-                if (length % 3 != 0 || length == 0 || length > 256 * 3) return DecodeFailure::Damaged;
+                    return CodecOutcome::Corrupt;
+                if (length % 3 != 0 || length == 0 || length > 256 * 3) return CodecOutcome::Corrupt;
                 std::memcpy(chunks.paletteRgb, data, length);
                 chunks.paletteEntries = length / 3;
             } else if (IsType(type, "tRNS")) {
@@ -147,7 +147,7 @@ DecodeFailure WalkChunks(std::uint8_t* bytes, std::size_t size, Chunks& chunks) 
             } else if ((type[0] & 0x20) == 0) {
                 // A critical chunk this reader does not know: the picture
                 // cannot be shown correctly without it.
-                return DecodeFailure::Unsupported;
+                return CodecOutcome::Unsupported;
             }
         }
         at = next;
@@ -174,8 +174,8 @@ bool ExpandsInPlace(const Header& header, const Pass& pass) {
 // Undoes the filters of every pass in `raw` and writes the pixels into
 // `pixels` in bitmap order; `pixels` may be `raw` itself when
 // ExpandsInPlace, and is then written top row first and turned over after.
-DecodeFailure Unfilter(const Chunks& chunks, const Pass* passes, int passCount, std::uint8_t* raw,
-                       std::uint8_t* pixels) {
+CodecOutcome Unfilter(const Chunks& chunks, const Pass* passes, int passCount, std::uint8_t* raw,
+                      std::uint8_t* pixels) {
     const Header& header = chunks.header;
     const unsigned bytesPerPixel = (header.bitsPerPixel + 7) / 8;
     const std::size_t outRow = static_cast<std::size_t>(header.width) * 3;
@@ -188,7 +188,7 @@ DecodeFailure Unfilter(const Chunks& chunks, const Pass* passes, int passCount, 
     std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[2 * widestRow + 2]);
     std::unique_ptr<std::uint8_t[]> passRow;
     if (header.interlaced) passRow.reset(new (std::nothrow) std::uint8_t[outRow]);
-    if (!rows || (header.interlaced && !passRow)) return DecodeFailure::OutOfMemory;
+    if (!rows || (header.interlaced && !passRow)) return CodecOutcome::OutOfMemory;
 
     const std::uint8_t* in = raw;
     for (int p = 0; p < passCount; ++p) {
@@ -199,7 +199,7 @@ DecodeFailure Unfilter(const Chunks& chunks, const Pass* passes, int passCount, 
         std::memset(prior, 0, pass.rowBytes);
         for (std::uint32_t j = 0; j < pass.height; ++j) {
             if (!UnfilterRow(in[0], in + 1, current, prior, pass.rowBytes, bytesPerPixel))
-                return DecodeFailure::Damaged;
+                return CodecOutcome::Corrupt;
             in += pass.rowBytes + 1;
             const std::uint32_t y = pass.y0 + j * pass.dy;
             if (inPlace) {
@@ -221,7 +221,7 @@ DecodeFailure Unfilter(const Chunks& chunks, const Pass* passes, int passCount, 
         for (std::uint32_t top = 0, bottom = header.height - 1; top < bottom; ++top, --bottom)
             std::swap_ranges(pixels + top * outRow, pixels + (top + 1) * outRow, pixels + bottom * outRow);
     }
-    return DecodeFailure::None;
+    return CodecOutcome::Ok;
 }
 
 struct DecompressorFree {
@@ -232,20 +232,20 @@ struct DecompressorFree {
 
 DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
     DecodedPicture decoded;
-    auto fail = [&decoded](DecodeFailure failure) -> DecodedPicture {
+    auto fail = [&decoded](CodecOutcome failure) -> DecodedPicture {
         decoded.image.Clear();
-        decoded.failure = failure;
+        decoded.outcome = failure;
         return std::move(decoded);
     };
     const std::size_t compared = size < sizeof kSignature ? size : sizeof kSignature;
-    if (std::memcmp(bytes, kSignature, compared) != 0) return fail(DecodeFailure::NotThisFormat);
-    if (size < sizeof kSignature) return fail(DecodeFailure::CutOff);
+    if (std::memcmp(bytes, kSignature, compared) != 0) return fail(CodecOutcome::NotAPicture);
+    if (size < sizeof kSignature) return fail(CodecOutcome::Truncated);
 
     auto chunks = std::make_unique<Chunks>();
-    if (const DecodeFailure failure = WalkChunks(bytes, size, *chunks); failure != DecodeFailure::None)
+    if (const CodecOutcome failure = WalkChunks(bytes, size, *chunks); failure != CodecOutcome::Ok)
         return fail(failure);
     if (chunks->format.colourType == 3) {
-        if (chunks->paletteEntries == 0) return fail(DecodeFailure::Damaged);
+        if (chunks->paletteEntries == 0) return fail(CodecOutcome::Corrupt);
         BuildPalette(*chunks);
     }
 
@@ -255,32 +255,32 @@ DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
     for (int p = 0; p < passCount; ++p) {
         if (passes[p].width != 0) rawBytes += std::uint64_t{passes[p].height} * (passes[p].rowBytes + 1);
     }
-    if (rawBytes > std::numeric_limits<std::size_t>::max() / 2) return fail(DecodeFailure::TooLarge);
+    if (rawBytes > std::numeric_limits<std::size_t>::max() / 2) return fail(CodecOutcome::TooLarge);
     PixelBlock raw(AllocatePixelBytes(static_cast<std::size_t>(rawBytes)));
-    if (!raw) return fail(DecodeFailure::OutOfMemory);
+    if (!raw) return fail(CodecOutcome::OutOfMemory);
     const bool inPlace = ExpandsInPlace(chunks->header, passes[0]);
     if (!inPlace) {
         decoded.image.pixels = AllocatePixels(chunks->header.width, chunks->header.height);
-        if (!decoded.image.pixels) return fail(DecodeFailure::OutOfMemory);
+        if (!decoded.image.pixels) return fail(CodecOutcome::OutOfMemory);
     }
     decoded.image.width = static_cast<std::int32_t>(chunks->header.width);
     decoded.image.height = static_cast<std::int32_t>(chunks->header.height);
 
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
-    if (!inflater) return fail(DecodeFailure::OutOfMemory);
+    if (!inflater) return fail(CodecOutcome::OutOfMemory);
     // The exact size is known, so anything else is a damaged picture.
     switch (libdeflate_zlib_decompress(inflater.get(), bytes, chunks->pictureBytes, raw.get(),
                                        static_cast<std::size_t>(rawBytes), nullptr)) {
     case LIBDEFLATE_SUCCESS:
         break;
     case LIBDEFLATE_SHORT_OUTPUT:
-        return fail(DecodeFailure::CutOff);
+        return fail(CodecOutcome::Truncated);
     default:
-        return fail(DecodeFailure::Damaged);
+        return fail(CodecOutcome::Corrupt);
     }
     std::uint8_t* pixels = inPlace ? raw.get() : decoded.image.pixels.get();
-    if (const DecodeFailure failure = Unfilter(*chunks, passes, passCount, raw.get(), pixels);
-        failure != DecodeFailure::None)
+    if (const CodecOutcome failure = Unfilter(*chunks, passes, passCount, raw.get(), pixels);
+        failure != CodecOutcome::Ok)
         return fail(failure);
     if (inPlace) decoded.image.pixels = std::move(raw);
     return decoded;

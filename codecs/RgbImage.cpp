@@ -48,6 +48,21 @@ bool SwapRedBlue(std::uint8_t* pixels, std::int32_t width, std::int32_t height) 
     return true;
 }
 
+void SwapPixelOrder(std::uint8_t* pixels, std::int32_t width, std::int32_t height) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(width);
+    const std::size_t length = count * 3;
+    std::int32_t top = 0;
+    for (std::int32_t bottom = height - 1; top < bottom; ++top, --bottom) {
+        ExchangeSwappingRedBlue(pixels + static_cast<std::size_t>(top) * length,
+                                pixels + static_cast<std::size_t>(bottom) * length, count);
+    }
+    if (top == height - 1 - top) {
+        std::uint8_t* middle = pixels + static_cast<std::size_t>(top) * length;
+        CopySwappingRedBlue(middle, middle, count);
+    }
+}
+
 bool FlipRows(std::uint8_t* pixels, std::int32_t rowBytes, std::int32_t rows) {
     if (pixels == nullptr) return false;
     if (rowBytes < 0) return false;

@@ -15,6 +15,13 @@ struct FreeDeleter {
 // An owned pixel block; null means no picture.
 using PixelBlock = std::unique_ptr<std::uint8_t[], FreeDeleter>;
 
+// The two layouts of RgbImage's pixels. A reader that can fill bitmap order
+// directly spares its caller a pass over the picture.
+enum class PixelOrder {
+    Decoder, // top row first, red, green, blue
+    Bitmap,  // bottom row first, blue, green, red
+};
+
 struct RgbImage {
     PixelBlock pixels;
     std::int32_t width = 0;
@@ -57,6 +64,9 @@ std::uint8_t* AllocatePixelBytes(std::size_t bytes);
 std::int32_t DibStride(std::int32_t width);
 
 bool SwapRedBlue(std::uint8_t* pixels, std::int32_t width, std::int32_t height);
+// Turns decoder order into bitmap order, or back (rows reversed, first and
+// third bytes exchanged), in one pass over the block.
+void SwapPixelOrder(std::uint8_t* pixels, std::int32_t width, std::int32_t height);
 bool FlipRows(std::uint8_t* pixels, std::int32_t rowBytes, std::int32_t rows);
 // A new block with rows padded to DibStride(width); the caller owns it.
 PixelBlock PadRowsToDword(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,

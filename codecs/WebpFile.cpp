@@ -16,18 +16,18 @@ bool HasRiffWebpHeader(const std::uint8_t* bytes, std::size_t size) {
     return size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0;
 }
 
-DecodeFailure FailureOf(VP8StatusCode status) {
+CodecOutcome FailureOf(VP8StatusCode status) {
     switch (status) {
     case VP8_STATUS_OK:
-        return DecodeFailure::None;
+        return CodecOutcome::Ok;
     case VP8_STATUS_OUT_OF_MEMORY:
-        return DecodeFailure::OutOfMemory;
+        return CodecOutcome::OutOfMemory;
     case VP8_STATUS_UNSUPPORTED_FEATURE:
-        return DecodeFailure::Unsupported;
+        return CodecOutcome::Unsupported;
     case VP8_STATUS_NOT_ENOUGH_DATA:
-        return DecodeFailure::CutOff;
+        return CodecOutcome::Truncated;
     default:
-        return DecodeFailure::Damaged;
+        return CodecOutcome::Corrupt;
     }
 }
 
@@ -55,32 +55,32 @@ struct AnimDecoderFree {
     void operator()(WebPAnimDecoder* d) const noexcept { WebPAnimDecoderDelete(d); }
 };
 
-DecodeFailure DecodeFirstFrame(const std::uint8_t* bytes, std::size_t size, RgbImage& image) {
+CodecOutcome DecodeFirstFrame(const std::uint8_t* bytes, std::size_t size, RgbImage& image) {
     WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return DecodeFailure::Unsupported;
+    if (!WebPAnimDecoderOptionsInit(&options)) return CodecOutcome::Unsupported;
     options.color_mode = MODE_BGRA;
     options.use_threads = 0;
     const WebPData data = {bytes, size};
     std::unique_ptr<WebPAnimDecoder, AnimDecoderFree> decoder(WebPAnimDecoderNew(&data, &options));
-    if (!decoder) return DecodeFailure::Damaged;
+    if (!decoder) return CodecOutcome::Corrupt;
     WebPAnimInfo info;
     if (!WebPAnimDecoderGetInfo(decoder.get(), &info) ||
         info.canvas_width != static_cast<std::uint32_t>(image.width) ||
         info.canvas_height != static_cast<std::uint32_t>(image.height) || info.frame_count == 0)
-        return DecodeFailure::Damaged;
+        return CodecOutcome::Corrupt;
     std::uint8_t* canvas = nullptr;
     int timestamp = 0;
     if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp) || canvas == nullptr)
-        return DecodeFailure::Damaged;
+        return CodecOutcome::Corrupt;
     CompositeOverBlack(canvas, static_cast<std::size_t>(image.width) * 4, true, image);
-    return DecodeFailure::None;
+    return CodecOutcome::Ok;
 }
 
 // A still picture: opaque ones are decoded straight into the picture's
 // block, bottom row first (libwebp flips); ones with alpha through a B G R A
 // block.
-DecodeFailure DecodeStill(const std::uint8_t* bytes, std::size_t size, WebPDecoderConfig& config,
-                          RgbImage& image) {
+CodecOutcome DecodeStill(const std::uint8_t* bytes, std::size_t size, WebPDecoderConfig& config,
+                         RgbImage& image) {
     const std::size_t width = static_cast<std::size_t>(image.width);
     const std::size_t height = static_cast<std::size_t>(image.height);
     WebPDecBuffer& output = config.output;
@@ -95,48 +95,47 @@ DecodeFailure DecodeStill(const std::uint8_t* bytes, std::size_t size, WebPDecod
         output.u.RGBA.size = width * height * 3;
     } else {
         bgra.reset(new (std::nothrow) std::uint8_t[width * height * 4]);
-        if (!bgra) return DecodeFailure::OutOfMemory;
+        if (!bgra) return CodecOutcome::OutOfMemory;
         output.colorspace = MODE_BGRA;
         output.u.RGBA.rgba = bgra.get();
         output.u.RGBA.stride = static_cast<int>(width * 4);
         output.u.RGBA.size = width * height * 4;
     }
-    const DecodeFailure failure = FailureOf(WebPDecode(bytes, size, &config));
+    const CodecOutcome failure = FailureOf(WebPDecode(bytes, size, &config));
     WebPFreeDecBuffer(&output);
-    if (failure != DecodeFailure::None) return failure;
+    if (failure != CodecOutcome::Ok) return failure;
     if (bgra) CompositeOverBlack(bgra.get(), width * 4, false, image);
-    return DecodeFailure::None;
+    return CodecOutcome::Ok;
 }
 
 } // namespace
 
 DecodedPicture DecodeWebp(std::uint8_t* bytes, std::size_t size) {
     DecodedPicture decoded;
-    auto fail = [&decoded](DecodeFailure failure) -> DecodedPicture {
+    auto fail = [&decoded](CodecOutcome failure) -> DecodedPicture {
         decoded.image.Clear();
-        decoded.failure = failure;
+        decoded.outcome = failure;
         return std::move(decoded);
     };
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config)) return fail(DecodeFailure::Unsupported);
+    if (!WebPInitDecoderConfig(&config)) return fail(CodecOutcome::Unsupported);
     const VP8StatusCode status = WebPGetFeatures(bytes, size, &config.input);
     if (status != VP8_STATUS_OK) {
         if (!HasRiffWebpHeader(bytes, size) && (size >= 12 || status != VP8_STATUS_NOT_ENOUGH_DATA))
-            return fail(DecodeFailure::NotThisFormat);
+            return fail(CodecOutcome::NotAPicture);
         return fail(FailureOf(status));
     }
     const int width = config.input.width;
     const int height = config.input.height;
-    if (width <= 0 || height <= 0) return fail(DecodeFailure::BadHeader);
-    if (!PixelCountAllowed(width, height)) return fail(DecodeFailure::TooLarge);
+    if (width <= 0 || height <= 0) return fail(CodecOutcome::Corrupt);
+    if (!PixelCountAllowed(width, height)) return fail(CodecOutcome::TooLarge);
     decoded.image.pixels = AllocatePixels(width, height);
-    if (!decoded.image.pixels) return fail(DecodeFailure::OutOfMemory);
+    if (!decoded.image.pixels) return fail(CodecOutcome::OutOfMemory);
     decoded.image.width = width;
     decoded.image.height = height;
-    const DecodeFailure failure = config.input.has_animation
-                                      ? DecodeFirstFrame(bytes, size, decoded.image)
-                                      : DecodeStill(bytes, size, config, decoded.image);
-    if (failure != DecodeFailure::None) return fail(failure);
+    const CodecOutcome failure = config.input.has_animation ? DecodeFirstFrame(bytes, size, decoded.image)
+                                                            : DecodeStill(bytes, size, config, decoded.image);
+    if (failure != CodecOutcome::Ok) return fail(failure);
     return decoded;
 }
 

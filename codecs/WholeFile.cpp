@@ -56,16 +56,16 @@ DecodedPicture ReadAndDecode(const std::string& path, DecodedPicture (*decode)(s
     case WholeFile::Result::Read:
         return decode(file.bytes.get(), file.size);
     case WholeFile::Result::CannotOpen:
-        decoded.failure = DecodeFailure::CannotOpen;
+        decoded.outcome = CodecOutcome::CannotOpen;
         break;
     case WholeFile::Result::TooLarge:
-        decoded.failure = DecodeFailure::TooLarge;
+        decoded.outcome = CodecOutcome::TooLarge;
         break;
     case WholeFile::Result::OutOfMemory:
-        decoded.failure = DecodeFailure::OutOfMemory;
+        decoded.outcome = CodecOutcome::OutOfMemory;
         break;
     case WholeFile::Result::ReadError:
-        decoded.failure = DecodeFailure::ReadError;
+        decoded.outcome = CodecOutcome::Truncated;
         break;
     }
     return decoded;

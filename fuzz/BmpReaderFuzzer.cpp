@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t height = -7;
     PixelBlock block = codec.Read(input.Path(), width, height);
     FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
-    FUZZ_CHECK((block != nullptr) == (codec.status == "OK"));
+    FUZZ_CHECK((block != nullptr) == codec.status.IsOk());
     if (!block) return 0;
 
     FUZZ_CHECK(width >= 0 && height >= 0);
@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FlipRows(block.get(), width * 3, height);
     BmpCodec writer;
     writer.Write(output, block.get(), width, height);
-    FUZZ_CHECK(writer.status == "OK");
+    FUZZ_CHECK(writer.status.IsOk());
 
     BmpCodec reader;
     std::int32_t widthAgain = -1;
     std::int32_t heightAgain = -1;
     PixelBlock again = reader.Read(output, widthAgain, heightAgain);
-    FUZZ_CHECK(again != nullptr && reader.status == "OK");
+    FUZZ_CHECK(again != nullptr && reader.status.IsOk());
     FUZZ_CHECK(widthAgain == width && heightAgain == height);
     SwapRedBlue(again.get(), width, height);
     FlipRows(again.get(), width * 3, height);

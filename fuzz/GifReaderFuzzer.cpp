@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!block) {
         // A failed read names its reason and leaves the sizes alone.
-        FUZZ_CHECK(decoder.status != "No Error");
-        FUZZ_CHECK(decoder.status != "Non-square pixels in GIF image.\nIgnoring that fact...");
+        FUZZ_CHECK(decoder.status.IsFailure() && !decoder.status.Text().empty());
         FUZZ_CHECK(width == -7 && height == -9);
         return 0;
     }

@@ -1,37 +1,23 @@
 // Fuzz target: JpegFile::Read (libjpeg behind it) on arbitrary bytes.
+#include "codecs/JpegErrorExit.h"
 #include "codecs/JpegFile.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>
-
 using namespace velmora;
 
 namespace {
-
-struct ProbeErrors {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-};
-
-[[noreturn]] void LeaveProbe(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ProbeErrors*>(info->err)->recovery, 1);
-}
-
-void IgnoreMessage(j_common_ptr) {}
 
 // The size the reader will decode to, as libjpeg itself reads the header
 // (a scan of the bytes for a frame marker is fooled by marker-like bytes in
 // tables and application data). Inputs whose header does not read are not
 // slow: libjpeg gives up on them before any pixel is made.
 bool DeclaresSlowSize(const std::uint8_t* data, std::size_t size) {
-    ProbeErrors errors;
+    JpegErrorExit errors;
     jpeg_decompress_struct info;
-    info.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = LeaveProbe;
-    errors.standard.output_message = IgnoreMessage;
+    info.err = UseJpegErrorExit(errors);
     if (setjmp(errors.recovery) != 0) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -58,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReaderMessages messages;
     std::int32_t width = -1;
     std::int32_t height = -1;
-    PixelBlock block = JpegFile::Read(input.Path(), width, height, messages);
+    JpegFile reader;
+    PixelBlock block = reader.Read(input.Path(), width, height, messages);
     FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
+    FUZZ_CHECK((block == nullptr) == reader.status.IsFailure());
 
     if (!block) {
         // Every failure is shown to the user.

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::vector<std::uint8_t> bytes(data, data + size);
     const DecodedPicture decoded = DecodeWebp(bytes.data(), bytes.size());
-    if (decoded.failure != DecodeFailure::None) {
+    if (decoded.outcome != CodecOutcome::Ok) {
         FUZZ_CHECK(!decoded.image.pixels);
         return 0;
     }

@@ -1,5 +1,7 @@
 // Each codec against the plainest way of doing the same work:
 //   GIF decode     vs giflib's DGifSlurp plus palette expansion
+//   GIF to BMP     velmora-convert's conversion (file to file) vs a plain
+//                  giflib program doing the same
 //   BMP read       vs one fread of the file's bytes, and vs stb_image's BMP
 //                  reader (24-bit unpadded and padded, 8-bit, 32-bit)
 //   BMP write      vs one fwrite of the same number of bytes
@@ -9,6 +11,8 @@
 #include "codecs/GifDecoder.h"
 #include "codecs/JpegFile.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tools/convert/MemoryAdvice.h"
+#include "tools/convert/PictureConverter.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -19,6 +23,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 extern "C" {
@@ -137,6 +143,75 @@ void GifDecodeGiflib(benchmark::State& state) {
     }
 }
 
+// velmora-convert's work for one GIF picture: read, converted to bitmap
+// order and written as a 24-bit BMP file, with the program's memory advice.
+void ConvertLikeTheProgram(const std::string& gif, const std::string& bmp) {
+    std::ostringstream quiet;
+    StreamMessageBoxes messages(quiet);
+    SetLargeBlockAdvice(AdviseHugePages);
+    ConvertPicture(gif, bmp, messages, "velmora-convert");
+    SetLargeBlockAdvice(nullptr);
+}
+
+void GifToBmp(benchmark::State& state) {
+    const Samples& samples = TheSamples();
+    const std::string bmp = (samples.folder / "velmora.bmp").string();
+    for (auto _ : state) ConvertLikeTheProgram(samples.gif, bmp);
+}
+
+// A plain giflib converter: the whole file through DGifSlurp, then each row,
+// bottom row first, expanded to blue, green, red, padded and written with
+// fwrite. Its output must be the same file velmora-convert writes.
+void GiflibToBmp(const std::string& gifPath, const std::string& bmpPath) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(gifPath.c_str(), &error);
+    DGifSlurp(gif);
+    const SavedImage& image = gif->SavedImages[0];
+    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const int width = image.ImageDesc.Width;
+    const int height = image.ImageDesc.Height;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    std::uint8_t header[54] = {'B', 'M'};
+    auto put = [&header](int at, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) header[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put(2, static_cast<std::uint32_t>(54 + stride * height), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    std::FILE* out = std::fopen(bmpPath.c_str(), "wb");
+    std::fwrite(header, 1, sizeof header, out);
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const GifByteType* indexes = image.RasterBits + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const GifColorType colour = map->Colors[indexes[x]];
+            row[x * 3] = colour.Blue;
+            row[x * 3 + 1] = colour.Green;
+            row[x * 3 + 2] = colour.Red;
+        }
+        std::fwrite(row.data(), 1, stride, out);
+    }
+    std::fclose(out);
+    DGifCloseFile(gif, &error);
+}
+
+void GifToBmpGiflib(benchmark::State& state) {
+    const Samples& samples = TheSamples();
+    const std::string bmp = (samples.folder / "giflib.bmp").string();
+    for (auto _ : state) GiflibToBmp(samples.gif, bmp);
+    const std::string ours = (samples.folder / "compare.bmp").string();
+    ConvertLikeTheProgram(samples.gif, ours);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    if (bytes(bmp) != bytes(ours)) state.SkipWithError("the giflib program wrote a different file");
+}
+
 // Argument 0: 24 bits, 3000 wide (no row padding); 1: 24 bits, 3001 wide
 // (padded rows); 2: 8 bits; 3: 32 bits.
 const std::string& BmpSample(std::int64_t kind) {
@@ -215,7 +290,7 @@ void JpegRead(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t width = 0, height = 0;
         messages.clear();
-        PixelBlock block = JpegFile::Read(path, width, height, messages);
+        PixelBlock block = JpegFile().Read(path, width, height, messages);
         benchmark::DoNotOptimize(block.get());
     }
 }
@@ -254,6 +329,8 @@ double Fastest(const std::vector<double>& values) { return *std::min_element(val
 
 VELMORA_BENCHMARK(GifDecode);
 VELMORA_BENCHMARK(GifDecodeGiflib);
+VELMORA_BENCHMARK(GifToBmp);
+VELMORA_BENCHMARK(GifToBmpGiflib);
 VELMORA_BENCHMARK(BmpRead)->DenseRange(0, 3);
 VELMORA_BENCHMARK(BmpReadStb)->DenseRange(0, 3);
 VELMORA_BENCHMARK(BmpReadPlainBytes)->DenseRange(0, 3);

@@ -25,8 +25,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 timed() { # NAME COMMAND...: appends the CPU time of one run to NAME.times
   local name="$1"
   shift
-  { time "$@" >/dev/null; } 2> >(awk '{ print $1 + $2 }' >> "$work/$name.times")
-  wait
+  { time "$@" >/dev/null 2>&1; } 2> "$work/time.txt"
+  awk '{ print $1 + $2 }' "$work/time.txt" >> "$work/$name.times"
 }
 for ((i = 0; i < runs; i++)); do
   timed velmora-png "$convert_tool" -o "$work/v.bmp" "$work/photo.png"

@@ -65,7 +65,7 @@ public:
         const std::vector<std::uint8_t> pixels = BitmapOrderPixels(picture, background);
         BmpCodec codec;
         codec.Write(output_ + "/" + name, pixels.data(), picture.width, picture.height);
-        if (codec.status != "OK") Fail(output_ + "/" + name + ": " + codec.status);
+        if (codec.status.IsFailure()) Fail(output_ + "/" + name + ": " + codec.status.Text());
     }
 
 private:

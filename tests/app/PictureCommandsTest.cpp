@@ -65,7 +65,7 @@ protected:
         const std::string path = fake.dir.File("pics/" + name);
         BmpCodec codec;
         codec.Write(path, bitmapOrder.data(), width, height);
-        EXPECT_EQ(codec.status, "OK");
+        EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
         return path;
     }
     void Open(const std::string& path) {

@@ -27,7 +27,7 @@ TEST(BmpWrite, SomethingOtherThanAFileIsWrittenInPlace) {
     const Bytes pixels(3 * 2 * 2, 5);
     BmpCodec codec;
     codec.Write(fifo, pixels.data(), 2, 2);
-    EXPECT_EQ(codec.status, "OK");
+    EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
     char received[128];
     EXPECT_EQ(read(reader, received, sizeof received), 54 + 2 * 8);
     close(reader);

@@ -25,7 +25,7 @@ struct ReadResult {
     PixelBlock block;
     std::int32_t width = -7;
     std::int32_t height = -7;
-    std::string status;
+    CodecStatus status;
     std::int64_t bytesRead = 0;
 };
 
@@ -43,7 +43,7 @@ protected:
         result.status = codec.status;
         result.bytesRead = codec.bytesRead;
         EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
-        EXPECT_EQ(result.block != nullptr, result.status == "OK");
+        EXPECT_EQ(result.block != nullptr, result.status.IsOk());
         return result;
     }
     fakes::TempDir dir_;
@@ -123,44 +123,57 @@ TEST_F(BmpReadTest, FailuresGiveTheirStatusAndNoBlock) {
         const char* name;
         std::string bytes;
         const char* status;
+        CodecOutcome outcome;
     } cases[] = {
-        {"empty file", "", "Read Error!"},
-        {"one byte", "B", "Read Error!"},
-        {"GIF signature", "GIF89a", "Not a valid BMP File"},
-        {"two wrong bytes", "MB", "Not a valid BMP File"},
-        {"header cut inside a field", full.substr(0, 20), "Read Error!"},
-        {"header cut before the last field", full.substr(0, 50), "Read Error!"},
-        {"run-length encoded", MakeBmp(rle), "This is a compressed file."},
-        {"4-bit run-length encoded", MakeBmp(withBits(4, 2)), "This is a compressed file."},
-        {"OS/2 24-bit run-length encoded", os2Rle24, "This is a compressed file."},
-        {"JPEG inside", MakeBmp(withBits(0, 4)), "This is a compressed file."},
-        {"PNG inside", MakeBmp(withBits(0, 5)), "This is a compressed file."},
-        {"unknown compression", MakeBmp(withBits(24, 7)), "This is a compressed file."},
-        {"0 bits per pixel", MakeBmp(withBits(0, 0)), "Unsupported bits per pixel."},
-        {"12 bits per pixel", MakeBmp(withBits(12, 0)), "Unsupported bits per pixel."},
-        {"64 bits per pixel", MakeBmp(withBits(64, 0)), "Unsupported bits per pixel."},
-        {"bit fields on 8-bit pixels", MakeBmp(withBits(8, 3)), "Unsupported bits per pixel."},
-        {"bit fields on 24-bit pixels", MakeBmp(withBits(24, 3)), "Unsupported bits per pixel."},
-        {"mask with a hole", MakeBmp(holeInMask), "Unsupported bits per pixel."},
-        {"mask beyond the pixel", MakeBmp(maskBeyondPixel), "Unsupported bits per pixel."},
-        {"masks cut short", MakeBmp(masksCut), "Read Error!"},
-        {"8-byte info header", headerSize8, "Not a valid BMP File"},
-        {"info header longer than the file", headerBeyondFile, "Read Error!"},
-        {"palette cut short", MakeBmp(shortPalette), "Read Error!"},
-        {"palette count beyond reason", MakeBmp(hugePalette), "Out of memory"},
-        {"bfOffBits inside the headers", MakeBmp(lowOffset), "Corrupt palette"},
-        {"bfOffBits inside the palette", MakeBmp(offsetInsidePalette), "Corrupt palette"},
-        {"negative width", MakeBmp(TwentyFourBit(-1, 1, std::string(4, '\0'))), "Memory alloc Failed"},
-        {"height -2^31", MakeBmp(TwentyFourBit(1, INT32_MIN, std::string(4, '\0'))), "Picture too large"},
-        {"400 megapixels", MakeBmp(huge), "Picture too large"},
-        {"8-bit pixels cut short", MakeBmp(indexedCut), "Read Error"},
-        {"16-bit pixels cut short", MakeBmp(sixteenBitCut), "Read Error"},
-        {"24-bit row padding cut short", MakeBmp(paddingCut), "Read Error"},
+        {"empty file", "", "Read Error!", CodecOutcome::Truncated},
+        {"one byte", "B", "Read Error!", CodecOutcome::Truncated},
+        {"GIF signature", "GIF89a", "Not a valid BMP File", CodecOutcome::NotAPicture},
+        {"two wrong bytes", "MB", "Not a valid BMP File", CodecOutcome::NotAPicture},
+        {"header cut inside a field", full.substr(0, 20), "Read Error!", CodecOutcome::Truncated},
+        {"header cut before the last field", full.substr(0, 50), "Read Error!", CodecOutcome::Truncated},
+        {"run-length encoded", MakeBmp(rle), "This is a compressed file.", CodecOutcome::Unsupported},
+        {"4-bit run-length encoded", MakeBmp(withBits(4, 2)), "This is a compressed file.",
+         CodecOutcome::Unsupported},
+        {"OS/2 24-bit run-length encoded", os2Rle24, "This is a compressed file.", CodecOutcome::Unsupported},
+        {"JPEG inside", MakeBmp(withBits(0, 4)), "This is a compressed file.", CodecOutcome::Unsupported},
+        {"PNG inside", MakeBmp(withBits(0, 5)), "This is a compressed file.", CodecOutcome::Unsupported},
+        {"unknown compression", MakeBmp(withBits(24, 7)), "This is a compressed file.",
+         CodecOutcome::Unsupported},
+        {"0 bits per pixel", MakeBmp(withBits(0, 0)), "Unsupported bits per pixel.",
+         CodecOutcome::Unsupported},
+        {"12 bits per pixel", MakeBmp(withBits(12, 0)), "Unsupported bits per pixel.",
+         CodecOutcome::Unsupported},
+        {"64 bits per pixel", MakeBmp(withBits(64, 0)), "Unsupported bits per pixel.",
+         CodecOutcome::Unsupported},
+        {"bit fields on 8-bit pixels", MakeBmp(withBits(8, 3)), "Unsupported bits per pixel.",
+         CodecOutcome::Unsupported},
+        {"bit fields on 24-bit pixels", MakeBmp(withBits(24, 3)), "Unsupported bits per pixel.",
+         CodecOutcome::Unsupported},
+        {"mask with a hole", MakeBmp(holeInMask), "Unsupported bits per pixel.", CodecOutcome::Unsupported},
+        {"mask beyond the pixel", MakeBmp(maskBeyondPixel), "Unsupported bits per pixel.",
+         CodecOutcome::Unsupported},
+        {"masks cut short", MakeBmp(masksCut), "Read Error!", CodecOutcome::Truncated},
+        {"8-byte info header", headerSize8, "Not a valid BMP File", CodecOutcome::NotAPicture},
+        {"info header longer than the file", headerBeyondFile, "Read Error!", CodecOutcome::Truncated},
+        {"palette cut short", MakeBmp(shortPalette), "Read Error!", CodecOutcome::Truncated},
+        {"palette count beyond reason", MakeBmp(hugePalette), "Out of memory", CodecOutcome::TooLarge},
+        {"bfOffBits inside the headers", MakeBmp(lowOffset), "Corrupt palette", CodecOutcome::Corrupt},
+        {"bfOffBits inside the palette", MakeBmp(offsetInsidePalette), "Corrupt palette",
+         CodecOutcome::Corrupt},
+        {"negative width", MakeBmp(TwentyFourBit(-1, 1, std::string(4, '\0'))), "Memory alloc Failed",
+         CodecOutcome::OutOfMemory},
+        {"height -2^31", MakeBmp(TwentyFourBit(1, INT32_MIN, std::string(4, '\0'))), "Picture too large",
+         CodecOutcome::TooLarge},
+        {"400 megapixels", MakeBmp(huge), "Picture too large", CodecOutcome::TooLarge},
+        {"8-bit pixels cut short", MakeBmp(indexedCut), "Read Error", CodecOutcome::Truncated},
+        {"16-bit pixels cut short", MakeBmp(sixteenBitCut), "Read Error", CodecOutcome::Truncated},
+        {"24-bit row padding cut short", MakeBmp(paddingCut), "Read Error", CodecOutcome::Truncated},
     };
     for (const auto& c : cases) {
         ReadResult result = ReadBytes(c.bytes);
         EXPECT_EQ(result.block, nullptr) << c.name;
-        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.status.Text(), c.status) << c.name;
+        EXPECT_EQ(result.status.Outcome(), c.outcome) << c.name;
     }
 }
 
@@ -168,7 +181,7 @@ TEST_F(BmpReadTest, MissingFileNamesThePath) {
     const std::string path = dir_.File("absent.bmp");
     ReadResult result = ReadPath(path);
     EXPECT_EQ(result.block, nullptr);
-    EXPECT_EQ(result.status, "Can't open file for reading :\n" + path);
+    EXPECT_EQ(result.status.Text(), "Can't open file for reading :\n" + path);
 }
 
 TEST_F(BmpReadTest, BytesReadCountsTheFieldsThatArrived) {
@@ -182,7 +195,7 @@ TEST_F(BmpReadTest, TwentyFourBitRowsComeOutTopDownAsRgb) {
     const std::string data = std::string{1, 2, 3, 4, 5, 6} + std::string(2, '\0') +
                              std::string{7, 8, 9, 10, 11, 12} + std::string(2, '\0');
     ReadResult result = ReadBytes(MakeBmp(TwentyFourBit(2, 2, data)));
-    ASSERT_EQ(result.status, "OK");
+    ASSERT_TRUE(result.status.IsOk()) << result.status.Text();
     EXPECT_EQ(result.width, 2);
     EXPECT_EQ(result.height, 2);
     EXPECT_EQ(Pixels(result.block.get(), 2, 2), (Bytes{9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}));
@@ -194,7 +207,7 @@ TEST_F(BmpReadTest, OffBitsGapIsSkipped) {
     layout.gap = "GAPGAP";
     layout.offBits = 60;
     ReadResult result = ReadBytes(MakeBmp(layout));
-    ASSERT_EQ(result.status, "OK");
+    ASSERT_TRUE(result.status.IsOk()) << result.status.Text();
     EXPECT_EQ(Pixels(result.block.get(), 1, 1), (Bytes{30, 20, 10}));
 }
 
@@ -225,7 +238,7 @@ TEST_F(BmpReadTest, IndexedPicturesGoThroughThePalette) {
         layout.palette = GrayPalette(c.paletteEntries);
         layout.pixelData = c.rowBytes;
         ReadResult result = ReadBytes(MakeBmp(layout));
-        ASSERT_EQ(result.status, "OK") << c.name;
+        ASSERT_TRUE(result.status.IsOk()) << result.status.Text() << " " << c.name;
         Bytes expected;
         for (int index : c.indexes) {
             expected.insert(expected.end(),
@@ -337,7 +350,7 @@ TEST_F(BmpReadTest, EveryHeaderSizeAndBitCountReadsThePictureItWasMadeFrom) {
                     ReadResult result = ReadBytes(fixtures::MakeBmpPicture(picture));
                     const std::string name = std::string(format.name) + ", " + std::to_string(header.size) +
                                              "-byte header" + (topDown ? ", top-down" : "");
-                    ASSERT_EQ(result.status, "OK") << name;
+                    ASSERT_TRUE(result.status.IsOk()) << result.status.Text() << " " << name;
                     EXPECT_EQ(result.width, 21) << name;
                     EXPECT_EQ(result.height, 3) << name;
                     EXPECT_EQ(Pixels(result.block.get(), 21, 3), expected) << name;
@@ -356,7 +369,7 @@ TEST_F(BmpReadTest, PaletteIndexBeyondTheEntriesReadIsBlack) {
     layout.palette = Repeat(std::string{'\x11', '\x22', '\x33', 0}, 4);
     layout.pixelData = std::string{3, 4, 0, 0};
     ReadResult result = ReadBytes(MakeBmp(layout));
-    ASSERT_EQ(result.status, "OK");
+    ASSERT_TRUE(result.status.IsOk()) << result.status.Text();
     EXPECT_EQ(Pixels(result.block.get(), 2, 1), (Bytes{0x33, 0x22, 0x11, 0, 0, 0}));
 }
 
@@ -366,7 +379,7 @@ TEST_F(BmpReadTest, TruncatedTwentyFourBitDataWithoutPaddingKeepsThePicture) {
     const std::string bottomRow = Repeat(std::string{1, 2, 3}, 4);
     std::string data = bottomRow + std::string{4, 5, 6, 7, 8}; // top row: one pixel and a bit
     ReadResult result = ReadBytes(MakeBmp(TwentyFourBit(4, 3, data)));
-    ASSERT_EQ(result.status, "OK");
+    ASSERT_TRUE(result.status.IsOk()) << result.status.Text();
     Bytes expected(36, 0);
     expected[12] = 6, expected[13] = 5, expected[14] = 4; // middle row, first pixel
     for (int i = 0; i < 4; ++i) expected[24 + i * 3] = 3, expected[25 + i * 3] = 2, expected[26 + i * 3] = 1;
@@ -376,7 +389,7 @@ TEST_F(BmpReadTest, TruncatedTwentyFourBitDataWithoutPaddingKeepsThePicture) {
 TEST_F(BmpReadTest, EmptyPicturesReadAsEmptyBlocks) {
     for (auto [width, height] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{0, 0}}) {
         ReadResult result = ReadBytes(MakeBmp(TwentyFourBit(width, height, "")));
-        EXPECT_EQ(result.status, "OK");
+        EXPECT_TRUE(result.status.IsOk()) << result.status.Text();
         EXPECT_NE(result.block, nullptr);
         EXPECT_EQ(result.width, width);
         EXPECT_EQ(result.height, height);
@@ -388,7 +401,7 @@ TEST(BmpWrite, WritesTheHeaderAndPaddedRows) {
     const Bytes pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     BmpCodec codec;
     codec.Write(dir.File("out.bmp"), pixels.data(), 3, 2);
-    EXPECT_EQ(codec.status, "OK");
+    EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
     const std::string file = dir.Read("out.bmp");
     std::string expected = "BM" + Le32(78) + Le16(0) + Le16(0) + Le32(54) + Le32(40) + Le32(3) + Le32(2) +
                            Le16(1) + Le16(24) + std::string(24, '\0');
@@ -407,11 +420,11 @@ TEST(BmpWrite, ReadingBackAndConvertingGivesTheBlockAgain) {
             pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
         BmpCodec writer;
         writer.Write(dir.File("round.bmp"), pixels.data(), width, height);
-        ASSERT_EQ(writer.status, "OK");
+        ASSERT_TRUE(writer.status.IsOk()) << writer.status.Text();
         BmpCodec reader;
         std::int32_t w = 0, h = 0;
         PixelBlock block = reader.Read(dir.File("round.bmp"), w, h);
-        ASSERT_EQ(reader.status, "OK");
+        ASSERT_TRUE(reader.status.IsOk()) << reader.status.Text();
         SwapRedBlue(block.get(), w, h);
         FlipRows(block.get(), w * 3, h);
         EXPECT_EQ(Pixels(block.get(), w, h), pixels) << width << " x " << height;
@@ -423,13 +436,13 @@ TEST(BmpWrite, FailuresAreReportedAndLeaveNothingBehind) {
     const Bytes pixels(3 * 4 * 4, 9);
     BmpCodec noFolder;
     noFolder.Write(dir.File("missing/out.bmp"), pixels.data(), 4, 4);
-    EXPECT_EQ(noFolder.status, "Can't open file for writing");
+    EXPECT_EQ(noFolder.status.Text(), "Can't open file for writing");
 
     // A folder in the way is not replaced.
     std::filesystem::create_directory(dir.File("taken.bmp"));
     BmpCodec blocked;
     blocked.Write(dir.File("taken.bmp"), pixels.data(), 4, 4);
-    EXPECT_EQ(blocked.status, "Can't open file for writing");
+    EXPECT_EQ(blocked.status.Text(), "Can't open file for writing");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.bmp")));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -446,7 +459,7 @@ TEST(BmpWrite, ReplacesAnExistingFileWhole) {
     first.Write(dir.File("pic.bmp"), large.data(), 8, 8);
     BmpCodec second;
     second.Write(dir.File("pic.bmp"), small.data(), 2, 2);
-    EXPECT_EQ(second.status, "OK");
+    EXPECT_TRUE(second.status.IsOk()) << second.status.Text();
     EXPECT_EQ(dir.Read("pic.bmp").size(), 54u + 2 * 8);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
         << "a file was left beside";

@@ -67,10 +67,10 @@ TEST(BmpSuite, EveryGoodFileReadsAsTheSuitesPictureAndRunLengthFilesAreRefused) 
         std::int32_t width = 0, height = 0;
         PixelBlock block = codec.Read(entry.path().string(), width, height);
         if (name.find("rle") != std::string::npos) {
-            EXPECT_EQ(codec.status, "This is a compressed file.") << name;
+            EXPECT_EQ(codec.status.Text(), "This is a compressed file.") << name;
             continue;
         }
-        ASSERT_EQ(codec.status, "OK") << name;
+        ASSERT_TRUE(codec.status.IsOk()) << codec.status.Text() << " " << name;
         const auto reference = references.find(name);
         ASSERT_NE(reference, references.end()) << name << " has no reference picture";
         const std::optional<RgbPicture> expected = ReadPng(kSuites / reference->second);

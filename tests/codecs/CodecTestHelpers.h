@@ -19,7 +19,7 @@ inline std::vector<std::uint8_t> Pixels(const std::uint8_t* block, std::int32_t 
 inline PixelBlock ReadJpegShowing(const std::string& path, std::int32_t& width, std::int32_t& height,
                                   MessageBoxes& boxes, const std::string& programName) {
     ReaderMessages messages;
-    PixelBlock block = JpegFile::Read(path, width, height, messages);
+    PixelBlock block = JpegFile().Read(path, width, height, messages);
     ShowReaderMessages(messages, boxes, programName);
     return block;
 }

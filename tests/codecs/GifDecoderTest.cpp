@@ -31,7 +31,7 @@ struct ReadResult {
     PixelBlock block;
     std::int32_t width = -7;
     std::int32_t height = -7;
-    std::string status;
+    CodecStatus status;
 };
 
 class GifReadTest : public ::testing::Test {
@@ -48,12 +48,30 @@ protected:
         ReadResult result;
         result.block = decoder.GIFRead(path, result.width, result.height);
         result.status = decoder.status;
+        ExpectTheSameInBitmapOrder(path, kept != nullptr ? *kept : fresh, result);
         EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         if (!result.block) {
             EXPECT_EQ(result.width, -7); // dimensions untouched on failure
             EXPECT_EQ(result.height, -7);
         }
         return result;
+    }
+    // Every read is made again in bitmap order, which must give the same
+    // picture turned over, with the same outcome.
+    static void ExpectTheSameInBitmapOrder(const std::string& path, GifGlobalColors& colors,
+                                           const ReadResult& result) {
+        GifDecoder decoder(colors);
+        std::int32_t width = -7, height = -7;
+        const PixelBlock block = decoder.GIFRead(path, width, height, PixelOrder::Bitmap);
+        EXPECT_EQ(decoder.status.Outcome(), result.status.Outcome());
+        EXPECT_EQ(decoder.status.Text(), result.status.Text());
+        ASSERT_EQ(block != nullptr, result.block != nullptr);
+        ASSERT_EQ(width, result.width);
+        ASSERT_EQ(height, result.height);
+        if (!block) return;
+        Bytes turned = Pixels(result.block.get(), width, height);
+        SwapPixelOrder(turned.data(), width, height);
+        EXPECT_EQ(Pixels(block.get(), width, height), turned) << "bitmap order";
     }
     fakes::TempDir dir_;
 };
@@ -100,28 +118,36 @@ TEST_F(GifReadTest, FailuresGiveTheirStatusAndNoBlock) {
         const char* name;
         std::string bytes;
         std::string status;
+        CodecOutcome outcome;
     } cases[] = {
-        {"PNG file", "\x89PNG\r\n\x1a\n", "Error, @ is not a valid .GIF file"},
-        {"version 88a", "GIF88a" + screen, "Error, Bad GIF Version number"},
-        {"five bytes", "GIF89", "Error reading GIF Magic #\n@"},
-        {"screen descriptor cut", header + "abc", "Error, failed to GIF read screen descriptor.\nGiving up"},
-        {"global table cut", header + screen + std::string(11, 'x'), "Error reading GIF colormap"},
-        {"no image before the end", global + ";", "Unexpected EOF in GIF.\nGiving up"},
-        {"extension introducer at the end", global + "!", "Error on extension read.\nGiving up"},
+        {"PNG file", "\x89PNG\r\n\x1a\n", "Error, @ is not a valid .GIF file", CodecOutcome::NotAPicture},
+        {"version 88a", "GIF88a" + screen, "Error, Bad GIF Version number", CodecOutcome::Unsupported},
+        {"five bytes", "GIF89", "Error reading GIF Magic #\n@", CodecOutcome::Truncated},
+        {"screen descriptor cut", header + "abc", "Error, failed to GIF read screen descriptor.\nGiving up",
+         CodecOutcome::Truncated},
+        {"global table cut", header + screen + std::string(11, 'x'), "Error reading GIF colormap",
+         CodecOutcome::Truncated},
+        {"no image before the end", global + ";", "Unexpected EOF in GIF.\nGiving up",
+         CodecOutcome::Truncated},
+        {"extension introducer at the end", global + "!", "Error on extension read.\nGiving up",
+         CodecOutcome::Truncated},
         {"extension never terminated",
          global + "!\xFE\x05"
                   "ab",
-         "Unexpected EOF in GIF.\nGiving up"},
-        {"image descriptor cut", global + descriptor.substr(0, 5), "Error on dimension read\nGiving up"},
+         "Unexpected EOF in GIF.\nGiving up", CodecOutcome::Truncated},
+        {"image descriptor cut", global + descriptor.substr(0, 5), "Error on dimension read\nGiving up",
+         CodecOutcome::Truncated},
         {"65535 x 65535 in 40 bytes",
          global + "," + Le16(0) + Le16(0) + Le16(65535) + Le16(65535) + std::string{0, 2, 0},
-         "GIF image too large.\nGiving up"},
-        {"local table cut", global + local.substr(0, 15), "Error reading GIF colormap\nGiving up"},
-        {"no code size, local table", global + local, "Error reading GIF file\nLocalColorMap\nGiving up"},
+         "GIF image too large.\nGiving up", CodecOutcome::TooLarge},
+        {"local table cut", global + local.substr(0, 15), "Error reading GIF colormap\nGiving up",
+         CodecOutcome::Truncated},
+        {"no code size, local table", global + local, "Error reading GIF file\nLocalColorMap\nGiving up",
+         CodecOutcome::Truncated},
         {"no code size, global table", global + descriptor + std::string{0},
-         "Error reading GIF file\nGIFScreen Colormap\nGiving up"},
+         "Error reading GIF file\nGIFScreen Colormap\nGiving up", CodecOutcome::Truncated},
         {"code size 12", global + descriptor + std::string{0, 12, 0},
-         "Error, LZW code size above 11 in GIF.\nGiving up"},
+         "Error, LZW code size above 11 in GIF.\nGiving up", CodecOutcome::Corrupt},
     };
     for (const auto& c : cases) {
         ReadResult result = ReadBytes(c.bytes);
@@ -130,24 +156,27 @@ TEST_F(GifReadTest, FailuresGiveTheirStatusAndNoBlock) {
             expected.replace(at, 1, dir_.File("picture.gif"));
         }
         EXPECT_EQ(result.block, nullptr) << c.name;
-        EXPECT_EQ(result.status, expected) << c.name;
+        EXPECT_EQ(result.status.Text(), expected) << c.name;
+        EXPECT_EQ(result.status.Outcome(), c.outcome) << c.name;
     }
 }
 
 TEST_F(GifReadTest, MissingOrUnnamedFile) {
     ReadResult unnamed = ReadPath("");
-    EXPECT_EQ(unnamed.status, "No Name Given");
+    EXPECT_EQ(unnamed.status.Text(), "No Name Given");
+    EXPECT_EQ(unnamed.status.Outcome(), CodecOutcome::NoName);
     const std::string path = dir_.File("absent.gif");
     ReadResult missing = ReadPath(path);
     EXPECT_EQ(missing.block, nullptr);
-    EXPECT_EQ(missing.status, "Cant open GIF :\n" + path);
+    EXPECT_EQ(missing.status.Text(), "Cant open GIF :\n" + path);
+    EXPECT_EQ(missing.status.Outcome(), CodecOutcome::CannotOpen);
 }
 
 TEST_F(GifReadTest, DecodesAnImageThroughTheGlobalTable) {
     const Indexes indexes = {0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 1, 1};
     ReadResult result = ReadBytes(MakeSimpleGif(4, 3, kFour, indexes));
-    ASSERT_NE(result.block, nullptr) << result.status;
-    EXPECT_EQ(result.status, "No Error");
+    ASSERT_NE(result.block, nullptr) << result.status.Text();
+    EXPECT_TRUE(result.status.IsOk()) << result.status.Text();
     EXPECT_EQ(result.width, 4);
     EXPECT_EQ(result.height, 3);
     EXPECT_EQ(Pixels(result.block.get(), 4, 3), Colours(kFour, indexes));
@@ -160,7 +189,7 @@ TEST_F(GifReadTest, CodesWidenFromThreeToFourBits) {
     // 4 bits wide.
     const std::string data = SubBlocks(PackBits({{4, 3}, {0, 3}, {1, 3}, {6, 3}, {7, 4}, {8, 4}, {5, 4}}));
     ReadResult result = ReadBytes(OneImageGif(3, 3, kFour, data));
-    ASSERT_NE(result.block, nullptr) << result.status;
+    ASSERT_NE(result.block, nullptr) << result.status.Text();
     EXPECT_EQ(Pixels(result.block.get(), 3, 3), Colours(kFour, Indexes{0, 1, 0, 1, 1, 0, 0, 1, 1}));
 }
 
@@ -188,7 +217,7 @@ TEST_F(GifReadTest, HandMadeCodeStreams) {
     };
     for (const auto& c : cases) {
         ReadResult result = ReadBytes(OneImageGif(3, 2, kFour, SubBlocks(PackBits(c.codes))));
-        ASSERT_NE(result.block, nullptr) << c.name << ": " << result.status;
+        ASSERT_NE(result.block, nullptr) << c.name << ": " << result.status.Text();
         EXPECT_EQ(Pixels(result.block.get(), 3, 2), Colours(kFour, c.expected)) << c.name;
     }
 }
@@ -199,7 +228,7 @@ TEST_F(GifReadTest, FirstCodeBeyondTheTableSlotsIsBlack) {
     // Minimum code size 8: the first code 300 selects no table slot.
     const std::string data = SubBlocks(PackBits({{256, 9}, {300, 9}, {65, 9}, {257, 9}}));
     ReadResult result = ReadBytes(OneImageGif(2, 1, palette, data, 8));
-    ASSERT_NE(result.block, nullptr) << result.status;
+    ASSERT_NE(result.block, nullptr) << result.status.Text();
     EXPECT_EQ(Pixels(result.block.get(), 2, 1), (Bytes{0, 0, 0, 200, 65, 100}));
 }
 
@@ -225,7 +254,7 @@ TEST_F(GifReadTest, InterlacedRowsLandInPassOrder) {
         GifBuilder gif;
         gif.Header().Screen(width, height, palette).Image(image).Trailer();
         ReadResult result = ReadBytes(gif.Bytes());
-        ASSERT_NE(result.block, nullptr) << result.status;
+        ASSERT_NE(result.block, nullptr) << result.status.Text();
         Indexes natural;
         for (int row = 0; row < height; ++row)
             natural.insert(natural.end(), width, static_cast<std::uint8_t>(row));
@@ -243,7 +272,7 @@ TEST_F(GifReadTest, LocalTableIsUsedAndAKeptGlobalTableServesLaterFilesWithoutTa
 
     // A local table of 4 entries (flags AND 7 = 1): 12 bytes, global table untouched.
     ReadResult local = ReadBytes(MakeSimpleGif(2, 2, kFour, indexes, false, true), &kept);
-    ASSERT_NE(local.block, nullptr) << local.status;
+    ASSERT_NE(local.block, nullptr) << local.status.Text();
     EXPECT_EQ(Pixels(local.block.get(), 2, 2), Colours(kFour, indexes));
 
     // A file with no table at all paints with the kept global table; a
@@ -256,10 +285,10 @@ TEST_F(GifReadTest, LocalTableIsUsedAndAKeptGlobalTableServesLaterFilesWithoutTa
     GifBuilder bare;
     bare.Header("87a").Screen(2, 2, {}).Image(image).Trailer();
     ReadResult tableless = ReadBytes(bare.Bytes(), &kept);
-    ASSERT_NE(tableless.block, nullptr) << tableless.status;
+    ASSERT_NE(tableless.block, nullptr) << tableless.status.Text();
     EXPECT_EQ(Pixels(tableless.block.get(), 2, 2), Colours(global, Indexes{3, 2, 1, 0}));
     ReadResult unkept = ReadBytes(bare.Bytes());
-    ASSERT_NE(unkept.block, nullptr) << unkept.status;
+    ASSERT_NE(unkept.block, nullptr) << unkept.status.Text();
     EXPECT_EQ(Pixels(unkept.block.get(), 2, 2), Bytes(12, 0));
 }
 
@@ -272,7 +301,7 @@ TEST_F(GifReadTest, IndexesBeyondTheTableEntriesAreBlack) {
     const Palette two = {9, 9, 9, 99, 99, 99};
     const std::string data = SubBlocks(PackCodes(LzwEncode({0, 1, 2, 3}, 2), 2));
     ReadResult result = ReadBytes(OneImageGif(4, 1, two, data), &kept);
-    ASSERT_NE(result.block, nullptr) << result.status;
+    ASSERT_NE(result.block, nullptr) << result.status.Text();
     EXPECT_EQ(Pixels(result.block.get(), 4, 1), (Bytes{9, 9, 9, 99, 99, 99, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -336,15 +365,22 @@ TEST_F(GifReadTest, ExtensionsAreSkippedAndOnlyTheFirstImageCounts) {
         .Image(second)
         .Trailer();
     ReadResult result = ReadBytes(gif.Bytes());
-    ASSERT_NE(result.block, nullptr) << result.status;
-    EXPECT_EQ(result.status, "No Error");
+    ASSERT_NE(result.block, nullptr) << result.status.Text();
+    EXPECT_TRUE(result.status.IsOk()) << result.status.Text();
     EXPECT_EQ(Pixels(result.block.get(), 2, 2), Colours(kFour, first));
 }
 
 TEST_F(GifReadTest, AspectByteWarnsButKeepsThePicture) {
-    for (const auto& [aspect, status] : {std::pair<int, std::string>{0, "No Error"},
-                                         {49, "No Error"},
-                                         {17, "Non-square pixels in GIF image.\nIgnoring that fact..."}}) {
+    const struct {
+        int aspect;
+        CodecOutcome outcome;
+        const char* text;
+    } cases[] = {
+        {0, CodecOutcome::Ok, ""},
+        {49, CodecOutcome::Ok, ""},
+        {17, CodecOutcome::Tolerated, "Non-square pixels in GIF image.\nIgnoring that fact..."},
+    };
+    for (const auto& [aspect, outcome, text] : cases) {
         GifImageLayout image;
         image.width = image.height = 1;
         image.minCodeSize = 2;
@@ -353,13 +389,16 @@ TEST_F(GifReadTest, AspectByteWarnsButKeepsThePicture) {
         gif.Header().Screen(1, 1, kFour, static_cast<std::uint8_t>(aspect)).Image(image).Trailer();
         ReadResult result = ReadBytes(gif.Bytes());
         ASSERT_NE(result.block, nullptr) << aspect;
-        EXPECT_EQ(result.status, status) << aspect;
+        EXPECT_EQ(result.status.Outcome(), outcome) << aspect;
+        EXPECT_EQ(result.status.Text(), text) << aspect;
         EXPECT_EQ(Pixels(result.block.get(), 1, 1), Colours(kFour, Indexes{2}));
     }
     // A later failure replaces the warning.
     GifBuilder broken;
     broken.Header().Screen(1, 1, kFour, 17).Trailer();
-    EXPECT_EQ(ReadBytes(broken.Bytes()).status, "Unexpected EOF in GIF.\nGiving up");
+    const CodecStatus failed = ReadBytes(broken.Bytes()).status;
+    EXPECT_EQ(failed.Outcome(), CodecOutcome::Truncated);
+    EXPECT_EQ(failed.Text(), "Unexpected EOF in GIF.\nGiving up");
 }
 
 TEST_F(GifReadTest, TwelveBitCodesAndAFullTable) {
@@ -373,7 +412,7 @@ TEST_F(GifReadTest, TwelveBitCodesAndAFullTable) {
         const std::vector<int> codes = LzwEncode(indexes, 8, clearWhenFull);
         ASSERT_GT(codes.size(), 4096u);
         ReadResult result = ReadBytes(OneImageGif(200, 150, palette, SubBlocks(PackCodes(codes, 8)), 8));
-        ASSERT_NE(result.block, nullptr) << result.status;
+        ASSERT_NE(result.block, nullptr) << result.status.Text();
         EXPECT_EQ(Pixels(result.block.get(), 200, 150), Colours(palette, indexes)) << clearWhenFull;
     }
 }
@@ -384,7 +423,7 @@ TEST_F(GifReadTest, CodesStraddleSubBlocksOfAnySize) {
     const std::string packed = PackCodes(LzwEncode(indexes, 8), 8);
     for (std::size_t blockSize : {1u, 2u, 3u, 100u, 255u}) {
         ReadResult result = ReadBytes(OneImageGif(61, 23, palette, SubBlocks(packed, blockSize), 8));
-        ASSERT_NE(result.block, nullptr) << result.status;
+        ASSERT_NE(result.block, nullptr) << result.status.Text();
         EXPECT_EQ(Pixels(result.block.get(), 61, 23), Colours(palette, indexes)) << "blocks of " << blockSize;
     }
 }
@@ -411,8 +450,8 @@ TEST_F(GifReadTest, TruncatedImageDataStillGivesThePicture) {
     };
     for (const auto& c : cases) {
         ReadResult result = ReadBytes(c.bytes);
-        ASSERT_NE(result.block, nullptr) << c.name << ": " << result.status;
-        EXPECT_EQ(result.status, "No Error") << c.name;
+        ASSERT_NE(result.block, nullptr) << c.name << ": " << result.status.Text();
+        EXPECT_TRUE(result.status.IsOk()) << result.status.Text() << " " << c.name;
         const Bytes pixels = Pixels(result.block.get(), 40, 30);
         EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + c.rightPixels * 3, pixels.begin()))
             << c.name;
@@ -427,7 +466,7 @@ TEST_F(GifReadTest, EmptyImageGivesAnEmptyPicture) {
     const std::string data = SubBlocks(PackCodes(LzwEncode({}, 2), 2));
     for (auto [width, height] : {std::pair{0, 3}, std::pair{3, 0}}) {
         ReadResult result = ReadBytes(OneImageGif(width, height, kFour, data));
-        ASSERT_NE(result.block, nullptr) << result.status;
+        ASSERT_NE(result.block, nullptr) << result.status.Text();
         EXPECT_EQ(result.width, width);
         EXPECT_EQ(result.height, height);
     }
@@ -450,7 +489,7 @@ TEST_F(GifReadTest, CorruptImageDataNeverEscapesTheBlock) {
         GifBuilder gif;
         gif.Header().Screen(image.width, image.height, kFour).Image(image);
         ReadResult result = ReadBytes(gif.Bytes());
-        ASSERT_NE(result.block, nullptr) << "round " << round << ": " << result.status;
+        ASSERT_NE(result.block, nullptr) << "round " << round << ": " << result.status.Text();
     }
 }
 

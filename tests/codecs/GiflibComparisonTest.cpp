@@ -77,7 +77,7 @@ TEST(GiflibComparison, GeneratedPicturesDecodeAlike) {
         GifDecoder decoder;
         std::int32_t width = 0, height = 0;
         PixelBlock block = decoder.GIFRead(path, width, height);
-        ASSERT_NE(block, nullptr) << c.name << ": " << decoder.status;
+        ASSERT_NE(block, nullptr) << c.name << ": " << decoder.status.Text();
         EXPECT_EQ(width, giflibWidth);
         EXPECT_EQ(height, giflibHeight);
         EXPECT_EQ(testing::Pixels(block.get(), width, height), expected) << c.name;

@@ -2,6 +2,7 @@
 // libjpeg's own stdio source does, whole files and files cut short alike,
 // and stop reading once the file has ended (counted with the kernel's
 // read-call count, since stdio hides repeated reads only sometimes).
+#include "codecs/JpegErrorExit.h"
 #include "codecs/JpegFileSource.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/support/ReadCalls.h"
@@ -34,26 +35,13 @@ struct Outcome {
     int fatalCode = 0; // libjpeg's message code of a fatal error, 0 if none
 };
 
-struct ErrorExit {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-};
-
-[[noreturn]] void LeaveDecode(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->recovery, 1);
-}
-
-void Quiet(j_common_ptr) {}
-
 // Decodes `file` with the source that `useSource` installs. The outcome is
 // filled in as decoding goes, so a fatal error keeps the rows made so far.
 template <typename UseSource>
 void Decode(std::FILE* file, UseSource useSource, Outcome& outcome) {
-    ErrorExit errors;
+    JpegErrorExit errors;
     jpeg_decompress_struct info;
-    info.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = LeaveDecode;
-    errors.standard.output_message = Quiet;
+    info.err = UseJpegErrorExit(errors);
     if (setjmp(errors.recovery) != 0) {
         outcome.fatalCode = errors.standard.msg_code;
         outcome.warnings = errors.standard.num_warnings;

@@ -51,12 +51,12 @@ TEST(ReadPictureTest, EveryReaderHandsBackBitmapOrder) {
     const Bytes expected = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0};
     PictureRead gif = ReadPicture(dir.File("four.gif"));
     EXPECT_TRUE(gif.messages.empty());
-    EXPECT_EQ(gif.warning, "");
+    EXPECT_TRUE(gif.status.IsOk()) << gif.status.Text();
     EXPECT_EQ(PixelsOf(gif.image), expected);
 
     BmpCodec writer;
     writer.Write(dir.File("four.bmp"), expected.data(), 2, 2);
-    ASSERT_EQ(writer.status, "OK");
+    ASSERT_TRUE(writer.status.IsOk()) << writer.status.Text();
     PictureRead bmp = ReadPicture(dir.File("four.bmp"));
     EXPECT_TRUE(bmp.messages.empty());
     EXPECT_EQ(PixelsOf(bmp.image), expected);
@@ -82,27 +82,56 @@ TEST(ReadPictureTest, AFailedReadLeavesNoPixelsAndOneMessage) {
     const struct {
         std::string path;
         ReaderMessage message;
+        CodecOutcome outcome;
     } cases[] = {
-        {missingBmp, {"Can't open file for reading :\n" + missingBmp}},
-        {dir.File("old.gif"), {"Error, Bad GIF Version number"}},
+        {missingBmp, {"Can't open file for reading :\n" + missingBmp}, CodecOutcome::CannotOpen},
+        {dir.File("old.gif"), {"Error, Bad GIF Version number"}, CodecOutcome::Unsupported},
 #ifdef VELMORA_HAVE_JPEG
-        {dir.File("missing.jpg"), {"JPEG :\nCan't open " + dir.File("missing.jpg") + "\n"}},
+        {dir.File("missing.jpg"),
+         {"JPEG :\nCan't open " + dir.File("missing.jpg") + "\n"},
+         CodecOutcome::CannotOpen},
 #else
         {dir.File("missing.jpg"),
-         {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + dir.File("missing.jpg") + "\n"}},
+         {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + dir.File("missing.jpg") + "\n"},
+         CodecOutcome::Unsupported},
 #endif
         {dir.File("missing.png"),
-         {"PNG :\nCan't open " + dir.File("missing.png") + "\nThe file cannot be opened.\n"}},
+         {"PNG :\nCan't open " + dir.File("missing.png") + "\nThe file cannot be opened.\n"},
+         CodecOutcome::CannotOpen},
         {dir.File("missing.WEBP"),
-         {"WebP :\nCan't open " + dir.File("missing.WEBP") + "\nThe file cannot be opened.\n"}},
-        {dir.File("photo.tif"), {"Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + dir.File("photo.tif")}},
+         {"WebP :\nCan't open " + dir.File("missing.WEBP") + "\nThe file cannot be opened.\n"},
+         CodecOutcome::CannotOpen},
+        {dir.File("photo.tif"),
+         {"Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + dir.File("photo.tif")},
+         CodecOutcome::NotAPicture},
     };
     for (const auto& c : cases) {
         PictureRead read = ReadPicture(c.path);
         EXPECT_FALSE(read.Succeeded()) << c.path;
+        EXPECT_EQ(read.image.pixels, nullptr) << c.path;
         EXPECT_EQ(read.image.width, 0);
         EXPECT_EQ(read.messages, ReaderMessages{c.message}) << c.path;
+        EXPECT_EQ(read.status.Outcome(), c.outcome) << c.path;
+        EXPECT_EQ(read.status.Text(), c.message.text) << c.path;
     }
+}
+
+TEST(ReadPictureTest, AToleratedDefectKeepsThePictureWithoutABox) {
+    fakes::TempDir dir;
+    fixtures::GifImageLayout image;
+    image.width = image.height = 1;
+    image.minCodeSize = 2;
+    image.data = fixtures::SubBlocks(fixtures::PackCodes(fixtures::LzwEncode({1}, 2), 2));
+    const fixtures::Palette palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    fixtures::GifBuilder gif;
+    gif.Header().Screen(1, 1, palette, 17).Image(image).Trailer(); // pixels taller than wide
+    dir.Write("tall.gif", gif.Bytes());
+    PictureRead read = ReadPicture(dir.File("tall.gif"));
+    ASSERT_TRUE(read.Succeeded());
+    EXPECT_TRUE(read.messages.empty());
+    EXPECT_EQ(read.status.Outcome(), CodecOutcome::Tolerated);
+    EXPECT_EQ(read.status.Text(), "Non-square pixels in GIF image.\nIgnoring that fact...");
+    EXPECT_EQ(PixelsOf(read.image), (Bytes{0, 255, 0})); // green, in bitmap order
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(PngFileTest, LayoutsOfThePictureDataGiveTheSamePixels) {
     };
     for (const auto& c : cases) {
         const DecodedPicture decoded = Decode(c.file);
-        ASSERT_EQ(decoded.failure, DecodeFailure::None) << c.name;
+        ASSERT_EQ(decoded.outcome, CodecOutcome::Ok) << c.name;
         EXPECT_EQ(decoded.image.width, 2) << c.name;
         EXPECT_EQ(decoded.image.height, 2) << c.name;
         EXPECT_EQ(PixelsOf(decoded), c.bitmap) << c.name;
@@ -135,30 +135,30 @@ TEST(PngFileTest, DamagedAndHostileFilesAreRefusedWithTheirReason) {
     const struct {
         const char* name;
         Bytes file;
-        DecodeFailure failure;
+        CodecOutcome failure;
     } cases[] = {
-        {"chunk CRC", badCrc, DecodeFailure::Damaged},
-        {"signature", badSignature, DecodeFailure::NotThisFormat},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, DecodeFailure::NotThisFormat},
-        {"palette picture without PLTE", noPalette, DecodeFailure::Damaged},
-        {"unknown critical chunk", unknownCritical, DecodeFailure::Unsupported},
-        {"filter type 5", badFilter, DecodeFailure::Damaged},
-        {"picture data too short", shortData, DecodeFailure::CutOff},
-        {"picture data too long", longData, DecodeFailure::Damaged},
-        {"70000 x 70000", huge, DecodeFailure::TooLarge},
-        {"zero width", zeroWidth, DecodeFailure::BadHeader},
-        {"RGB of 4 bits", badDepth, DecodeFailure::BadHeader},
-        {"no IEND", withoutEnd, DecodeFailure::CutOff},
+        {"chunk CRC", badCrc, CodecOutcome::Corrupt},
+        {"signature", badSignature, CodecOutcome::NotAPicture},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, CodecOutcome::NotAPicture},
+        {"palette picture without PLTE", noPalette, CodecOutcome::Corrupt},
+        {"unknown critical chunk", unknownCritical, CodecOutcome::Unsupported},
+        {"filter type 5", badFilter, CodecOutcome::Corrupt},
+        {"picture data too short", shortData, CodecOutcome::Truncated},
+        {"picture data too long", longData, CodecOutcome::Corrupt},
+        {"70000 x 70000", huge, CodecOutcome::TooLarge},
+        {"zero width", zeroWidth, CodecOutcome::Corrupt},
+        {"RGB of 4 bits", badDepth, CodecOutcome::Corrupt},
+        {"no IEND", withoutEnd, CodecOutcome::Truncated},
     };
     for (const auto& c : cases) {
         const DecodedPicture decoded = Decode(c.file);
-        EXPECT_EQ(decoded.failure, c.failure) << c.name;
+        EXPECT_EQ(decoded.outcome, c.failure) << c.name;
         EXPECT_FALSE(decoded.image.pixels) << c.name;
     }
     // Every cut-off prefix of a good file is refused.
     for (std::size_t size = 0; size < good.size(); ++size) {
         const DecodedPicture decoded = Decode(Bytes(good.begin(), good.begin() + size));
-        EXPECT_NE(decoded.failure, DecodeFailure::None) << size << " bytes";
+        EXPECT_NE(decoded.outcome, CodecOutcome::Ok) << size << " bytes";
     }
 }
 
@@ -168,6 +168,7 @@ TEST(PngFileTest, ReadPictureNamesTheFileInItsMessage) {
     dir.Write("cut.PNG", std::string(good.begin(), good.begin() + 40));
     const PictureRead read = ReadPicture(dir.File("cut.PNG"));
     EXPECT_FALSE(read.Succeeded());
+    EXPECT_EQ(read.status.Outcome(), CodecOutcome::Truncated);
     EXPECT_EQ(read.messages, ReaderMessages{{"PNG :\nCan't read " + dir.File("cut.PNG") +
                                              "\nThe file ends before the picture does.\n"}});
 }

@@ -56,6 +56,31 @@ TEST(RgbImage, FlipRowsReversesRowOrder) {
     }
 }
 
+TEST(RgbImage, SwapPixelOrderReversesRowsAndExchangesRedAndBlue) {
+    // Odd and even row counts (a middle row is swapped alone), and rows long
+    // enough for the block-wise path with a tail that is not.
+    for (std::int32_t width : {1, 2, 17, 40}) {
+        for (std::int32_t height : {1, 2, 3, 4}) {
+            const std::size_t row = static_cast<std::size_t>(width) * 3;
+            std::vector<std::uint8_t> bytes(row * static_cast<std::size_t>(height));
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
+            std::vector<std::uint8_t> expected;
+            for (std::int32_t r = height - 1; r >= 0; --r) {
+                for (std::size_t p = 0; p < row; p += 3) {
+                    const std::uint8_t* pixel = bytes.data() + static_cast<std::size_t>(r) * row + p;
+                    expected.insert(expected.end(), {pixel[2], pixel[1], pixel[0]});
+                }
+            }
+            std::vector<std::uint8_t> turned = bytes;
+            SwapPixelOrder(turned.data(), width, height);
+            EXPECT_EQ(turned, expected) << width << " x " << height;
+            SwapPixelOrder(turned.data(), width, height);
+            EXPECT_EQ(turned, bytes) << width << " x " << height << " back";
+        }
+    }
+}
+
 TEST(RgbImage, NullBlocksAreRefusedWithoutTouchingAnything) {
     EXPECT_FALSE(SwapRedBlue(nullptr, 2, 2));
     EXPECT_FALSE(FlipRows(nullptr, 6, 2));

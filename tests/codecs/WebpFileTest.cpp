@@ -32,8 +32,8 @@ TEST(WebpFileTest, AnAnimationGivesItsFirstFrame) {
     // without loss; its second frame is a lossy one.
     const DecodedPicture animated = Decode(FileBytes(kSeeds + "animated-12x8.webp"));
     const DecodedPicture still = Decode(FileBytes(kSeeds + "lossless-12x8.webp"));
-    ASSERT_EQ(animated.failure, DecodeFailure::None);
-    ASSERT_EQ(still.failure, DecodeFailure::None);
+    ASSERT_EQ(animated.outcome, CodecOutcome::Ok);
+    ASSERT_EQ(still.outcome, CodecOutcome::Ok);
     EXPECT_EQ(animated.image.width, 12);
     EXPECT_EQ(animated.image.height, 8);
     EXPECT_EQ(PixelsOf(animated), PixelsOf(still));
@@ -43,7 +43,7 @@ TEST(WebpFileTest, AlphaIsCompositedOverBlackInBitmapOrder) {
     // lossless-alpha-9x7.webp holds these R G B A pixels (rows top first).
     const auto sample = [](int x, int y, int c) { return (x * 29 + y * 5 + c * 80) & 255; };
     const DecodedPicture decoded = Decode(FileBytes(kSeeds + "lossless-alpha-9x7.webp"));
-    ASSERT_EQ(decoded.failure, DecodeFailure::None);
+    ASSERT_EQ(decoded.outcome, CodecOutcome::Ok);
     ASSERT_EQ(decoded.image.width, 9);
     ASSERT_EQ(decoded.image.height, 7);
     const Bytes pixels = PixelsOf(decoded);
@@ -82,22 +82,22 @@ TEST(WebpFileTest, DamagedAndHostileFilesAreRefusedWithTheirReason) {
     const struct {
         const char* name;
         Bytes file;
-        DecodeFailure failure;
+        CodecOutcome failure;
     } cases[] = {
         {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'e', 'b', 'p', '!', '!', '!'},
-         DecodeFailure::NotThisFormat},
-        {"empty", Bytes{}, DecodeFailure::NotThisFormat},
-        {"damaged picture data", damaged, DecodeFailure::Damaged},
-        {"20000 x 20000 canvas", hugeCanvas, DecodeFailure::TooLarge},
+         CodecOutcome::NotAPicture},
+        {"empty", Bytes{}, CodecOutcome::NotAPicture},
+        {"damaged picture data", damaged, CodecOutcome::Corrupt},
+        {"20000 x 20000 canvas", hugeCanvas, CodecOutcome::TooLarge},
     };
     for (const auto& c : cases) {
         const DecodedPicture decoded = Decode(c.file);
-        EXPECT_EQ(decoded.failure, c.failure) << c.name;
+        EXPECT_EQ(decoded.outcome, c.failure) << c.name;
         EXPECT_FALSE(decoded.image.pixels) << c.name;
     }
     for (std::size_t size = 0; size < lossy.size(); ++size) {
         const DecodedPicture decoded = Decode(Bytes(lossy.begin(), lossy.begin() + size));
-        EXPECT_NE(decoded.failure, DecodeFailure::None) << size << " bytes";
+        EXPECT_NE(decoded.outcome, CodecOutcome::Ok) << size << " bytes";
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(NonAsciiNamesTest, APictureIsReadAndItsBitmapWrittenBesideItUnderTheRight
     ASSERT_TRUE(read.Succeeded()) << read.messages.size();
     BmpCodec writer;
     writer.Write(source + ".bmp", read.image.pixels.get(), read.image.width, read.image.height);
-    EXPECT_EQ(writer.status, "OK");
+    EXPECT_TRUE(writer.status.IsOk()) << writer.status.Text();
     EXPECT_EQ(Listed(), (std::set<std::wstring>{L"caf\u00e9 \u20ac.gif", L"caf\u00e9 \u20ac.gif.bmp"}));
 
     const PictureRead again = ReadPicture(source + ".bmp");

@@ -83,7 +83,7 @@ TEST(DesktopWallpaperTest, SetsAndRemovesTheWallpaperOfTheSession) {
     const std::vector<std::uint8_t> pixels(4 * 4 * 3, 0x80);
     BmpCodec codec;
     codec.Write(dir.File("wall.bmp"), pixels.data(), 4, 4);
-    ASSERT_EQ(codec.status, "OK");
+    ASSERT_TRUE(codec.status.IsOk()) << codec.status.Text();
     DesktopWallpaper wallpaper;
     char current[MAX_PATH] = {};
 

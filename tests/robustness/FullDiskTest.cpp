@@ -32,7 +32,10 @@ TEST_F(FullDiskTest, ABitmapThatDoesNotFitGivesTheWriteError) {
         const int result = fakes::RunWithFileSizeLimit(limit, [&] {
             BmpCodec codec;
             codec.Write(path, pixels.data(), 150, 100);
-            return codec.status == "fwrite error\nGiving up" ? 0 : 1;
+            return codec.status.Outcome() == CodecOutcome::WriteFailed &&
+                           codec.status.Text() == "fwrite error\nGiving up"
+                       ? 0
+                       : 1;
         });
         EXPECT_EQ(result, 0) << "limit " << limit;
     }
@@ -43,7 +46,7 @@ TEST_F(FullDiskTest, TheFormerBitmapSurvivesAWriteThatDoesNotFit) {
     const std::vector<std::uint8_t> before = Picture(40, 30, 2);
     BmpCodec first;
     first.Write(path, before.data(), 40, 30);
-    ASSERT_EQ(first.status, "OK");
+    ASSERT_TRUE(first.status.IsOk()) << first.status.Text();
     const std::string formerBytes = fakes::TempDir::ReadBytes(path);
 
     // The new picture is larger than the limit; the former file is not.
@@ -51,7 +54,10 @@ TEST_F(FullDiskTest, TheFormerBitmapSurvivesAWriteThatDoesNotFit) {
     const int result = fakes::RunWithFileSizeLimit(formerBytes.size() + 1000, [&] {
         BmpCodec codec;
         codec.Write(path, after.data(), 300, 200);
-        return codec.status == "fwrite error\nGiving up" ? 0 : 1;
+        return codec.status.Outcome() == CodecOutcome::WriteFailed &&
+                       codec.status.Text() == "fwrite error\nGiving up"
+                   ? 0
+                   : 1;
     });
     ASSERT_EQ(result, 0);
     EXPECT_TRUE(fakes::TempDir::ReadBytes(path) == formerBytes) << "the former bitmap was lost";

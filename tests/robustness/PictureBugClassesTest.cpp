@@ -83,7 +83,7 @@ TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode) {
         std::int32_t width = 0;
         std::int32_t height = 0;
         PixelBlock block = decoder.GIFRead(path, width, height);
-        ASSERT_NE(block, nullptr) << c.name << ": " << decoder.status;
+        ASSERT_NE(block, nullptr) << c.name << ": " << decoder.status.Text();
         ASSERT_EQ(width, 4);
         for (std::size_t i = 0; i < c.decoded.size(); ++i) {
             const std::uint8_t* pixel = block.get() + i * 3;
@@ -135,7 +135,7 @@ TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing) {
     std::int32_t w = 0;
     std::int32_t h = 0;
     PixelBlock block = decoder.GIFRead(Store("full.gif", gif.Bytes()), w, h);
-    ASSERT_NE(block, nullptr) << decoder.status;
+    ASSERT_NE(block, nullptr) << decoder.status.Text();
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 60);
     for (int k = 0; k < kLiterals; ++k) {
@@ -164,8 +164,8 @@ TEST_F(PictureReadTest, ZeroWidthWithAHugeHeightIsAnEmptyPictureAtOnce) {
         std::int32_t width = -1;
         std::int32_t height = -1;
         PixelBlock block = codec.Read(Store("empty.bmp", MakeBmp(layout)), width, height);
-        ASSERT_NE(block, nullptr) << bits << " bits: " << codec.status;
-        EXPECT_EQ(codec.status, "OK");
+        ASSERT_NE(block, nullptr) << bits << " bits: " << codec.status.Text();
+        EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
         EXPECT_EQ(width, 0);
         EXPECT_EQ(height, 1 << 28);
     }
@@ -191,7 +191,7 @@ TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused) {
         const std::size_t heapBefore = HeapInUse();
         PixelBlock block = codec.Read(Store("wrap.bmp", MakeBmp(layout)), width, height);
         EXPECT_EQ(block, nullptr) << w << " x " << h;
-        EXPECT_EQ(codec.status, "Picture too large") << w << " x " << h;
+        EXPECT_EQ(codec.status.Text(), "Picture too large") << w << " x " << h;
         EXPECT_LT(HeapInUse(), heapBefore + (1u << 20)) << w << " x " << h;
     }
 }
@@ -210,7 +210,7 @@ TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile) {
         std::int32_t width = 0;
         std::int32_t height = 0;
         PixelBlock block = codec.Read(Store("off.bmp", MakeBmp(colour)), width, height);
-        ASSERT_NE(block, nullptr) << offBits << ": " << codec.status;
+        ASSERT_NE(block, nullptr) << offBits << ": " << codec.status.Text();
         EXPECT_EQ(width, 4);
         EXPECT_EQ(height, 2);
         EXPECT_EQ(Bytes(block.get(), block.get() + 24), Bytes(24, 0)) << offBits;
@@ -222,7 +222,7 @@ TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile) {
         indexed.pixelData = std::string(8, '\x01');
         BmpCodec indexedCodec;
         EXPECT_EQ(indexedCodec.Read(Store("off8.bmp", MakeBmp(indexed)), width, height), nullptr);
-        EXPECT_EQ(indexedCodec.status, "Read Error") << offBits;
+        EXPECT_EQ(indexedCodec.status.Text(), "Read Error") << offBits;
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie) {
     std::int32_t width = 0;
     std::int32_t height = 0;
     PixelBlock block = codec.Read(Store("many.bmp", MakeBmp(many)), width, height);
-    ASSERT_NE(block, nullptr) << codec.status;
+    ASSERT_NE(block, nullptr) << codec.status.Text();
     EXPECT_EQ(Bytes(block.get(), block.get() + 6), (Bytes{0, 0, 5, 0, 0, 255}));
 
     // A colour count on a 24-bit picture: no palette is read.
@@ -252,7 +252,7 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie) {
     direct.pixelData = std::string{'\x01', '\x02', '\x03', 0};
     BmpCodec directCodec;
     block = directCodec.Read(Store("direct.bmp", MakeBmp(direct)), width, height);
-    ASSERT_NE(block, nullptr) << directCodec.status;
+    ASSERT_NE(block, nullptr) << directCodec.status.Text();
     EXPECT_EQ(Bytes(block.get(), block.get() + 3), (Bytes{3, 2, 1}));
 
     // 2^32 - 1 entries in a small file: refused without setting them aside.
@@ -261,7 +261,7 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie) {
     BmpCodec absurdCodec;
     const std::size_t heapBefore = HeapInUse();
     EXPECT_EQ(absurdCodec.Read(Store("absurd.bmp", MakeBmp(absurd)), width, height), nullptr);
-    EXPECT_NE(absurdCodec.status, "OK");
+    EXPECT_TRUE(absurdCodec.status.IsFailure());
     EXPECT_LT(HeapInUse(), heapBefore + (1u << 20));
 }
 

@@ -69,26 +69,24 @@ protected:
 };
 
 TEST_F(TruncatedPictureTest, BmpFilesCutAnywhere) {
-    const std::set<std::string> statuses = {"OK",
-                                            "Read Error!",
-                                            "Read Error",
-                                            "Not a valid BMP File",
-                                            "This is a compressed file.",
-                                            "Corrupt palette"};
+    const std::set<std::string> failures = {"Read Error!", "Read Error", "Not a valid BMP File",
+                                            "This is a compressed file.", "Corrupt palette"};
     ForEveryCut("bmp", [&](const std::string& path, bool whole, const std::string& seed) {
         BmpCodec codec;
         std::int32_t width = -1;
         std::int32_t height = -1;
         PixelBlock block = codec.Read(path, width, height);
-        EXPECT_EQ(block != nullptr, codec.status == "OK");
-        EXPECT_TRUE(statuses.count(codec.status)) << codec.status;
+        EXPECT_EQ(block != nullptr, codec.status.IsOk());
+        if (!block) {
+            EXPECT_TRUE(failures.count(codec.status.Text())) << codec.status.Text();
+        }
 
         if (block) {
             EXPECT_GE(width, 0);
             EXPECT_GE(height, 0);
         }
         if (whole && seed.find("rle") == std::string::npos) {
-            EXPECT_NE(block, nullptr) << codec.status;
+            EXPECT_NE(block, nullptr) << codec.status.Text();
         }
     });
 }
@@ -112,9 +110,10 @@ TEST_F(TruncatedPictureTest, GifFilesCutAnywhere) {
             EXPECT_GE(width, 0);
             EXPECT_GE(height, 0);
         } else {
-            EXPECT_TRUE(failures.count(decoder.status)) << decoder.status;
+            EXPECT_TRUE(failures.count(decoder.status.Text())) << decoder.status.Text();
+            EXPECT_EQ(decoder.status.Outcome(), CodecOutcome::Truncated) << decoder.status.Text();
             EXPECT_EQ(width, -1);
-            EXPECT_FALSE(whole) << decoder.status;
+            EXPECT_FALSE(whole) << decoder.status.Text();
         }
     });
 }

@@ -32,7 +32,7 @@ ConvertResult ConvertPicture(const std::string& picture, const std::string& outp
     PictureRead read = ReadPicture(picture, format);
     for (const ReaderMessage& message : read.messages) report(picture, message);
     if (!read.Succeeded()) return ConvertResult::Failed;
-    if (!read.warning.empty()) report(picture, {read.warning});
+    if (read.status.IsTolerated()) report(picture, {read.status.Text()});
 
     if (format == PictureFormat::Bmp && output.empty()) {
         report(picture, {"already a BMP picture, nothing written (give -o to write a copy)"});
@@ -41,8 +41,8 @@ ConvertResult ConvertPicture(const std::string& picture, const std::string& outp
     const std::string target = output.empty() ? picture + ".bmp" : output;
     BmpCodec writer;
     writer.Write(target, read.image.pixels.get(), read.image.width, read.image.height);
-    if (writer.status != "OK") {
-        report(target, {writer.status});
+    if (writer.status.IsFailure()) {
+        report(target, {writer.status.Text()});
         return ConvertResult::Failed;
     }
     return ConvertResult::Written;
