@@ -238,7 +238,7 @@ DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
         return std::move(decoded);
     };
     const std::size_t compared = size < sizeof kSignature ? size : sizeof kSignature;
-    if (std::memcmp(bytes, kSignature, compared) != 0) return fail(CodecOutcome::NotAPicture);
+    if (size == 0 || std::memcmp(bytes, kSignature, compared) != 0) return fail(CodecOutcome::NotAPicture);
     if (size < sizeof kSignature) return fail(CodecOutcome::Truncated);
 
     auto chunks = std::make_unique<Chunks>();

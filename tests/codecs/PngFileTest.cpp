@@ -139,6 +139,7 @@ TEST(PngFileTest, DamagedAndHostileFilesAreRefusedWithTheirReason) {
     } cases[] = {
         {"chunk CRC", badCrc, CodecOutcome::Corrupt},
         {"signature", badSignature, CodecOutcome::NotAPicture},
+        {"empty", Bytes{}, CodecOutcome::NotAPicture},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, CodecOutcome::NotAPicture},
         {"palette picture without PLTE", noPalette, CodecOutcome::Corrupt},
         {"unknown critical chunk", unknownCritical, CodecOutcome::Unsupported},
