@@ -2,6 +2,8 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/GifDecoder.h"
+#include "codecs/PngFile.h"
+#include "codecs/WebpFile.h"
 #include "common/AsciiCase.h"
 
 #include <utility>
@@ -22,6 +24,12 @@ void Settle(PictureRead& read, CodecStatus status) {
         read.messages.push_back({status.Text()});
     }
     read.status = std::move(status);
+}
+
+// The whole-file readers give bitmap order themselves.
+void TakeDecoded(DecodedPicture decoded, const char* formatName, const std::string& path, PictureRead& read) {
+    read.image = std::move(decoded.image);
+    Settle(read, DecodeStatus(formatName, path, decoded.outcome));
 }
 
 // Reads the picture into `read`, in bitmap order.
@@ -53,8 +61,14 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
         Settle(read, codec.status);
         return;
     }
+    case PictureFormat::Png:
+        TakeDecoded(ReadPng(path), "PNG", path, read);
+        return;
+    case PictureFormat::Webp:
+        TakeDecoded(ReadWebp(path), "WebP", path, read);
+        return;
     case PictureFormat::Unknown:
-        Settle(read, {CodecOutcome::NotAPicture, "Not a .jpg, .gif or .bmp picture:\n" + path});
+        Settle(read, {CodecOutcome::NotAPicture, "Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + path});
         return;
     }
 }
@@ -67,6 +81,8 @@ PictureFormat FormatByEnding(std::string_view path) {
     if (EqualsIgnoringCase(ending, ".JPG")) return PictureFormat::Jpeg;
     if (EqualsIgnoringCase(ending, ".GIF")) return PictureFormat::Gif;
     if (EqualsIgnoringCase(ending, ".BMP")) return PictureFormat::Bmp;
+    if (EqualsIgnoringCase(ending, ".PNG")) return PictureFormat::Png;
+    if (EndsWithIgnoringCase(path, ".WEBP")) return PictureFormat::Webp;
     return PictureFormat::Unknown;
 }
 

@@ -12,10 +12,11 @@
 
 namespace velmora {
 
-enum class PictureFormat { Jpeg, Gif, Bmp, Unknown };
+enum class PictureFormat { Jpeg, Gif, Bmp, Png, Webp, Unknown };
 
-// The format that the last four characters of `path` name: ".JPG", ".GIF"
-// or ".BMP", case ignored ("photo.jpeg" is Unknown).
+// The format that the end of `path` names, case ignored: ".JPG", ".GIF",
+// ".BMP" or ".PNG" (the last four characters) or ".WEBP" (the last five);
+// "photo.jpeg" is Unknown.
 PictureFormat FormatByEnding(std::string_view path);
 
 struct PictureRead {

@@ -2,7 +2,7 @@
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for SECONDS.
 #
-#   fuzz/run.sh SECONDS [TARGET...]     (targets: bmp gif jpeg list settings)
+#   fuzz/run.sh SECONDS [TARGET...]     (targets: bmp gif jpeg png webp list settings)
 #
 # Each target starts from its seed corpus (fuzz/corpus/TARGET, read only) and
 # grows a working corpus in build-fuzz/corpus/TARGET. A crash, leak, timeout
@@ -22,7 +22,7 @@ fuzz_dir="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$fuzz_dir")"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(bmp gif jpeg list settings)
+[[ ${#targets[@]} -eq 0 ]] && targets=(bmp gif jpeg png webp list settings)
 
 CC=clang CXX=clang++ cmake -S "$fuzz_dir" -B "$build" >/dev/null \
     || { echo "fuzz: configure failed" >&2; exit 2; }
@@ -35,7 +35,7 @@ done
 # that still counts as fine. A list or settings file is a few hundred bytes;
 # 1024 leaves room for long lines and foreign content at several times the
 # speed of larger inputs (every settings lookup walks the whole file).
-declare -A max_len=([bmp]=4096 [gif]=4096 [jpeg]=8192 [list]=1024 [settings]=1024)
+declare -A max_len=([bmp]=4096 [gif]=4096 [jpeg]=8192 [png]=8192 [webp]=8192 [list]=1024 [settings]=1024)
 
 failed=()
 mkdir -p "$build/logs"

@@ -4,9 +4,7 @@
 #
 #   bash scripts/build-libjpeg-mingw.sh i686|x86_64 [build-root]
 #
-# The source comes from Debian through `apt-get source`, with a private list
-# directory and a deb-src entry that uses the same mirror as the machine's own
-# apt sources, so the system's package lists are left as they are. The result
+# The source comes from Debian through `apt-get source` (debian-source.sh). The result
 # (include/ and lib/libjpeg.a) lands in <build-root>/<arch>/libjpeg and is
 # built once: a second run with the library in place does nothing.
 set -euo pipefail
@@ -24,28 +22,9 @@ if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jconfig.h" ]; then
 fi
 
 # ------------------------------------------------------------------ source
-src_root="$root/src"
-find_source() { find "$src_root" -maxdepth 1 -type d -name 'libjpeg-turbo-*' 2>/dev/null | sort | tail -n1; }
-if [ -z "$(find_source)" ]; then
-  # The machine's Debian mirror, from its deb822 or one-line sources.
-  mirror="$(grep -h -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' |
-            grep -v security | head -n1 || true)"
-  if [ -z "$mirror" ]; then
-    mirror="$(grep -h -E '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-              sed -E 's/\[[^]]*\]//' | awk '{print $2}' | grep -v security | head -n1 || true)"
-  fi
-  mirror="${mirror:-http://deb.debian.org/debian}"
-  apt_dir="$src_root/apt"
-  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-  echo "deb-src $mirror bookworm main" > "$apt_dir/sources.list"
-  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-            -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-            -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
-  apt-get "${apt_opts[@]}" update
-  (cd "$src_root" && apt-get "${apt_opts[@]}" source libjpeg-turbo)
-fi
-src="$(find_source)"
-[ -n "$src" ] || { echo "libjpeg-turbo source not found under $src_root" >&2; exit 1; }
+# shellcheck source=scripts/debian-source.sh
+. "$here/scripts/debian-source.sh"
+src="$(debian_source libjpeg-turbo 'libjpeg-turbo-*' "$root/src")"
 
 # ------------------------------------------------------------------- build
 build="$root/$arch/libjpeg-build"

@@ -3,7 +3,8 @@
 #
 #   bash scripts/build-windows.sh [--test] [i686|x86_64 ...]
 #
-# For each architecture (default: both) it builds libjpeg once, configures
+# For each architecture (default: both) it builds libjpeg, libdeflate and
+# libwebp's decoder once (from Debian's sources), configures
 # build-windows/<arch> and builds velmora.exe, velsetup.exe and
 # velmora-convert.exe, statically linked, into build-windows/<arch>/bin/,
 # and the installable set into build-windows/<arch>/dist/. The 32-bit build
@@ -32,6 +33,8 @@ fi
 
 for arch in "${arches[@]}"; do
   bash scripts/build-libjpeg-mingw.sh "$arch" "$root/build-windows"
+  bash scripts/build-libdeflate-mingw.sh "$arch" "$root/build-windows"
+  bash scripts/build-libwebp-mingw.sh "$arch" "$root/build-windows"
   case "$arch" in
     i686) toolchain=cmake/mingw-w64-i686.cmake; tests=OFF; objdump=i686-w64-mingw32-objdump ;;
     x86_64) toolchain=cmake/mingw-w64.cmake; tests=$([ "$run_tests" = 1 ] && echo ON || echo OFF)
@@ -39,9 +42,14 @@ for arch in "${arches[@]}"; do
   esac
   build="build-windows/$arch"
   jpeg="$root/$build/libjpeg"
+  deflate="$root/$build/libdeflate"
+  webp="$root/$build/libwebp"
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DVELMORA_TESTS="$tests" -DVELMORA_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
+        -DLIBDEFLATE_INCLUDE_DIR="$deflate/include" -DLIBDEFLATE_LIBRARY="$deflate/lib/libdeflate.a" \
+        -DWEBP_INCLUDE_DIR="$webp/include" -DWEBP_LIBRARY="$webp/lib/libwebpdecoder.a" \
+        -DWEBPDEMUX_LIBRARY="$webp/lib/libwebpdemux.a" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;--prefix;$root/$build/wineprefix" \
         "${launcher[@]}"
   cmake --build "$build" -j"$jobs"
@@ -49,7 +57,7 @@ for arch in "${arches[@]}"; do
   # Only system DLLs may be needed: the MinGW runtime is linked in.
   for exe in "$build"/bin/*.exe; do
     bad="$("$objdump" -p "$exe" | awk '/DLL Name:/ {print $3}' |
-           grep -i -E '^(libgcc|libstdc|libwinpthread|libjpeg|zlib)' || true)"
+           grep -i -E '^(libgcc|libstdc|libwinpthread|libjpeg|zlib|libdeflate|libwebp)' || true)"
     if [ -n "$bad" ]; then
       echo "$exe needs DLLs that are not part of Windows: $bad" >&2
       exit 1

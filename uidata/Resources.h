@@ -164,6 +164,7 @@ inline constexpr FileFilter kOpenFilters[] = {
     {"Bitmaps (*.bmp)", "*.bmp"},
     {"GIF Files (*.gif)", "*.gif"},
     {"JPEG Files (*.jpg)", "*.jpg"},
+    {"PNG and WebP Files (*.png;*.webp)", "*.png;*.webp"},
 };
 
 // -------------------------------------------------------------------- menu

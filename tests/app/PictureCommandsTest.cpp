@@ -85,9 +85,11 @@ TEST_F(PictureCommandsTest, OpenJpegWritesBitmapBesideItReadsItBackAndTitlesWind
     Open(source);
 
     EXPECT_EQ(view.openDialogTitle, "Choose an image file");
-    ASSERT_EQ(view.openDialogFilters.size(), 4u);
+    ASSERT_EQ(view.openDialogFilters.size(), 5u);
     EXPECT_STREQ(view.openDialogFilters[0].text, "Supported Files Types(*.bmp;*.gif;*.jpg;)");
     EXPECT_STREQ(view.openDialogFilters[0].patterns, "*.bmp;*.gif;*.jpg;");
+    EXPECT_STREQ(view.openDialogFilters[4].text, "PNG and WebP Files (*.png;*.webp)");
+    EXPECT_STREQ(view.openDialogFilters[4].patterns, "*.png;*.webp");
     EXPECT_EQ(view.hiddenControls, std::vector<int>{1006});
     EXPECT_TRUE(fake.messages.shown.empty());
 

@@ -2,9 +2,9 @@
 // pixel for pixel with the suite's own PNG of the picture.
 #include "codecs/BmpCodec.h"
 #include "codecs/PictureReader.h"
+#include "tests/codecs/ReferencePictures.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,9 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using reference::Bytes;
+using reference::ReadPng;
+using reference::RgbPicture;
 
 const fs::path kSuites = VELMORA_PICTURE_SUITES;
 
@@ -27,94 +29,6 @@ std::string FileText(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-struct RgbPicture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    Bytes rgb; // rows top first, red, green, blue
-};
-
-std::uint32_t Big32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
-
-// A PNG reader for what the suite's reference pictures use: 8-bit grey or
-// RGB, and grey or palette pictures of 1 to 8 bits, not interlaced.
-std::optional<RgbPicture> ReadPng(const fs::path& path) {
-    const std::string file = FileText(path);
-    if (file.size() < 8 || file.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return std::nullopt;
-    RgbPicture picture;
-    int depth = 0, colourType = 0;
-    std::string palette, compressed;
-    for (std::size_t at = 8; at + 12 <= file.size();) {
-        const std::uint32_t length = Big32(file, at);
-        const std::string type = file.substr(at + 4, 4);
-        const std::string data = file.substr(at + 8, length);
-        if (type == "IHDR") {
-            picture.width = Big32(data, 0);
-            picture.height = Big32(data, 4);
-            depth = static_cast<std::uint8_t>(data[8]);
-            colourType = static_cast<std::uint8_t>(data[9]);
-            if (data[12] != 0) return std::nullopt; // interlaced
-        } else if (type == "PLTE") {
-            palette = data;
-        } else if (type == "IDAT") {
-            compressed += data;
-        }
-        at += 12 + length;
-    }
-    const int channels = colourType == 2 ? 3 : 1;
-    if ((colourType == 2 && depth != 8) || (colourType != 0 && colourType != 2 && colourType != 3) ||
-        depth > 8)
-        return std::nullopt;
-    const std::size_t stride = (std::size_t{picture.width} * channels * depth + 7) / 8;
-    const std::size_t pixelBytes = std::max<std::size_t>(1, std::size_t(channels) * depth / 8);
-    Bytes raw(picture.height * (stride + 1));
-    uLongf rawSize = raw.size();
-    if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(compressed.data()),
-                   compressed.size()) != Z_OK ||
-        rawSize != raw.size())
-        return std::nullopt;
-
-    Bytes previous(stride, 0), row(stride);
-    for (std::uint32_t y = 0; y < picture.height; ++y) {
-        const std::uint8_t* line = raw.data() + y * (stride + 1);
-        const int filter = line[0];
-        for (std::size_t x = 0; x < stride; ++x) {
-            const int a = x >= pixelBytes ? row[x - pixelBytes] : 0;
-            const int b = previous[x];
-            const int c = x >= pixelBytes ? previous[x - pixelBytes] : 0;
-            int predictor = 0;
-            if (filter == 1) predictor = a;
-            if (filter == 2) predictor = b;
-            if (filter == 3) predictor = (a + b) / 2;
-            if (filter == 4) {
-                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-                predictor = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
-            }
-            row[x] = static_cast<std::uint8_t>(line[1 + x] + predictor);
-        }
-        for (std::uint32_t x = 0; x < picture.width; ++x) {
-            if (colourType == 2) {
-                picture.rgb.insert(picture.rgb.end(), row.begin() + x * 3, row.begin() + x * 3 + 3);
-                continue;
-            }
-            const std::size_t bit = std::size_t{x} * depth;
-            const int value = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
-            if (colourType == 3) {
-                for (int c = 0; c < 3; ++c)
-                    picture.rgb.push_back(static_cast<std::uint8_t>(palette.at(value * 3 + c)));
-            } else {
-                const auto grey = static_cast<std::uint8_t>(value * 255 / ((1 << depth) - 1));
-                picture.rgb.insert(picture.rgb.end(), 3, grey);
-            }
-        }
-        previous = row;
-    }
-    return picture;
 }
 
 // The reference picture of each suite file, as the suite's manifest names it.

@@ -16,7 +16,7 @@ Bytes PixelsOf(const RgbImage& image) {
             image.pixels.get() + static_cast<std::size_t>(image.width) * image.height * 3};
 }
 
-TEST(FormatByEndingTest, LooksAtTheLastFourCharactersOnly) {
+TEST(FormatByEndingTest, LooksAtTheEndingOnly) {
     const struct {
         const char* path;
         PictureFormat format;
@@ -30,7 +30,14 @@ TEST(FormatByEndingTest, LooksAtTheLastFourCharactersOnly) {
         {"/p/photo.jpe", PictureFormat::Unknown},
         {"bmp", PictureFormat::Unknown},
         {"", PictureFormat::Unknown},
-        {"/p/photo.png", PictureFormat::Unknown},
+        {"/p/photo.png", PictureFormat::Png},
+        {"/p/PHOTO.Png", PictureFormat::Png},
+        {"/p/photo.webp", PictureFormat::Webp},
+        {"/p/photo.WebP", PictureFormat::Webp},
+        {".webp", PictureFormat::Webp},
+        {"webp", PictureFormat::Unknown},
+        {"/p/photo.png.bmp", PictureFormat::Bmp},
+        {"/p/photo.webp.bmp", PictureFormat::Bmp},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatByEnding(c.path), c.format) << c.path;
 }
@@ -88,8 +95,14 @@ TEST(ReadPictureTest, AFailedReadLeavesNoPixelsAndOneMessage) {
          {"JPEG :\nThis build of the program cannot read JPEG pictures:\n" + dir.File("missing.jpg") + "\n"},
          CodecOutcome::Unsupported},
 #endif
-        {dir.File("photo.png"),
-         {"Not a .jpg, .gif or .bmp picture:\n" + dir.File("photo.png")},
+        {dir.File("missing.png"),
+         {"PNG :\nCan't open " + dir.File("missing.png") + "\nThe file cannot be opened.\n"},
+         CodecOutcome::CannotOpen},
+        {dir.File("missing.WEBP"),
+         {"WebP :\nCan't open " + dir.File("missing.WEBP") + "\nThe file cannot be opened.\n"},
+         CodecOutcome::CannotOpen},
+        {dir.File("photo.tif"),
+         {"Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + dir.File("photo.tif")},
          CodecOutcome::NotAPicture},
     };
     for (const auto& c : cases) {

@@ -255,10 +255,12 @@ TEST_F(MainWindowWiring, ADropHandsOnlyTheFirstFileToTheLogic) {
 
 TEST(OpenDialogFilters, ShownTextsStayAndPatternsIgnoreCase) {
     const QStringList filters = OpenDialogNameFilters(kOpenFilters);
-    ASSERT_EQ(filters.size(), 4);
+    ASSERT_EQ(filters.size(), 5);
     EXPECT_EQ(filters[0], QStringLiteral("Supported Files Types(*.bmp;*.gif;*.jpg;) "
                                          "(*.[bB][mM][pP] *.[gG][iI][fF] *.[jJ][pP][gG])"));
     EXPECT_EQ(filters[3], QStringLiteral("JPEG Files (*.jpg) (*.[jJ][pP][gG])"));
+    EXPECT_EQ(filters[4],
+              QStringLiteral("PNG and WebP Files (*.png;*.webp) (*.[pP][nN][gG] *.[wW][eE][bB][pP])"));
     const auto matches = [](const char* pattern, const char* name) {
         return QRegularExpression::fromWildcard(QString::fromUtf8(pattern), Qt::CaseSensitive)
             .match(QString::fromUtf8(name))

@@ -6,9 +6,9 @@
 #
 # Wine runs in the prefix of the Windows build (the folder above the
 # program's bin/), or in $VELMORA_WINEPREFIX when that is set.
-# The pictures are the fuzz corpora (fuzz/corpus/{bmp,gif,jpeg}) and, when
-# SHARED_DIR (default: ../shared beside the project root) holds them, the
-# public suites in SHARED_DIR/picture-suites/files. Each batch (one folder of
+# The pictures are the fuzz corpora (fuzz/corpus/{bmp,gif,jpeg,png,webp})
+# and, when SHARED_DIR (default: ../shared beside the project root) holds
+# them, the public suites in SHARED_DIR/picture-suites{,-next}/files. Each batch (one folder of
 # pictures) is copied twice into a scratch folder and converted there in one
 # run per platform, so Wine starts once per batch rather than once per file.
 # The messages and the exit status are compared per batch; the files each run
@@ -30,18 +30,20 @@ trap 'rm -rf "$scratch"' EXIT
 
 # batch name, source folder, extension to give the files ("" keeps names)
 batches=()
-for kind in bmp gif jpeg; do
+for kind in bmp gif jpeg png webp; do
     ext="$kind"
     [[ $kind == jpeg ]] && ext=jpg
     batches+=("fuzz-$kind|$root/fuzz/corpus/$kind|$ext")
 done
-if [[ -d $shared/picture-suites/files ]]; then
-    for dir in "$shared"/picture-suites/files/*/; do
-        batches+=("suite-$(basename "$dir")|$dir|")
-    done
-else
-    echo "note: $shared/picture-suites/files is absent; comparing the fuzz corpora only"
-fi
+for suites in picture-suites picture-suites-next; do
+    if [[ -d $shared/$suites/files ]]; then
+        for dir in "$shared/$suites"/files/*/; do
+            batches+=("suite-$(basename "$dir")|$dir|")
+        done
+    else
+        echo "note: $shared/$suites/files is absent; comparing without it"
+    fi
+done
 
 # Undoes the text-mode line ends of the Windows C run-time ("\n" is written
 # as "\r\n"), so that both outputs hold the program's own bytes.
@@ -86,7 +88,8 @@ for batch in "${batches[@]}"; do
     if ! diff -r -q "$scratch/linux/$name" "$scratch/windows/$name"; then
         problem+=" written files differ;"
     fi
-    count=$(find "$scratch/linux/$name" -iname '*.gif.bmp' -o -iname '*.jpg.bmp' | wc -l)
+    count=$(find "$scratch/linux/$name" -iname '*.gif.bmp' -o -iname '*.jpg.bmp' -o -iname '*.png.bmp' \
+        -o -iname '*.webp.bmp' | wc -l)
     written=$((written + count))
     if [[ -n $problem ]]; then
         echo "FAIL $name (${#files[@]} pictures):$problem"

@@ -24,8 +24,10 @@ int UsageError(const std::string& problem) {
 int Help() {
     std::cout << kUsage
               << "\n"
-                 "Turns each JPEG (.jpg, .jpeg, .jpe), GIF (.gif) or BMP (.bmp) picture into a\n"
-                 "24-bit BMP file beside it, named PICTURE.bmp (photo.jpg gives photo.jpg.bmp).\n"
+                 "Turns each JPEG (.jpg, .jpeg, .jpe), GIF (.gif), PNG (.png), WebP (.webp) or\n"
+                 "BMP (.bmp) picture into a 24-bit BMP file beside it, named PICTURE.bmp\n"
+                 "(photo.jpg gives photo.jpg.bmp). Transparent parts become black; colour\n"
+                 "profiles are not applied. An animated picture gives its first frame.\n"
                  "A BMP picture is only checked unless -o names a copy to write.\n"
                  "\n"
                  "  -o OUT.bmp   write the one PICTURE given to OUT.bmp instead\n"

@@ -26,7 +26,7 @@ ConvertResult ConvertPicture(const std::string& picture, const std::string& outp
     };
     const PictureFormat format = ConverterFormat(picture);
     if (format == PictureFormat::Unknown) {
-        report(picture, {"not a .jpg, .jpeg, .jpe, .gif or .bmp picture"});
+        report(picture, {"not a .jpg, .jpeg, .jpe, .gif, .bmp, .png or .webp picture"});
         return ConvertResult::Failed;
     }
     PictureRead read = ReadPicture(picture, format);

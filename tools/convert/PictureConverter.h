@@ -1,4 +1,4 @@
-// Turns one picture file (JPEG, GIF or BMP) into a 24-bit BMP file, as the
+// Turns one picture file (JPEG, GIF, BMP, PNG or WebP) into a 24-bit BMP file, as the
 // main window does when a picture is opened.
 #pragma once
 
@@ -22,9 +22,9 @@ private:
     std::ostream& out_;
 };
 
-// The reader the converter uses for `path`: the main window's rule (the last
-// four characters, ".JPG", ".GIF" or ".BMP", case ignored), and also ".jpeg"
-// and ".jpe" for JPEG, the other endings JPEG files commonly have.
+// The reader the converter uses for `path`: the main window's rule (the
+// ending ".JPG", ".GIF", ".BMP", ".PNG" or ".WEBP", case ignored), and also
+// ".jpeg" and ".jpe" for JPEG, the other endings JPEG files commonly have.
 PictureFormat ConverterFormat(const std::string& path);
 
 enum class ConvertResult {
