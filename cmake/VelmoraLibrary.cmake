@@ -1,9 +1,17 @@
 # velmora_core_library(NAME [DEPS ...]): a static library from every .cpp of
 # the calling folder, with the project root on the include path so that
-# headers are named by folder ("codecs/RgbImage.h").
+# headers are named by folder ("codecs/RgbImage.h"). A file whose name ends
+# in _win32.cpp is built for Windows only, one ending in _posix.cpp for the
+# other systems only: that is how a folder holds one implementation per
+# system.
 function(velmora_core_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

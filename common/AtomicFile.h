@@ -22,6 +22,10 @@ struct ReplaceOptions {
     // Something at the path that is neither a file nor a folder (a device,
     // a pipe) is written in place instead of being replaced by a file.
     bool writeInPlaceIfNotAFile = false;
+    // When not empty, the new file takes the permission bits of this file
+    // instead of those of the file it replaces (a copy keeps its source's).
+    // Only POSIX files carry such bits; Windows ignores it.
+    std::string permissionsFrom;
 };
 
 // Where the content goes while a replacement is written.

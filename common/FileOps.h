@@ -22,6 +22,10 @@ enum class FileKind { Missing, Regular, Directory, Other };
 // looked at (a missing folder on the way, no permission) counts as Missing.
 FileKind KindOfFile(const std::string& path);
 
+// True for a character that separates folders in a path: '/' on POSIX,
+// '\\' and '/' on Windows.
+bool IsDirSeparator(char c);
+
 // The folder part of `path` ("/a/b/c" gives "/a/b", "c" gives ".", "/c"
 // gives "/"). Both separators count on Windows.
 std::string ParentFolder(const std::string& path);

@@ -8,8 +8,11 @@
 # build-windows/<arch> and builds velmora.exe, velsetup.exe and
 # velmora-convert.exe, statically linked, into build-windows/<arch>/bin/,
 # and the installable set into build-windows/<arch>/dist/. The 32-bit build
-# is the one to ship; with --test the x86_64 build also builds the tests and
-# runs them under 64-bit Wine (32-bit Wine does not run on every Linux kernel).
+# is the one to ship: its installable set is also packed, in a folder of its
+# own, into build-windows/velmora-<version>-windows-i686.zip with the zip's
+# SHA-256 sum beside it (.sha256, as sha256sum -c reads it). With --test the
+# x86_64 build also builds the tests and runs them under 64-bit Wine (32-bit
+# Wine does not run on every Linux kernel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -64,6 +67,32 @@ for arch in "${arches[@]}"; do
     fi
   done
 done
+
+# The one file a Windows user downloads: the 32-bit installable set in a
+# folder named like the zip. File times are the last commit's (or
+# SOURCE_DATE_EPOCH's) and the entries sorted, so the same tree packs the
+# same bytes.
+pack_windows_zip() {
+  local arch="$1" version name dist staging stamp
+  version="$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+  name="velmora-$version-windows-$arch"
+  dist="build-windows/$arch/dist"
+  for needed in velsetup.exe velmora.exe; do
+    [ -f "$dist/$needed" ] || { echo "$dist has no $needed: nothing to pack" >&2; exit 1; }
+  done
+  stamp="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}"
+  staging="$(mktemp -d)"
+  trap 'rm -rf "$staging"' RETURN
+  cp -r "$dist" "$staging/$name"
+  find "$staging/$name" -exec touch -h -d "@$stamp" {} +
+  rm -f "build-windows/$name.zip" "build-windows/$name.zip.sha256"
+  (cd "$staging" && find "$name" -print | LC_ALL=C sort | zip -X -q -D -@ "$root/build-windows/$name.zip")
+  (cd build-windows && sha256sum "$name.zip" > "$name.zip.sha256")
+  echo "packed build-windows/$name.zip"
+}
+if [[ " ${arches[*]} " == *" i686 "* ]]; then
+  pack_windows_zip i686
+fi
 
 if [ "$run_tests" = 1 ] && [[ " ${arches[*]} " == *" x86_64 "* ]]; then
   ctest --test-dir build-windows/x86_64 --output-on-failure -j"$jobs"

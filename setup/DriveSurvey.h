@@ -1,5 +1,6 @@
-// The drive survey: one line per mounted file system that holds files a
-// user could install to, with its kind and its free space.
+// The drive survey: one line per mounted file system or drive that holds
+// files a user could install to, with its kind and its free space. Each
+// platform layer implements DriveSurveyor; the installer's logic asks it.
 #pragma once
 
 #include <cstdint>
@@ -18,48 +19,13 @@ struct SurveyedDrive {
     std::optional<std::uint64_t> freeBytes; // nullopt when it could not be asked
 };
 
-// What the survey asks the system about one mounted file system.
-class MountLookups {
+// What the installer asks the system for its drive list.
+class DriveSurveyor {
 public:
-    virtual ~MountLookups() = default;
-    // Whether the block device `major`:`minor` (or, when the file system
-    // reports the anonymous device 0:N, the device node `source`) is on
-    // removable media.
-    virtual bool IsRemovable(unsigned major, unsigned minor, const std::string& source) = 0;
-    // Bytes free to an unprivileged user on the file system mounted at
-    // `mountPoint`; nullopt when it cannot be asked.
-    virtual std::optional<std::uint64_t> FreeBytes(const std::string& mountPoint) = 0;
+    virtual ~DriveSurveyor() = default;
+    // One entry per place a user could install to, in the system's order.
+    virtual std::vector<SurveyedDrive> Survey() = 0;
 };
-
-// One parsed line of /proc/self/mountinfo, escapes decoded.
-struct MountInfoLine {
-    unsigned major = 0;
-    unsigned minor = 0;
-    std::string mountPoint;
-    std::string fsType;
-    std::string source;
-};
-
-// Parses the text of /proc/self/mountinfo, in its order. Malformed lines are
-// skipped.
-std::vector<MountInfoLine> ParseMountInfo(std::string_view text);
-
-// True for file systems that hold no user files (proc, sysfs, cgroup...):
-// they get no survey line.
-bool IsPseudoFileSystem(std::string_view fsType);
-
-// True for mount points inside /proc and /sys: whatever is mounted there
-// (a tmpfs holding cgroup mounts, for one) belongs to the kernel's
-// interfaces, not to the user's files.
-bool IsInKernelInterfaceTree(std::string_view mountPoint);
-
-// The kind of a mounted file system by its type and source; Removable and
-// Fixed are told apart through `lookups`.
-DriveKind ClassifyMount(const MountInfoLine& line, MountLookups& lookups);
-
-// Surveys the mounts listed in a mountinfo text, one entry per mount that is
-// neither a pseudo file system nor inside the kernel's trees, in mount order.
-std::vector<SurveyedDrive> SurveyMounts(std::string_view mountInfoText, MountLookups& lookups);
 
 // The tag of a kind, with its leading blank; empty for Unknown.
 std::string_view DriveTag(DriveKind kind);

@@ -52,11 +52,12 @@ std::string FillFormat(std::string_view format, std::initializer_list<std::strin
     return out;
 }
 
-SetupDialog::SetupDialog(Services& services, SetupView& view, Sleeper& sleeper, SetupPlaces places,
-                         std::span<const SetupShortcutEntry> shortcuts)
+SetupDialog::SetupDialog(Services& services, SetupView& view, Sleeper& sleeper, DriveSurveyor& drives,
+                         SetupPlaces places, std::span<const SetupShortcutEntry> shortcuts)
     : services_(services),
       view_(view),
       sleeper_(sleeper),
+      drives_(drives),
       places_(std::move(places)),
       shortcuts_(shortcuts) {}
 
@@ -67,14 +68,14 @@ int SetupDialog::ProgressHigh() const {
     return high;
 }
 
-void SetupDialog::OnInitDialog(const std::vector<SurveyedDrive>& drives) {
+void SetupDialog::OnInitDialog() {
     view_.SetCaption(texts::kDialogCaption);
     view_.SetStatus(texts::kStatusWaiting);
     view_.SetCancelText(texts::kCancelButton);
     progressPosition_ = kProgressLow;
     view_.SetProgressRange(kProgressLow, ProgressHigh());
     view_.SetProgressPosition(progressPosition_);
-    for (const SurveyedDrive& drive : drives) view_.AddDriveLine(FormatDriveLine(drive));
+    for (const SurveyedDrive& drive : drives_.Survey()) view_.AddDriveLine(FormatDriveLine(drive));
     view_.SetProductLine(FillFormat(texts::kProductLineFormat, {texts::kProductTitle}));
     SetTarget(places_.defaultTarget);
 }

@@ -29,11 +29,12 @@ enum class SetupState { Waiting, Copying, Shortcuts, Finished };
 
 class SetupDialog {
 public:
-    SetupDialog(Services& services, SetupView& view, Sleeper& sleeper, SetupPlaces places,
-                std::span<const SetupShortcutEntry> shortcuts = kSetupShortcuts);
+    SetupDialog(Services& services, SetupView& view, Sleeper& sleeper, DriveSurveyor& drives,
+                SetupPlaces places, std::span<const SetupShortcutEntry> shortcuts = kSetupShortcuts);
 
-    // Fills the dialog before it is first shown; `drives` is the survey.
-    void OnInitDialog(const std::vector<SurveyedDrive>& drives);
+    // Fills the dialog before it is first shown, the drive list from one
+    // survey.
+    void OnInitDialog();
     void OnCheckDrives();
     void OnChooseDirectory();
     // The whole installation, from the confirmation to the finished state.
@@ -60,6 +61,7 @@ private:
     Services& services_;
     SetupView& view_;
     Sleeper& sleeper_;
+    DriveSurveyor& drives_;
     SetupPlaces places_;
     std::span<const SetupShortcutEntry> shortcuts_;
     std::string m_targetDir;

@@ -47,11 +47,11 @@ int main(int argc, char** argv) {
     places.startupFolder = velmora::posix::ConfigHome() + "/autostart/";
 
     velmora::QtSleeper sleeper;
-    velmora::SetupDialog logic(services, window, sleeper, places);
+    velmora::posix::MountTableSurvey drives;
+    velmora::SetupDialog logic(services, window, sleeper, drives, places);
     window.Attach(&logic);
 
-    velmora::posix::SysfsMountLookups lookups;
-    logic.OnInitDialog(velmora::SurveyMounts(velmora::posix::ReadMountInfo(), lookups));
+    logic.OnInitDialog();
     window.exec();
     return 0;
 }

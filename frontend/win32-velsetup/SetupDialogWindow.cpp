@@ -23,10 +23,8 @@ constexpr WORD kArrowCursor = 32512;
 
 } // namespace
 
-SetupDialogWindow::SetupDialogWindow(HINSTANCE instance, std::function<std::vector<SurveyedDrive>()> survey,
-                                     std::function<void(HWND)> windowChanged)
+SetupDialogWindow::SetupDialogWindow(HINSTANCE instance, std::function<void(HWND)> windowChanged)
     : instance_(instance),
-      survey_(std::move(survey)),
       windowChanged_(std::move(windowChanged)),
       icon_(LoadIconA(instance, MAKEINTRESOURCEA(kIconApp))) {}
 
@@ -90,7 +88,9 @@ void SetupDialogWindow::OnInitDialog() {
     // The folder browser and the start of the installed program need COM on
     // this thread; it is released when the dialog goes.
     comStarted_ = SUCCEEDED(CoInitialize(nullptr));
-    if (logic_) logic_->OnInitDialog(survey_ ? survey_() : std::vector<SurveyedDrive>{});
+    // The survey runs here, before the dialog is first shown; its lines fill
+    // the (hidden) drive list.
+    if (logic_) logic_->OnInitDialog();
 }
 
 void SetupDialogWindow::OnCommand(int id) {

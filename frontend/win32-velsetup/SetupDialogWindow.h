@@ -8,21 +8,17 @@
 #include <windows.h>
 
 #include <functional>
-#include <vector>
 
 namespace velmora {
 
 class SetupDialog;
-struct SurveyedDrive;
 
 class SetupDialogWindow final : public SetupView {
 public:
-    // `survey` runs once while the dialog initialises, before it is first
-    // shown; its lines fill the (hidden) drive list. `windowChanged` hears of
-    // the dialog window when it is created and of null when it is gone, so
-    // that message boxes and the shell can be owned by it.
-    SetupDialogWindow(HINSTANCE instance, std::function<std::vector<SurveyedDrive>()> survey,
-                      std::function<void(HWND)> windowChanged);
+    // `windowChanged` hears of the dialog window when it is created and of
+    // null when it is gone, so that message boxes and the shell can be owned
+    // by it.
+    SetupDialogWindow(HINSTANCE instance, std::function<void(HWND)> windowChanged);
     ~SetupDialogWindow() override;
     SetupDialogWindow(const SetupDialogWindow&) = delete;
     SetupDialogWindow& operator=(const SetupDialogWindow&) = delete;
@@ -58,7 +54,6 @@ private:
     void SetItemText(int id, const std::string& text);
 
     HINSTANCE instance_;
-    std::function<std::vector<SurveyedDrive>()> survey_;
     std::function<void(HWND)> windowChanged_;
     SetupDialog* logic_ = nullptr;
     HWND hwnd_ = nullptr;

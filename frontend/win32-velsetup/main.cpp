@@ -26,12 +26,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     velmora::Services& services = platform->Get();
     velmora::win32::ShellCommands& shell = platform->Shell();
 
-    velmora::SetupDialogWindow window(instance, velmora::win32::SurveyDrives, [&](HWND dialog) {
+    velmora::SetupDialogWindow window(instance, [&](HWND dialog) {
         messages.SetOwner(dialog);
         shell.SetOwner(dialog);
     });
     velmora::PaintingSleeper sleeper;
-    velmora::SetupDialog logic(services, window, sleeper, velmora::win32::WindowsSetupPlaces());
+    velmora::win32::LogicalDriveSurvey drives;
+    velmora::SetupDialog logic(services, window, sleeper, drives, velmora::win32::WindowsSetupPlaces());
     window.Attach(&logic);
     window.Run();
     return 0;

@@ -6,12 +6,31 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <system_error>
 
 namespace velmora::posix {
 namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsOneOf(std::string_view value, std::initializer_list<std::string_view> set) {
+    for (std::string_view item : set)
+        if (value == item) return true;
+    return false;
+}
+
+bool IsNetworkFileSystem(std::string_view fsType) {
+    return IsOneOf(
+        fsType,
+        {"nfs",   "nfs4",       "cifs",           "smb3",       "smbfs",       "ncpfs",     "afs",
+         "coda",  "9p",         "ceph",           "glusterfs",  "lustre",      "gfs2",      "ocfs2",
+         "davfs", "fuse.sshfs", "fuse.glusterfs", "fuse.davfs", "fuse.rclone", "fuse.s3fs", "fuse.cephfs"});
+}
 
 std::string ReadSmallFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -23,7 +42,50 @@ std::string ReadSmallFile(const std::filesystem::path& path) {
 
 } // namespace
 
-std::string ReadMountInfo() { return ReadSmallFile("/proc/self/mountinfo"); }
+bool IsPseudoFileSystem(std::string_view fsType) {
+    return IsOneOf(
+        fsType,
+        {"proc",      "sysfs",           "cgroup",      "cgroup2",      "devpts",    "devtmpfs",   "mqueue",
+         "debugfs",   "tracefs",         "securityfs",  "pstore",       "bpf",       "configfs",   "fusectl",
+         "hugetlbfs", "autofs",          "binfmt_misc", "efivarfs",     "selinuxfs", "rpc_pipefs", "nsfs",
+         "nfsd",      "sockfs",          "pipefs",      "anon_inodefs", "cpuset",    "functionfs", "usbfs",
+         "xenfs",     "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs",   "binder",    "rootfs"});
+}
+
+DriveKind ClassifyMount(const MountInfoLine& line, MountLookups& lookups) {
+    std::string_view type = line.fsType;
+    if (IsNetworkFileSystem(type)) return DriveKind::Remote;
+    if (type == "iso9660" || type == "udf") return DriveKind::CdRom;
+    if (type == "tmpfs" || type == "ramfs") return DriveKind::RamDisk;
+    // A block device: a real device number, or an anonymous one (btrfs
+    // subvolumes) whose source names a device node.
+    if (line.major != 0 || StartsWith(line.source, "/dev/")) {
+        return lookups.IsRemovable(line.major, line.minor, line.source) ? DriveKind::Removable
+                                                                        : DriveKind::Fixed;
+    }
+    return DriveKind::Unknown;
+}
+
+bool IsInKernelInterfaceTree(std::string_view mountPoint) {
+    for (std::string_view tree : {"/proc", "/sys"}) {
+        if (mountPoint == tree || (StartsWith(mountPoint, tree) && mountPoint[tree.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
+std::vector<SurveyedDrive> SurveyMounts(std::string_view mountInfoText, MountLookups& lookups) {
+    std::vector<SurveyedDrive> drives;
+    for (const MountInfoLine& line : ParseMountInfo(mountInfoText)) {
+        if (IsPseudoFileSystem(line.fsType) || IsInKernelInterfaceTree(line.mountPoint)) continue;
+        SurveyedDrive drive;
+        drive.location = line.mountPoint;
+        drive.kind = ClassifyMount(line, lookups);
+        drive.freeBytes = lookups.FreeBytes(line.mountPoint);
+        drives.push_back(std::move(drive));
+    }
+    return drives;
+}
 
 bool SysfsMountLookups::IsRemovable(unsigned major, unsigned minor, const std::string& source) {
     namespace fs = std::filesystem;
@@ -50,6 +112,11 @@ std::optional<std::uint64_t> SysfsMountLookups::FreeBytes(const std::string& mou
     if (unit != 0 && blocks > std::numeric_limits<std::uint64_t>::max() / unit)
         return std::numeric_limits<std::uint64_t>::max();
     return blocks * unit;
+}
+
+std::vector<SurveyedDrive> MountTableSurvey::Survey() {
+    SysfsMountLookups lookups;
+    return SurveyMounts(ReadMountInfo(), lookups);
 }
 
 } // namespace velmora::posix

@@ -22,6 +22,12 @@ DriveKind KindOfDriveType(UINT driveType);
 // probing it asks nothing of the user.
 std::vector<SurveyedDrive> SurveyDrives();
 
+// The survey of this machine: SurveyDrives.
+class LogicalDriveSurvey final : public DriveSurveyor {
+public:
+    std::vector<SurveyedDrive> Survey() override { return SurveyDrives(); }
+};
+
 // The shell's folder browser (SHBrowseForFolderA) owned by `owner`, rooted at
 // My Computer (the folder of all drives), titled `title`. The picked
 // folder's file-system path (SHGetPathFromIDListA); nullopt when cancelled

@@ -1,6 +1,7 @@
 // Records what the installer's logic shows, for tests.
 #pragma once
 
+#include "setup/DriveSurvey.h"
 #include "setup/SetupView.h"
 
 #include <deque>
@@ -63,6 +64,17 @@ public:
     }
     std::vector<std::uint32_t> pauses;
     std::function<void()> during;
+};
+
+// A survey that gives `drives` and counts how often it was asked.
+class FakeDriveSurveyor : public DriveSurveyor {
+public:
+    std::vector<SurveyedDrive> Survey() override {
+        ++surveys;
+        return drives;
+    }
+    std::vector<SurveyedDrive> drives;
+    int surveys = 0;
 };
 
 } // namespace velmora::fakes

@@ -148,8 +148,9 @@ TEST_F(InstalledProgramStartTest, InstalledVelmoraStartsFromTheTarget) {
     fs::create_directories(home + "/.local/share");
     fakes::FakeSetupView view;
     fakes::FakeSleeper sleeper;
-    SetupDialog dialog(services, view, sleeper, SetupPlaces{target, "", ""});
-    dialog.OnInitDialog({});
+    fakes::FakeDriveSurveyor drives;
+    SetupDialog dialog(services, view, sleeper, drives, SetupPlaces{target, "", ""});
+    dialog.OnInitDialog();
     dialog.OnInstall();
     ASSERT_EQ(services.messages.shown.size(), 2u) << services.messages.shown[1].text;
     for (const SetupFileEntry& entry : kSetupFiles)

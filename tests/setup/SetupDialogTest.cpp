@@ -46,8 +46,8 @@ protected:
     }
 
     SetupDialog& Dialog(std::span<const SetupShortcutEntry> shortcuts = kSetupShortcuts) {
-        dialog.emplace(services, view, sleeper, places, shortcuts);
-        dialog->OnInitDialog({});
+        dialog.emplace(services, view, sleeper, drives, places, shortcuts);
+        dialog->OnInitDialog();
         return *dialog;
     }
 
@@ -81,6 +81,7 @@ protected:
     FakeServices services;
     FakeSetupView view;
     FakeSleeper sleeper;
+    fakes::FakeDriveSurveyor drives;
     SetupPlaces places;
     std::optional<SetupDialog> dialog;
     std::string sourceDir;
@@ -88,10 +89,9 @@ protected:
 };
 
 TEST_F(SetupDialogTest, StartsWaitingWithDefaultTargetAndHiddenDriveList) {
-    dialog.emplace(services, view, sleeper, places);
-    SurveyedDrive root{"/", DriveKind::Fixed, 512};
-    SurveyedDrive stick{"/media/u/STICK", DriveKind::Removable, std::nullopt};
-    dialog->OnInitDialog({root, stick});
+    drives.drives = {{"/", DriveKind::Fixed, 512}, {"/media/u/STICK", DriveKind::Removable, std::nullopt}};
+    dialog.emplace(services, view, sleeper, drives, places);
+    dialog->OnInitDialog();
 
     EXPECT_EQ(view.caption, "Setup Program");
     EXPECT_EQ(view.productLine, "This will install 'Velmora 3.0' on your computer.");
@@ -109,7 +109,9 @@ TEST_F(SetupDialogTest, StartsWaitingWithDefaultTargetAndHiddenDriveList) {
     dialog->OnCheckDrives();
     dialog->OnCheckDrives();
     EXPECT_TRUE(view.driveListShown);
+    // Showing the list surveys nothing again.
     EXPECT_EQ(view.driveLines.size(), 2u);
+    EXPECT_EQ(drives.surveys, 1);
     EXPECT_TRUE(services.messages.shown.empty());
 }
 

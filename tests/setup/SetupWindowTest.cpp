@@ -23,15 +23,17 @@ protected:
     SetupWindowTest() : services("velsetup") {
         services.paths.programFile = services.dir.File("dist/velsetup"); // no product files there
         places.defaultTarget = services.dir.File("Velmora3");
-        logic.emplace(services, window, sleeper, places);
+        drives.drives = {{"/", DriveKind::Fixed, 512}};
+        logic.emplace(services, window, sleeper, drives, places);
         window.Attach(&*logic);
-        logic->OnInitDialog({SurveyedDrive{"/", DriveKind::Fixed, 512}});
+        logic->OnInitDialog();
         window.show();
     }
 
     fakes::FakeServices services;
     SetupWindow window;
     fakes::FakeSleeper sleeper;
+    fakes::FakeDriveSurveyor drives;
     SetupPlaces places;
     std::optional<SetupDialog> logic;
 };
