@@ -207,7 +207,9 @@ void CWallpaperDlg::OnDisplayChanged() {
     const DisplaySettings display = ReadDisplaySettings(services_);
     if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
     if (list_.entryCount <= 0) return;
-    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_))
+    // A monitor change is no command of the user's: a list that cannot be
+    // read now is told at the next change, not here.
+    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_).value)
         schedule_.ShowPicture(*path);
 }
 

@@ -47,7 +47,7 @@ std::string RenderedSets::Write(const std::string& part, const RgbImage& picture
                              part + std::string(kEnding);
     BmpCodec codec;
     codec.Write(path, picture.pixels.get(), picture.width, picture.height);
-    return codec.status == "OK" ? path : std::string();
+    return codec.status.IsOk() ? path : std::string();
 }
 
 void RenderedSets::RemoveOld() {

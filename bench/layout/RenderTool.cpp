@@ -40,8 +40,8 @@ bool Read(const char* path, RgbImage& image) {
 bool Write(const char* path, const RgbImage& image) {
     BmpCodec codec;
     codec.Write(path, image.pixels.get(), image.width, image.height);
-    if (codec.status != "OK") std::fprintf(stderr, "cannot write %s\n", path);
-    return codec.status == "OK";
+    if (!codec.status.IsOk()) std::fprintf(stderr, "cannot write %s\n", path);
+    return codec.status.IsOk();
 }
 
 int Render(int argc, char** argv) {
