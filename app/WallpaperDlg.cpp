@@ -48,7 +48,7 @@ bool CWallpaperDlg::OnInitDialog() {
     preview_.Clear();
     ShowNotices(PrepareListFile(list_, services_), services_);
     CreateListFileIfMissing(list_);
-    doregstuff(settings_, services_);
+    ReadSettings(settings_, services_);
     display_ = ReadDisplaySettings(services_);
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     AddTrayIcon();

@@ -37,7 +37,7 @@ BENCHMARK(BM_ScaleToCover)
 void BM_SettingsWrite(benchmark::State& state) {
     char pattern[] = "/tmp/velmora-bench-XXXXXX";
     const std::string dir = ::mkdtemp(pattern);
-    velmora::posix::RegistryFileStore store(dir + "/registry.reg");
+    velmora::linux_desktop::RegistryFileStore store(dir + "/registry.reg");
     for (const char* key : {"pick", "freq", "mins", "lastindex", "day", "ver"}) {
         store.Write(std::string("Software\\Zavorovaz\\Velmora\\3.0\\") + key, "1");
     }

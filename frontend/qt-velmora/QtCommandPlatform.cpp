@@ -8,10 +8,10 @@ namespace velmora {
 
 Services& QtCommandPlatform::LocalServices(MessageBoxes& console) {
     if (!services_) {
-        services_ = posix::MakeLinuxServices(
+        services_ = linux_desktop::MakeLinuxServices(
             console, nullptr,
-            [this](const posix::WallpaperProblem& problem) {
-                PrintError("velmora: " + posix::WallpaperProblemText(problem) + "\n");
+            [this](const linux_desktop::WallpaperProblem& problem) {
+                PrintError("velmora: " + linux_desktop::WallpaperProblemText(problem) + "\n");
             },
             kAppName);
     }

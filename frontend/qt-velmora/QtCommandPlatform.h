@@ -30,7 +30,7 @@ public:
 private:
     QCoreApplication app_;
     SingleInstance instance_;
-    std::unique_ptr<posix::LinuxServices> services_;
+    std::unique_ptr<linux_desktop::LinuxServices> services_;
 };
 
 } // namespace velmora

@@ -28,9 +28,11 @@ static int RunProgram(int argc, char** argv) {
     QtMessageBoxes messages([&window]() -> QWidget* { return &window; });
     QtTimers timers;
     // The first change of the run that does not reach the desktop is told.
-    const auto platform = posix::MakeLinuxServices(
+    const auto platform = linux_desktop::MakeLinuxServices(
         messages, &timers,
-        [&window](const posix::WallpaperProblem& p) { window.PostNotice(posix::WallpaperProblemText(p)); },
+        [&window](const linux_desktop::WallpaperProblem& p) {
+            window.PostNotice(linux_desktop::WallpaperProblemText(p));
+        },
         kAppName);
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();

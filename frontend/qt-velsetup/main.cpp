@@ -37,17 +37,17 @@ int main(int argc, char** argv) {
 
     velmora::SetupWindow window;
     velmora::QtMessageBoxes messages([&window] { return &window; });
-    const auto platform = velmora::posix::MakeLinuxServices(messages, nullptr, {}, "velsetup");
+    const auto platform = velmora::linux_desktop::MakeLinuxServices(messages, nullptr, {}, "velsetup");
     velmora::Services& services = platform->Get();
 
-    const std::string dataHome = velmora::posix::DataHome();
+    const std::string dataHome = velmora::linux_desktop::DataHome();
     velmora::SetupPlaces places;
     places.defaultTarget = dataHome + "/Velmora3";
     places.programsFolder = dataHome + "/applications/";
-    places.startupFolder = velmora::posix::ConfigHome() + "/autostart/";
+    places.startupFolder = velmora::linux_desktop::ConfigHome() + "/autostart/";
 
     velmora::QtSleeper sleeper;
-    velmora::posix::MountTableSurvey drives;
+    velmora::linux_desktop::MountTableSurvey drives;
     velmora::SetupDialog logic(services, window, sleeper, drives, places);
     window.Attach(&logic);
 

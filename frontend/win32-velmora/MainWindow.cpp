@@ -2,9 +2,11 @@
 
 #include "app/WallpaperDlg.h"
 #include "frontend/win32-velmora/DialogColours.h"
+#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/ShellCommands.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/Win32Session.h"
+#include "platform/win32/WindowTimers.h"
 #include "uidata/Resources.h"
 #include "uidata/TrayMenu.h"
 
@@ -103,7 +105,7 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         // Menu items, accelerators and the (hidden) buttons; Enter and Esc
-        // arrive as commands 1 and 2, the close box as command 2.
+        // arrive as kCmdHide and kCmdExit, the close box as kCmdExit.
         if (HIWORD(wParam) <= 1 || HIWORD(wParam) == BN_CLICKED) logic_->OnCommand(LOWORD(wParam));
         return TRUE;
     case WM_TIMER:

@@ -1,5 +1,6 @@
 // The Options, Image List, About and Display dialogs as Win32 dialogs on
-// templates 141, 138, 142 and 144: each runs modally with DialogBoxParamA, owned by the
+// their templates (kDialogOptions, kDialogImageList, kDialogAbout,
+// kDialogDisplay): each runs modally with DialogBoxParamA, owned by the
 // main window, and forwards its messages to the dialog's logic object. The
 // modal loop keeps dispatching the main window's timer and tray messages.
 #pragma once

@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -304,4 +304,4 @@ std::optional<WallpaperProblem> DesktopWallpaper::ChangeSwayPlan(DisplayPlan pla
     return RunSteps(PlanSteps(DesktopKind::Sway, plan));
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

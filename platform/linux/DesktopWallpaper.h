@@ -10,7 +10,7 @@
 #include <chrono>
 #include <optional>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class DesktopWallpaper final : public WallpaperSetter {
 public:
@@ -57,4 +57,4 @@ private:
     std::vector<std::string> previousSwayLinks_;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 const JsonValue* JsonValue::Member(std::string_view name) const {
     if (kind != Kind::Object) return nullptr;
@@ -279,4 +279,4 @@ std::optional<JsonValue> ReadJson(std::string_view text, int maxDepth) {
     return Reader(text, maxDepth).Document();
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

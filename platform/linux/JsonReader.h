@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -32,4 +32,4 @@ struct JsonValue {
 // surrogate is refused.
 std::optional<JsonValue> ReadJson(std::string_view text, int maxDepth = 32);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

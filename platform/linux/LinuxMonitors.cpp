@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <set>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::vector<Monitor> LinuxMonitors::Monitors() {
     return session.hasDisplay ? RandrMonitors() : std::vector<Monitor>();
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // Asks sway for its outputs as JSON.
 Argv SwayOutputsCommand();
@@ -50,4 +50,4 @@ private:
     std::chrono::milliseconds timeLimit_;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
                              WallpaperQueue::ProblemHandler onFirstProblem, std::string appName)
@@ -33,4 +33,4 @@ std::unique_ptr<LinuxServices> MakeLinuxServices(MessageBoxes& messages, Timers*
     return std::make_unique<LinuxServices>(messages, timers, std::move(onFirstProblem), std::move(appName));
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

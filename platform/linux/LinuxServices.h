@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class LinuxServices {
 public:
@@ -53,4 +53,4 @@ std::unique_ptr<LinuxServices> MakeLinuxServices(MessageBoxes& messages, Timers*
                                                  WallpaperQueue::ProblemHandler onFirstProblem,
                                                  std::string appName);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

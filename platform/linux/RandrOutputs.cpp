@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::vector<Monitor> RandrMonitors(const std::string& displayName) {
     return monitors;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

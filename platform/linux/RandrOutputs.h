@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // Names of the connected outputs ("Virtual-1", "HDMI-1") of the display
 // `displayName` (DISPLAY when empty), in the server's order; empty when the
@@ -21,4 +21,4 @@ std::vector<std::string> ConnectedOutputNames(const std::string& displayName = s
 // cannot be opened or has no RandR.
 std::vector<Monitor> RandrMonitors(const std::string& displayName = std::string());
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

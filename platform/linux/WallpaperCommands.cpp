@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -586,4 +586,4 @@ bool SwayNeedsPlainPath(const std::string& absolutePath) {
     return absolutePath.empty() || absolutePath[0] != '/';
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 enum class DesktopKind {
     Gnome,    // GNOME, Unity, Budgie (org.gnome.desktop.background)
@@ -138,4 +138,4 @@ std::vector<Argv> XfcePlanCommands(const DisplayPlan& plan, int workspaceCount);
 // sway through a plainly named link instead.
 bool SwayNeedsPlainPath(const std::string& absolutePath);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

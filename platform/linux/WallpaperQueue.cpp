@@ -1,6 +1,6 @@
 #include "platform/linux/WallpaperQueue.h"
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange)
     : change_(std::move(change)),
@@ -62,4 +62,4 @@ void WallpaperQueue::Work() {
     }
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -286,4 +286,4 @@ bool SetRootPictures(const std::vector<RootPicture>& pictures, const std::string
     });
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // Reads the BMP at `path`, scales it to cover each monitor (aspect kept,
 // centred) and makes it the root window's background on `displayName` (the
@@ -33,4 +33,4 @@ struct RootPicture {
 bool SetRootPictures(const std::vector<RootPicture>& pictures,
                      const std::string& displayName = std::string());
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string DataHome() { return BaseDirectory("XDG_DATA_HOME", "/.local/share");
 
 std::string CacheHome() { return BaseDirectory("XDG_CACHE_HOME", "/.cache"); }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

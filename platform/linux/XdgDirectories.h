@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // $HOME, or the user database's home directory when HOME is unset or empty.
 std::string HomeDirectory();
@@ -17,4 +17,4 @@ std::string DataHome();
 // $XDG_CACHE_HOME when it is an absolute path, else $HOME/.cache.
 std::string CacheHome();
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -3,7 +3,7 @@
 
 #include "common/Platform.h"
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class XdgSystemPaths final : public SystemPaths {
 public:
@@ -24,4 +24,4 @@ public:
     std::string CacheDirectory() override;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

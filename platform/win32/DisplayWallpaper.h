@@ -11,8 +11,8 @@
 #pragma once
 
 #include "common/Platform.h"
+#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/Win32Monitors.h"
-#include "platform/win32/Win32Session.h"
 
 #include <optional>
 #include <string>

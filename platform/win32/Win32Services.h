@@ -5,10 +5,10 @@
 #include "common/Services.h"
 #include "platform/win32/DisplayWallpaper.h"
 #include "platform/win32/RegistryStore.h"
-#include "platform/win32/Win32Monitors.h"
 #include "platform/win32/ShellCommands.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/Win32Session.h"
+#include "platform/win32/Win32Monitors.h"
 #include "platform/win32/WindowsPaths.h"
 
 #include <memory>

@@ -21,7 +21,7 @@ namespace {
 
 using fakes::FakeServices;
 using fakes::TempDir;
-using posix::RegistryFileStore;
+using linux_desktop::RegistryFileStore;
 using robustness::Junk;
 
 class HostileSettingsTest : public ::testing::Test {
@@ -32,10 +32,10 @@ protected:
         TempDir::WriteBytes(list.listPath, "/pictures/a.bmp\r\n/pictures/b.bmp\r\n");
     }
 
-    // doregstuff and one schedule run, as at start-up, then one timed change.
+    // ReadSettings and one schedule run, as at start-up, then one timed change.
     SettingsCopy StartUpAndChange() {
         SettingsCopy copy;
-        doregstuff(copy, fake);
+        ReadSettings(copy, fake);
         Schedule schedule(copy, list, fake);
         told(schedule.RunSchedule());
         const SettingsCopy atStart = copy;

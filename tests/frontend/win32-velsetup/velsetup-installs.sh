@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# End to end: velsetup.exe, started from a staged dist/ folder on Wine's
+# virtual desktop under Xvfb, installs the 13 files into
+# C:\Program Files\Velmora3 of the Wine prefix when Install is pressed and
+# confirmed, and ends when Finish is pressed and the start is declined.
+#
+#   velsetup-installs.sh DIST_DIR [SCREENSHOT_DIR]
+#
+# SCREENSHOT_DIR receives velsetup-start.png (the dialog as it opens) and
+# velsetup-finished.png (after the installation).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
+dist="$(realpath "$1")"
+shots="${2:-}"
+# A prefix of its own: the test ends its Wine server when it is done.
+prefix="$(dirname "$dist")/wineprefix-velsetup"
+wine=(bash "$root/scripts/wine-run.sh" --prefix "$prefix")
+
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+readonly files=(velmora.exe readme.txt vmindex.htm options.htm vmfaq.htm vmintro.htm vmsysreq.htm
+    vmtoc.htm vmwhatis.htm hottips.htm vmrnotes.htm vmintro.txt vazorez.gif)
+for file in velsetup.exe "${files[@]}"; do
+    [[ -f $dist/$file ]] || { echo "FAIL: $dist/$file is missing"; exit 1; }
+done
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/velsetup-e2e.XXXXXX")"
+xvfb_pid=""
+desktop_pid=""
+cleanup() {
+    [[ -n $desktop_pid ]] && kill "$desktop_pid" 2>/dev/null || true
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+"${wine[@]}" cmd /c exit >/dev/null 2>&1 # makes the prefix on first use
+target="$prefix/drive_c/Program Files/Velmora3"
+rm -rf "$target"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $scratch/display ]] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$scratch/display")"
+
+# Wine's drive Z: is the root of the Linux file system.
+setup_exe="Z:${dist//\//\\}\\velsetup.exe"
+"${wine[@]}" explorer /desktop=velsetup,800x600 "$setup_exe" >"$scratch/wine.log" 2>&1 &
+desktop_pid=$!
+
+# Polls `condition` (a command) every half second for up to `seconds`.
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 2))); do
+        "$@" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
+has_desktop() { [[ -n $(desktop_window) ]]; }
+# The share of navy pixels on the screen: the dialog's ground.
+navy_share() {
+    import -window root "$scratch/screen.png"
+    convert "$scratch/screen.png" -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
+        -format '%[fx:mean]' info:
+}
+dialog_shown() { awk -v share="$(navy_share)" 'BEGIN { exit !(share > 0.05) }'; }
+all_installed() {
+    for file in "${files[@]}"; do [[ -f $target/$file ]] || return 1; done
+}
+snapshot() {
+    [[ -n $shots ]] || return 0
+    mkdir -p "$shots"
+    import -window root -crop 800x600+0+0 +repage "$shots/$1"
+}
+press() {
+    xdotool key --delay 100 "$@"
+    sleep 1.5
+}
+# Wine's desktop has no window manager to hand the dialog the keyboard at
+# start, so Install is clicked. Its place comes from the navy client area:
+# the template is 322 dialog units wide and Install's centre lies 134 units
+# from the left edge and 14 units above the bottom edge.
+click_install() {
+    local geometry w h x y
+    geometry="$(convert "$scratch/screen.png" -fill black +opaque 'rgb(0,0,128)' -trim \
+        -format '%w %h %X %Y' info:)"
+    read -r w h x y <<<"$geometry"
+    xdotool mousemove $((x + w * 134 / 322)) $((y + h - w * 14 / 322)) click 1
+    sleep 1.5
+}
+
+wait_for 60 has_desktop || { echo "FAIL: Wine's virtual desktop did not open"; cat "$scratch/wine.log"; exit 1; }
+wait_for 60 dialog_shown || { echo "FAIL: the navy setup dialog did not appear"; exit 1; }
+sleep 1
+snapshot velsetup-start.png
+
+[[ ! -e $target ]] || { echo "FAIL: $target exists before Install"; exit 1; }
+dialog_shown
+click_install
+press Return # Yes in "Confirm"
+wait_for 30 all_installed || { echo "FAIL: the files did not all arrive in $target"; ls -la "$target" || true; exit 1; }
+sleep 1
+press Return # OK in "Setup Complete"
+snapshot velsetup-finished.png
+press Escape    # Finish: asks whether to start the program
+press Tab Return # No
+# The virtual desktop closes once its last program has ended.
+velsetup_ended() { ! kill -0 "$desktop_pid" 2>/dev/null; }
+if ! wait_for 20 velsetup_ended; then
+    echo "FAIL: velsetup.exe is still running after Finish and No"
+    exit 1
+fi
+
+status=0
+for file in "${files[@]}"; do
+    cmp -s "$dist/$file" "$target/$file" || { echo "FAIL: $file differs from dist/"; status=1; }
+done
+extra="$(cd "$target" && ls -A | sort | comm -23 - <(printf '%s\n' "${files[@]}" | sort))"
+[[ -z $extra ]] || { echo "FAIL: unexpected files in the target: $extra"; status=1; }
+[[ $status == 0 ]] && echo "velsetup.exe installed the 13 files into C:\\Program Files\\Velmora3"
+exit $status
