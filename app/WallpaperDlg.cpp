@@ -46,7 +46,7 @@ bool CWallpaperDlg::OnInitDialog() {
     view_.InitializeComponentModel();
     PrepareListFile(list_, services_);
     CreateListFileIfMissing(list_);
-    doregstuff(settings_, services_);
+    ReadSettings(settings_, services_);
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     AddTrayIcon();
     OnOK();

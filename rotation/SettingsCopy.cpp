@@ -45,7 +45,7 @@ void WriteSetting(Services& services, const std::string& name, const std::string
     services.store->Write(KeyPath(name), text); // a failed write is not noticed
 }
 
-void doregstuff(SettingsCopy& copy, Services& services) {
+void ReadSettings(SettingsCopy& copy, Services& services) {
     if (std::optional<std::string> freq = ReadSetting(services, "freq")) {
         copy.freq = ParseIntText(*freq);
         if (std::optional<std::string> mins = ReadSetting(services, "mins")) {

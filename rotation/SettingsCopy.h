@@ -27,7 +27,7 @@ struct SettingsCopy {
 };
 
 // Reads every setting into `copy` with its default, then writes "ver".
-void doregstuff(SettingsCopy& copy, Services& services);
+void ReadSettings(SettingsCopy& copy, Services& services);
 // Writes pick, freq, mins, then lastindex and day.
 void SaveSettings(const SettingsCopy& copy, Services& services);
 void SaveLastIndex(const SettingsCopy& copy, Services& services);

@@ -88,7 +88,7 @@ StatusReport StoredStatus(Services& services) {
     reading.store = &readOnly;
 
     StatusReport report;
-    doregstuff(report.settings, reading);
+    ReadSettings(report.settings, reading);
     report.paused = ReadPaused(reading);
     ListState list;
     list.listPath = ListFilePath(reading);
@@ -110,7 +110,7 @@ std::string FormatStatus(const StatusReport& report) {
 
 std::optional<std::string> ChangeOnce(Services& services) {
     SettingsCopy settings;
-    doregstuff(settings, services);
+    ReadSettings(settings, services);
     ListState list;
     list.listPath = ListFilePath(services);
     Schedule schedule(settings, list, services);

@@ -74,7 +74,7 @@ TEST(RegistryStoreTest, TheSettingsRoundTripThroughTheStartUpRead) {
     SaveSettings(saved, fake.services);
 
     SettingsCopy loaded;
-    doregstuff(loaded, fake.services);
+    ReadSettings(loaded, fake.services);
     EXPECT_EQ(loaded.pick, 0);
     EXPECT_EQ(loaded.freq, 2);
     EXPECT_FLOAT_EQ(loaded.mins, 0.33f);

@@ -31,10 +31,10 @@ protected:
         TempDir::WriteBytes(list.listPath, "/pictures/a.bmp\r\n/pictures/b.bmp\r\n");
     }
 
-    // doregstuff and one schedule run, as at start-up, then one timed change.
+    // ReadSettings and one schedule run, as at start-up, then one timed change.
     SettingsCopy StartUpAndChange() {
         SettingsCopy copy;
-        doregstuff(copy, fake);
+        ReadSettings(copy, fake);
         Schedule schedule(copy, list, fake);
         schedule.RunSchedule();
         const SettingsCopy atStart = copy;

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScheduleFixture, AMinutesTextThatIsNoNumberGivesHalfAMinute) {
     fake.store.values[Key("freq")] = "0";
     fake.store.values[Key("mins")] = "soon";
-    doregstuff(settings, fake);
+    ReadSettings(settings, fake);
     schedule.RunSchedule();
     EXPECT_EQ(fake.timers.Period(kChangeTimerId), 30000u);
     EXPECT_EQ(schedule.TimerPeriod(), 30000.0f);

@@ -29,15 +29,15 @@ struct StartupCase {
     bool minsMessage;
 };
 
-class DoregstuffTest : public ::testing::TestWithParam<StartupCase> {};
+class ReadSettingsTest : public ::testing::TestWithParam<StartupCase> {};
 
-TEST_P(DoregstuffTest, ReadsEverySettingWithItsDefault) {
+TEST_P(ReadSettingsTest, ReadsEverySettingWithItsDefault) {
     const StartupCase& c = GetParam();
     FakeServices fake;
     for (const auto& [name, text] : c.stored) fake.store.values[Key(name)] = text;
 
     SettingsCopy copy{PICK_RANDOM, 77, -1.0f, 99, "stale"};
-    doregstuff(copy, fake);
+    ReadSettings(copy, fake);
 
     EXPECT_EQ(copy.freq, c.freq);
     EXPECT_EQ(copy.mins, c.mins);
@@ -58,7 +58,7 @@ const std::string k19(19, '7');
 const std::string k20(20, '7');
 
 INSTANTIATE_TEST_SUITE_P(
-    Stores, DoregstuffTest,
+    Stores, ReadSettingsTest,
     ::testing::Values(
         StartupCase{"Empty", {}, 0, 30.0f, 1, 1, "", false},
         StartupCase{"AllPresent",
@@ -115,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"DayIsTakenAsText", {{"day", "whenever"}}, 0, 30.0f, 1, 1, "whenever", false}),
     [](const ::testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
 
-TEST(DoregstuffTest, AStoreThatCannotBeReadGivesEveryDefault) {
+TEST(ReadSettingsTest, AStoreThatCannotBeReadGivesEveryDefault) {
     FakeServices fake;
     fake.store.values[Key("freq")] = "2";
     fake.store.failReads = true;
     SettingsCopy copy;
-    doregstuff(copy, fake);
+    ReadSettings(copy, fake);
     EXPECT_EQ(copy.freq, FREQ_MINUTES);
     EXPECT_EQ(copy.mins, 30.0f);
     EXPECT_EQ(copy.pick, PICK_IN_ORDER);
@@ -128,10 +128,10 @@ TEST(DoregstuffTest, AStoreThatCannotBeReadGivesEveryDefault) {
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
-TEST(DoregstuffTest, ReadsInOrderAndSkipsMinsWhenFreqIsMissing) {
+TEST(ReadSettingsTest, ReadsInOrderAndSkipsMinsWhenFreqIsMissing) {
     FakeServices fake;
     SettingsCopy copy;
-    doregstuff(copy, fake);
+    ReadSettings(copy, fake);
     EXPECT_EQ(fake.store.reads,
               (std::vector<std::string>{Key("freq"), Key("pick"), Key("lastindex"), Key("day")}));
 }
@@ -155,7 +155,7 @@ TEST(SaveSettingsTest, MinutesRoundTripThroughTheStoreWithTwoDecimals) {
     SettingsCopy copy{PICK_IN_ORDER, FREQ_MINUTES, 0.333f, 1, ""};
     SaveSettings(copy, fake);
     SettingsCopy next;
-    doregstuff(next, fake);
+    ReadSettings(next, fake);
     EXPECT_EQ(next.mins, 0.33f);
     EXPECT_EQ(next.freq, FREQ_MINUTES);
     EXPECT_EQ(*fake.store.Get(Key("mins")), "0.33");
@@ -176,7 +176,7 @@ TEST(SaveSettingsTest, MinutesTooLongForTwoDecimalsStillReadBack) {
         const std::string text = *fake.store.Get(Key("mins"));
         EXPECT_LT(text.size(), 20u) << text;
         SettingsCopy next;
-        doregstuff(next, fake);
+        ReadSettings(next, fake);
         EXPECT_EQ(next.mins, std::isfinite(mins) ? mins : std::numeric_limits<float>::max()) << text;
         EXPECT_TRUE(fake.messages.shown.empty()) << text;
     }
@@ -242,7 +242,7 @@ TEST(SavePausedTest, RoundTripsAndIsLeftAloneByTheOtherSettings) {
 
     // Start-up and Exit read and write the other settings only.
     SettingsCopy copy;
-    doregstuff(copy, fake);
+    ReadSettings(copy, fake);
     SaveSettings(copy, fake);
     EXPECT_TRUE(ReadPaused(fake));
 
