@@ -2,9 +2,11 @@
 
 #include "app/WallpaperDlg.h"
 #include "frontend/win32-velmora/DialogColours.h"
+#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/ShellCommands.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/Win32Session.h"
+#include "platform/win32/WindowTimers.h"
 #include "uidata/Resources.h"
 
 #include <windows.h>

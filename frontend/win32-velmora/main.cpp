@@ -2,10 +2,12 @@
 // into the main window's logic.
 #include "app/WallpaperDlg.h"
 #include "frontend/win32-velmora/MainWindow.h"
+#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/RegistryStore.h"
 #include "platform/win32/ShellCommands.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/Win32Session.h"
+#include "platform/win32/WindowTimers.h"
 #include "platform/win32/WindowsPaths.h"
 
 #include <windows.h>

@@ -1,7 +1,9 @@
 // The clock, the window timers, the wallpaper and the message boxes' styles.
 #include "codecs/BmpCodec.h"
+#include "platform/win32/DesktopWallpaper.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/Win32Session.h"
+#include "platform/win32/WindowTimers.h"
 #include "tests/platform_win32/Win32TestSupport.h"
 #include "tests/support/TempDir.h"
 
