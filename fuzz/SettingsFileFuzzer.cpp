@@ -10,7 +10,7 @@
 #include <string>
 
 using namespace velmora;
-using velmora::posix::RegistryFile;
+using velmora::linux_desktop::RegistryFile;
 
 namespace {
 

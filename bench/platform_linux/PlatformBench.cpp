@@ -24,7 +24,7 @@ void BM_ScaleToCover(benchmark::State& state) {
     const int mw = static_cast<int>(state.range(2)), mh = static_cast<int>(state.range(3));
     const auto picture = Gradient(w, h);
     for (auto _ : state) {
-        auto out = velmora::posix::ScaleToCover(picture.data(), w, h, mw, mh);
+        auto out = velmora::linux_desktop::ScaleToCover(picture.data(), w, h, mw, mh);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -37,7 +37,7 @@ BENCHMARK(BM_ScaleToCover)
 void BM_SettingsWrite(benchmark::State& state) {
     char pattern[] = "/tmp/velmora-bench-XXXXXX";
     const std::string dir = ::mkdtemp(pattern);
-    velmora::posix::RegistryFileStore store(dir + "/registry.reg");
+    velmora::linux_desktop::RegistryFileStore store(dir + "/registry.reg");
     for (const char* key : {"pick", "freq", "mins", "lastindex", "day", "ver"}) {
         store.Write(std::string("Software\\Zavorovaz\\Velmora\\3.0\\") + key, "1");
     }

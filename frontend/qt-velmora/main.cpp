@@ -40,18 +40,18 @@ constexpr int kQuitTimeoutMs = 10000;
 // The platform services every run of velmora uses; message boxes are the
 // caller's (windows for the program, standard error for the command line).
 struct LinuxPlatform {
-    explicit LinuxPlatform(posix::WallpaperQueue::ProblemHandler onFirstProblem)
+    explicit LinuxPlatform(linux_desktop::WallpaperQueue::ProblemHandler onFirstProblem)
         : wallpaper([this](const std::string& path) { return desktop.Change(path); },
                     std::move(onFirstProblem)) {}
 
-    posix::PosixErrors errors;
-    posix::RegistryFileStore store{posix::RegistryFileStore::DefaultFilePath()};
-    posix::XdgSystemPaths paths;
-    posix::LocalClock clock;
-    posix::DesktopWallpaper desktop;
-    posix::WallpaperQueue wallpaper; // after `desktop`, which its worker uses
-    posix::XdgShell shell;
-    posix::DesktopEntryLinks links;
+    linux_desktop::PosixErrors errors;
+    linux_desktop::RegistryFileStore store{linux_desktop::RegistryFileStore::DefaultFilePath()};
+    linux_desktop::XdgSystemPaths paths;
+    linux_desktop::LocalClock clock;
+    linux_desktop::DesktopWallpaper desktop;
+    linux_desktop::WallpaperQueue wallpaper; // after `desktop`, which its worker uses
+    linux_desktop::XdgShell shell;
+    linux_desktop::DesktopEntryLinks links;
 
     Services ServicesWith(MessageBoxes& messages, Timers* timers) {
         Services services;
@@ -111,8 +111,8 @@ int RunControlCommand(int argc, char** argv, CommandAction action) {
 
     // No instance runs, and none starts while this one holds the lock.
     ConsoleMessages console;
-    LinuxPlatform platform([](const posix::WallpaperProblem& problem) {
-        std::fprintf(stderr, "velmora: %s\n", posix::WallpaperProblemText(problem).c_str());
+    LinuxPlatform platform([](const linux_desktop::WallpaperProblem& problem) {
+        std::fprintf(stderr, "velmora: %s\n", linux_desktop::WallpaperProblemText(problem).c_str());
     });
     Services services = platform.ServicesWith(console, nullptr);
     switch (action) {
@@ -149,8 +149,8 @@ int RunProgram(int argc, char** argv) {
     QtTimers timers;
     // Changes run off this thread; the first one of the run that does not
     // reach the desktop is told to the user.
-    LinuxPlatform platform([&window](const posix::WallpaperProblem& problem) {
-        const QString text = FromNative(posix::WallpaperProblemText(problem));
+    LinuxPlatform platform([&window](const linux_desktop::WallpaperProblem& problem) {
+        const QString text = FromNative(linux_desktop::WallpaperProblemText(problem));
         QMetaObject::invokeMethod(
             &window, [&window, text] { ShowDesktopNotice(window.Tray(), &window, kMessageCaption, text); },
             Qt::QueuedConnection);

@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
 
     velmora::SetupWindow window;
     velmora::QtMessageBoxes messages([&window] { return &window; });
-    velmora::posix::PosixErrors errors;
-    velmora::posix::XdgSystemPaths paths;
-    velmora::posix::XdgShell shell;
-    velmora::posix::DesktopEntryLinks links;
+    velmora::linux_desktop::PosixErrors errors;
+    velmora::linux_desktop::XdgSystemPaths paths;
+    velmora::linux_desktop::XdgShell shell;
+    velmora::linux_desktop::DesktopEntryLinks links;
 
     velmora::Services services;
     services.messages = &messages;
@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
     services.links = &links;
     services.appName = "velsetup";
 
-    const std::string dataHome = velmora::posix::DataHome();
+    const std::string dataHome = velmora::linux_desktop::DataHome();
     velmora::SetupPlaces places;
     places.defaultTarget = dataHome + "/Velmora3";
     places.programsFolder = dataHome + "/applications/";
-    places.startupFolder = velmora::posix::ConfigHome() + "/autostart/";
+    places.startupFolder = velmora::linux_desktop::ConfigHome() + "/autostart/";
 
     velmora::QtSleeper sleeper;
-    velmora::posix::MountTableSurvey drives;
+    velmora::linux_desktop::MountTableSurvey drives;
     velmora::SetupDialog logic(services, window, sleeper, drives, places);
     window.Attach(&logic);
 

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -241,4 +241,4 @@ bool StartDetached(const Argv& argv, const std::string& directory) {
     return true;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

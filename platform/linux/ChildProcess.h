@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 using Argv = std::vector<std::string>;
 
@@ -38,4 +38,4 @@ std::optional<std::string> FindProgram(const std::string& program);
 // started (not found, not executable, bad directory...).
 bool StartDetached(const Argv& argv, const std::string& directory);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::vector<std::uint8_t> ScaleToCover(const std::uint8_t* rgb, int width, int h
     return out;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // `rgb` holds `width` x `height` pixels of 3 bytes (R, G, B), rows top
 // first, packed. Returns `areaWidth` x `areaHeight` pixels in the same
@@ -14,4 +14,4 @@ namespace velmora::posix {
 std::vector<std::uint8_t> ScaleToCover(const std::uint8_t* rgb, int width, int height, int areaWidth,
                                        int areaHeight);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

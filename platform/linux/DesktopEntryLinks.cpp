@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 std::string QuoteExecArgument(const std::string& argument) {
     std::string quoted = "\"";
@@ -98,4 +98,4 @@ std::int32_t DesktopEntryLinks::Create(const std::string& target, const std::str
     return 0;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

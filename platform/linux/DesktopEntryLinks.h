@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // One argument of an Exec= line, quoted as desktop entries require: always
 // in double quotes, with ", `, $ and \ escaped by a backslash and % doubled
@@ -42,4 +42,4 @@ public:
                         const std::string& workingDirectory, const std::string& description) override;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

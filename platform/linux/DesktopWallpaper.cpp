@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::string DesktopWallpaper::PlainPathForSway(const std::string& absolutePath) 
     return link;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

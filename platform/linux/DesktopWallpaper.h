@@ -10,7 +10,7 @@
 #include <chrono>
 #include <optional>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class DesktopWallpaper final : public WallpaperSetter {
 public:
@@ -41,4 +41,4 @@ private:
     std::string previousSwayLink_;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 std::time_t LocalClock::Now() { return std::time(nullptr); }
 
@@ -16,4 +16,4 @@ std::string FormatDateText(std::time_t time) {
     return std::string(text, length);
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -3,7 +3,7 @@
 
 #include "common/Platform.h"
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class LocalClock final : public Clock {
 public:
@@ -15,4 +15,4 @@ public:
 // `time` as a local date MM/DD/YY.
 std::string FormatDateText(std::time_t time);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 namespace {
 
 // Splits at single blanks; mountinfo escapes blanks inside fields.
@@ -84,4 +84,4 @@ std::string ReadMountInfo() {
     return text.str();
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

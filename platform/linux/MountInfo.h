@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // One parsed line of /proc/self/mountinfo, escapes decoded.
 struct MountInfoLine {
@@ -23,4 +23,4 @@ std::vector<MountInfoLine> ParseMountInfo(std::string_view text);
 // The text of /proc/self/mountinfo; empty when it cannot be read.
 std::string ReadMountInfo();
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

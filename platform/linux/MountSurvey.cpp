@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -119,4 +119,4 @@ std::vector<SurveyedDrive> MountTableSurvey::Survey() {
     return SurveyMounts(ReadMountInfo(), lookups);
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

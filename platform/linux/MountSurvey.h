@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // What the survey asks the system about one mounted file system.
 class MountLookups {
@@ -63,4 +63,4 @@ public:
     std::vector<SurveyedDrive> Survey() override;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

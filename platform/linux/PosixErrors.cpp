@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 int PosixErrors::LastErrorCode() { return errno; }
 
@@ -16,4 +16,4 @@ std::string PosixErrors::ErrorText(int code) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -3,7 +3,7 @@
 
 #include "common/Platform.h"
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class PosixErrors final : public SystemErrors {
 public:
@@ -12,4 +12,4 @@ public:
     std::string ErrorText(int code) override;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 std::vector<std::string> ConnectedOutputNames(const std::string& displayName) {
     std::vector<std::string> names;
@@ -29,4 +29,4 @@ std::vector<std::string> ConnectedOutputNames(const std::string& displayName) {
     return names;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

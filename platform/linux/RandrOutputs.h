@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // Names of the connected outputs ("Virtual-1", "HDMI-1") of the display
 // `displayName` (DISPLAY when empty), in the server's order; empty when the
 // display cannot be opened or has no RandR.
 std::vector<std::string> ConnectedOutputNames(const std::string& displayName = std::string());
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

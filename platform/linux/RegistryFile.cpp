@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::string RegistryFile::Serialize() const {
     return text;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

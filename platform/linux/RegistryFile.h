@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class RegistryFile {
 public:
@@ -59,4 +59,4 @@ private:
     bool damaged_ = false;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

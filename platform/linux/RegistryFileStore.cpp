@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 constexpr char kRootKey[] = "HKEY_LOCAL_MACHINE\\";
@@ -58,4 +58,4 @@ bool RegistryFileStore::Write(const std::string& keyPath, const std::string& tex
     return ReplaceFileAtomically(filePath_, file.Serialize(), options);
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

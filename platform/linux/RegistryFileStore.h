@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class RegistryFileStore final : public SettingsStore {
 public:
@@ -36,4 +36,4 @@ private:
     std::string filePath_;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -278,4 +278,4 @@ bool SwayNeedsPlainPath(const std::string& absolutePath) {
     return absolutePath.empty() || absolutePath[0] != '/';
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 enum class DesktopKind {
     Gnome,    // GNOME, Unity, Budgie (org.gnome.desktop.background)
@@ -97,4 +97,4 @@ std::vector<Argv> XfceCreateCommands(const std::vector<std::string>& monitorFold
 // sway through a plainly named link instead.
 bool SwayNeedsPlainPath(const std::string& absolutePath);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
     return std::string(kLead) + "an unknown error." + kTail;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

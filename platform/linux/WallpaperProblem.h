@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 struct WallpaperProblem {
     enum class Kind {
@@ -29,4 +29,4 @@ std::string DebianPackageFor(const std::string& tool);
 // A few sentences for a notification: what failed, and how to get the tool.
 std::string WallpaperProblemText(const WallpaperProblem& problem);
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -1,6 +1,6 @@
 #include "platform/linux/WallpaperQueue.h"
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem)
     : change_(std::move(change)), onFirstProblem_(std::move(onFirstProblem)), worker_([this] { Work(); }) {}
@@ -50,4 +50,4 @@ void WallpaperQueue::Work() {
     }
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class WallpaperQueue final : public WallpaperSetter {
 public:
@@ -54,4 +54,4 @@ private:
     std::thread worker_; // last: starts once everything above is ready
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -240,4 +240,4 @@ bool SetRootBackground(const std::string& path, const std::string& displayName) 
     return ok;
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // Reads the BMP at `path`, scales it to cover each monitor (aspect kept,
 // centred) and makes it the root window's background on `displayName` (the
@@ -16,4 +16,4 @@ namespace velmora::posix {
 // the server refused; the root window is then left as it was.
 bool SetRootBackground(const std::string& path, const std::string& displayName = std::string());
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -37,4 +37,4 @@ std::string ConfigHome() { return BaseDirectory("XDG_CONFIG_HOME", "/.config"); 
 
 std::string DataHome() { return BaseDirectory("XDG_DATA_HOME", "/.local/share"); }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

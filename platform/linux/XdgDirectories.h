@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // $HOME, or the user database's home directory when HOME is unset or empty.
 std::string HomeDirectory();
@@ -14,4 +14,4 @@ std::string ConfigHome();
 // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share.
 std::string DataHome();
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

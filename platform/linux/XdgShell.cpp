@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool XdgShell::StartProgram(const std::string& program, const std::string& direc
     return StartDetached({program}, directory);
 }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -7,7 +7,7 @@
 
 #include "platform/linux/ChildProcess.h"
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 // The argument vector that opens `file` (an absolute path) with the
 // desktop's default handler.
@@ -29,4 +29,4 @@ public:
     bool StartProgram(const std::string& program, const std::string& directory) override;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 std::string XdgSystemPaths::ListDirectory() {
     std::string directory = DataHome() + "/velmora";
@@ -40,4 +40,4 @@ std::string XdgSystemPaths::SharedDataDirectory() {
 
 std::string XdgSystemPaths::StartupLinkPath() { return ConfigHome() + "/autostart/velmora.desktop"; }
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

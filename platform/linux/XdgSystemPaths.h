@@ -3,7 +3,7 @@
 
 #include "common/Platform.h"
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 
 class XdgSystemPaths final : public SystemPaths {
 public:
@@ -22,4 +22,4 @@ public:
     std::string SharedDataDirectory() override;
 };
 
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

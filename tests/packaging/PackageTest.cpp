@@ -41,11 +41,11 @@ std::vector<std::string> InstalledFiles() {
     return files;
 }
 
-posix::RunResult RunTool(const posix::Argv& argv, bool captureOutput = false) {
-    return posix::RunBounded(argv, 10min, captureOutput);
+linux_desktop::RunResult RunTool(const linux_desktop::Argv& argv, bool captureOutput = false) {
+    return linux_desktop::RunBounded(argv, 10min, captureOutput);
 }
 
-bool HaveTool(const char* tool) { return posix::FindProgram(tool).has_value(); }
+bool HaveTool(const char* tool) { return linux_desktop::FindProgram(tool).has_value(); }
 
 TEST(InstallTest, PutsEveryFileInPlaceAndTheDesktopFilesValidate) {
     fakes::TempDir prefix;

@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 using fakes::TempDir;
-using posix::DesktopEntryLinks;
+using linux_desktop::DesktopEntryLinks;
 
 // Reads an Exec= value back the way a desktop reads it: first the string
 // escapes of the file format, then the quoting of the command line, then
@@ -85,15 +85,15 @@ TEST(DesktopEntryTextTest, ExecQuotingSurvivesAwkwardPaths) {
     };
     for (const auto& [target, exec] : cases) {
         SCOPED_TRACE(target);
-        const std::string text = posix::DesktopEntryText(target, "/opt/", "d", "");
+        const std::string text = linux_desktop::DesktopEntryText(target, "/opt/", "d", "");
         EXPECT_EQ(Field(text, "Exec"), exec);
         EXPECT_EQ(ParseExec(Field(text, "Exec")), std::vector<std::string>{target});
     }
 }
 
 TEST(DesktopEntryTextTest, HoldsTheEntryKeys) {
-    const std::string text =
-        posix::DesktopEntryText("/opt/v/velmora", "/opt/v/", "Velmora 3.0 shortcut", "/opt/v/velmora.svg");
+    const std::string text = linux_desktop::DesktopEntryText("/opt/v/velmora", "/opt/v/",
+                                                             "Velmora 3.0 shortcut", "/opt/v/velmora.svg");
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_EQ(Field(text, "Type"), "Application");
     EXPECT_EQ(Field(text, "Name"), "Velmora");
@@ -101,11 +101,12 @@ TEST(DesktopEntryTextTest, HoldsTheEntryKeys) {
     EXPECT_EQ(Field(text, "Path"), "/opt/v/");
     EXPECT_EQ(Field(text, "Icon"), "/opt/v/velmora.svg");
     EXPECT_EQ(Field(text, "Terminal"), "false");
-    EXPECT_EQ(Field(posix::DesktopEntryText("/v", "", "d", ""), "Icon"), "<missing>");
+    EXPECT_EQ(Field(linux_desktop::DesktopEntryText("/v", "", "d", ""), "Icon"), "<missing>");
 }
 
 TEST(DesktopEntryTextTest, StringValuesAreEscaped) {
-    const std::string text = posix::DesktopEntryText("/v", " dir\\with\nodd", " two\tlines\r\nhere", "");
+    const std::string text =
+        linux_desktop::DesktopEntryText("/v", " dir\\with\nodd", " two\tlines\r\nhere", "");
     EXPECT_EQ(Field(text, "Path"), "\\sdir\\\\with\\nodd");
     EXPECT_EQ(Field(text, "Comment"), "\\stwo\\tlines\\r\\nhere");
 }
@@ -119,8 +120,8 @@ protected:
 TEST_F(DesktopEntryLinksTest, CreatesTheEntryAndItsDirectory) {
     const std::string link = dir.File("config/autostart/velmora.desktop");
     ASSERT_EQ(links.Create("/opt/My App/velmora", link, "/opt/My App/", "Velmora 3.0 shortcut"), 0);
-    EXPECT_EQ(TempDir::ReadBytes(link),
-              posix::DesktopEntryText("/opt/My App/velmora", "/opt/My App/", "Velmora 3.0 shortcut", ""));
+    EXPECT_EQ(TempDir::ReadBytes(link), linux_desktop::DesktopEntryText("/opt/My App/velmora", "/opt/My App/",
+                                                                        "Velmora 3.0 shortcut", ""));
     EXPECT_EQ(TempDir::NamesIn(dir.File("config/autostart")), std::vector<std::string>{"velmora.desktop"});
 }
 
@@ -128,7 +129,8 @@ TEST_F(DesktopEntryLinksTest, ReplacesAnExistingFileWhole) {
     const std::string link = dir.File("velmora.desktop");
     TempDir::WriteBytes(link, std::string(10000, 'x'));
     ASSERT_EQ(links.Create("/v/velmora", link, "/v/", "a shortcut"), 0);
-    EXPECT_EQ(TempDir::ReadBytes(link), posix::DesktopEntryText("/v/velmora", "/v/", "a shortcut", ""));
+    EXPECT_EQ(TempDir::ReadBytes(link),
+              linux_desktop::DesktopEntryText("/v/velmora", "/v/", "a shortcut", ""));
 }
 
 TEST_F(DesktopEntryLinksTest, UsesAnIconShippedBesideTheProgram) {
@@ -145,7 +147,7 @@ TEST_F(DesktopEntryLinksTest, FailureGivesANegativeCodeAndErrno) {
         links.Create("/v/velmora", dir.File("blocker/autostart/velmora.desktop"), "/v/", "d");
     EXPECT_LT(result, 0);
     EXPECT_EQ(errno, ENOTDIR);
-    EXPECT_EQ(result, posix::LinkFailureCode(ENOTDIR));
+    EXPECT_EQ(result, linux_desktop::LinkFailureCode(ENOTDIR));
 
     ASSERT_EQ(::mkdir((dir.File("locked")).c_str(), 0500), 0);
     if (::geteuid() != 0) {

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    using namespace velmora::posix;
+    using namespace velmora::linux_desktop;
     if (argc != 2) return 2;
     DesktopWallpaper(SessionInfo{"GNOME", "wayland", false, false}).Set(argv[1]);
     for (const char* key : {"picture-uri", "picture-uri-dark"}) {

@@ -25,8 +25,8 @@ protected:
     void SetUp() override { ASSERT_EQ(::mkdir((dir.File("runtime")).c_str(), 0700), 0); }
 
     std::string ReadBack(const std::string& path) {
-        auto result = posix::RunBounded({"dbus-run-session", "--", VELMORA_GNOME_PROBE, path},
-                                        std::chrono::seconds(60), true);
+        auto result = linux_desktop::RunBounded({"dbus-run-session", "--", VELMORA_GNOME_PROBE, path},
+                                                std::chrono::seconds(60), true);
         EXPECT_TRUE(result.Succeeded()) << "exit " << result.exitStatus << " error " << result.error;
         return result.output;
     }

@@ -7,7 +7,7 @@
 #include <set>
 #include <tuple>
 
-namespace velmora::posix {
+namespace velmora::linux_desktop {
 namespace {
 
 // A machine with a fixed disk, a USB stick, a DVD, a network share, RAM
@@ -138,4 +138,4 @@ TEST(MountSurveyTest, ThisMachinesSurveyListsItsRoot) {
 }
 
 } // namespace
-} // namespace velmora::posix
+} // namespace velmora::linux_desktop

@@ -14,8 +14,8 @@ namespace velmora {
 namespace {
 
 using fakes::TempDir;
-using posix::RegistryFile;
-using posix::RegistryFileStore;
+using linux_desktop::RegistryFile;
+using linux_desktop::RegistryFileStore;
 
 constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";
 constexpr char kFreq[] = "Software\\Zavorovaz\\Velmora\\3.0\\freq";

@@ -24,21 +24,21 @@ void WriteProgram(const std::string& path, const std::string& text, mode_t mode 
 }
 
 TEST(RunBoundedTest, ReportsExitStatusAndOutput) {
-    auto result = posix::RunBounded({"printf", "%s|", "a b", "$HOME", "*"}, 5s, true);
+    auto result = linux_desktop::RunBounded({"printf", "%s|", "a b", "$HOME", "*"}, 5s, true);
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(result.output, "a b|$HOME|*|"); // arguments reach it untouched
 
-    result = posix::RunBounded({"false"}, 5s);
+    result = linux_desktop::RunBounded({"false"}, 5s);
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_FALSE(result.Succeeded());
 }
 
 TEST(RunBoundedTest, MissingProgramIsNotStarted) {
-    auto result = posix::RunBounded({"velmora-no-such-program"}, 5s);
+    auto result = linux_desktop::RunBounded({"velmora-no-such-program"}, 5s);
     EXPECT_FALSE(result.started);
     EXPECT_EQ(result.error, ENOENT);
-    EXPECT_FALSE(posix::RunBounded({}, 5s).started);
+    EXPECT_FALSE(linux_desktop::RunBounded({}, 5s).started);
 }
 
 TEST(RunBoundedTest, ProgramsThatHangAreKilledWithTheirChildren) {
@@ -47,7 +47,7 @@ TEST(RunBoundedTest, ProgramsThatHangAreKilledWithTheirChildren) {
     WriteProgram(dir.File("hang"),
                  "#!/bin/sh\nsleep 300 &\necho $! > '" + (dir.File("pid")) + "'\nsleep 300\n");
     const auto start = std::chrono::steady_clock::now();
-    auto result = posix::RunBounded({dir.File("hang")}, 300ms, true);
+    auto result = linux_desktop::RunBounded({dir.File("hang")}, 300ms, true);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result.started);
     EXPECT_TRUE(result.timedOut);
@@ -67,7 +67,7 @@ TEST(RunBoundedTest, ProgramsThatHangAreKilledWithTheirChildren) {
 class XdgShellTest : public ::testing::Test {
 protected:
     TempDir dir;
-    posix::XdgShell shell;
+    linux_desktop::XdgShell shell;
 };
 
 TEST_F(XdgShellTest, StartProgramReportsWhyItCouldNotStart) {

@@ -18,9 +18,9 @@ namespace {
 
 using fakes::TempDir;
 using namespace std::chrono_literals;
-using posix::Argv;
-using posix::DesktopKind;
-using posix::SessionInfo;
+using linux_desktop::Argv;
+using linux_desktop::DesktopKind;
+using linux_desktop::SessionInfo;
 
 TEST(ChooseDesktopTest, FollowsTheSessionVariables) {
     struct Case {
@@ -49,7 +49,7 @@ TEST(ChooseDesktopTest, FollowsTheSessionVariables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.session.currentDesktop + " / " + c.session.sessionType);
-        EXPECT_EQ(posix::ChooseDesktop(c.session), c.expected);
+        EXPECT_EQ(linux_desktop::ChooseDesktop(c.session), c.expected);
     }
 }
 
@@ -66,13 +66,14 @@ TEST(ChooseDesktopTest, ReadsTheEnvironment) {
 }
 
 TEST(WallpaperTextsTest, UrisAndLiteralsEscapeWhatTheyMust) {
-    EXPECT_EQ(posix::FileUri("/home/me/Pictures/sea.jpg.bmp"), "file:///home/me/Pictures/sea.jpg.bmp");
-    EXPECT_EQ(posix::FileUri("/a b/%/'\"/#?&;$`\\/caf\xC3\xA9~"),
+    EXPECT_EQ(linux_desktop::FileUri("/home/me/Pictures/sea.jpg.bmp"),
+              "file:///home/me/Pictures/sea.jpg.bmp");
+    EXPECT_EQ(linux_desktop::FileUri("/a b/%/'\"/#?&;$`\\/caf\xC3\xA9~"),
               "file:///a%20b/%25/%27%22/%23%3F%26%3B%24%60%5C/caf%C3%A9~");
-    EXPECT_EQ(posix::GVariantStringLiteral("file:///x"), "'file:///x'");
-    EXPECT_EQ(posix::GVariantStringLiteral("it's a \\ \"x\"\n"), "'it\\'s a \\\\ \"x\"\\u000a'");
-    EXPECT_EQ(posix::GVariantStringLiteral(""), "''");
-    EXPECT_EQ(posix::JavaScriptStringLiteral("a\"b\\c'd\n</script>"),
+    EXPECT_EQ(linux_desktop::GVariantStringLiteral("file:///x"), "'file:///x'");
+    EXPECT_EQ(linux_desktop::GVariantStringLiteral("it's a \\ \"x\"\n"), "'it\\'s a \\\\ \"x\"\\u000a'");
+    EXPECT_EQ(linux_desktop::GVariantStringLiteral(""), "''");
+    EXPECT_EQ(linux_desktop::JavaScriptStringLiteral("a\"b\\c'd\n</script>"),
               "\"a\\\"b\\\\c\\x27d\\x0a\\x3c/script\\x3e\"");
 }
 
@@ -97,7 +98,7 @@ TEST(WallpaperStepsTest, EveryDesktopGetsItsCommands) {
         {DesktopKind::Kde,
          {{{"plasma-apply-wallpaperimage", path},
            {"dbus-send", "--session", "--dest=org.kde.plasmashell", "--type=method_call", "/PlasmaShell",
-            "org.kde.PlasmaShell.evaluateScript", "string:" + posix::PlasmaScript(path)}}}},
+            "org.kde.PlasmaShell.evaluateScript", "string:" + linux_desktop::PlasmaScript(path)}}}},
         {DesktopKind::Lxde, {{{"pcmanfm", "--set-wallpaper", path}}}},
         {DesktopKind::Lxqt, {{{"pcmanfm-qt", "--set-wallpaper", path, "--wallpaper-mode=stretch"}}}},
         {DesktopKind::Sway, {{{"swaymsg", "output", "*", "bg", path, "fill"}}}},
@@ -107,26 +108,26 @@ TEST(WallpaperStepsTest, EveryDesktopGetsItsCommands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.desktop));
-        const auto steps = posix::WallpaperSteps(c.desktop, path);
+        const auto steps = linux_desktop::WallpaperSteps(c.desktop, path);
         ASSERT_EQ(steps.size(), c.steps.size());
         for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].alternatives, c.steps[i]);
     }
 }
 
 TEST(WallpaperStepsTest, AnEmptyPathRemovesThePicture) {
-    EXPECT_EQ(posix::WallpaperSteps(DesktopKind::Gnome, "")[0].alternatives[0],
+    EXPECT_EQ(linux_desktop::WallpaperSteps(DesktopKind::Gnome, "")[0].alternatives[0],
               Gset("org.gnome.desktop.background", "picture-uri", "''"));
-    EXPECT_EQ(posix::WallpaperSteps(DesktopKind::Mate, "")[0].alternatives[0],
+    EXPECT_EQ(linux_desktop::WallpaperSteps(DesktopKind::Mate, "")[0].alternatives[0],
               Gset("org.mate.background", "picture-filename", "''"));
-    EXPECT_EQ(posix::WallpaperSteps(DesktopKind::Lxde, "")[0].alternatives[0],
+    EXPECT_EQ(linux_desktop::WallpaperSteps(DesktopKind::Lxde, "")[0].alternatives[0],
               (Argv{"pcmanfm", "--wallpaper-mode=color"}));
-    EXPECT_EQ(posix::WallpaperSteps(DesktopKind::Sway, "")[0].alternatives[0],
+    EXPECT_EQ(linux_desktop::WallpaperSteps(DesktopKind::Sway, "")[0].alternatives[0],
               (Argv{"swaymsg", "output", "*", "bg", "#000000", "solid_color"}));
-    EXPECT_TRUE(posix::WallpaperSteps(DesktopKind::Kde, "").empty());
+    EXPECT_TRUE(linux_desktop::WallpaperSteps(DesktopKind::Kde, "").empty());
 }
 
 TEST(WallpaperStepsTest, PlasmaScriptCarriesTheUriAsAStringLiteral) {
-    const std::string script = posix::PlasmaScript("/p/a\"b\\c.bmp");
+    const std::string script = linux_desktop::PlasmaScript("/p/a\"b\\c.bmp");
     EXPECT_NE(script.find("d.writeConfig(\"Image\", \"file:///p/a%22b%5Cc.bmp\");"), std::string::npos)
         << script;
     EXPECT_NE(script.find("d.wallpaperPlugin = \"org.kde.image\";"), std::string::npos);
@@ -145,12 +146,12 @@ TEST(WallpaperStepsTest, XfceSetsEveryBackdropImageProperty) {
     auto set = [&](const std::string& property) {
         return Argv{"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-s", path};
     };
-    EXPECT_EQ(posix::XfceListCommand(), (Argv{"xfconf-query", "-c", "xfce4-desktop", "-l"}));
-    EXPECT_EQ(posix::XfceSetCommands(listing, path),
+    EXPECT_EQ(linux_desktop::XfceListCommand(), (Argv{"xfconf-query", "-c", "xfce4-desktop", "-l"}));
+    EXPECT_EQ(linux_desktop::XfceSetCommands(listing, path),
               (std::vector<Argv>{set("/backdrop/screen0/monitor0/image-path"),
                                  set("/backdrop/screen0/monitorVirtual-1/workspace0/last-image"),
                                  set("/backdrop/screen0/monitorVirtual-1/workspace1/last-image")}));
-    EXPECT_TRUE(posix::XfceSetCommands("", path).empty());
+    EXPECT_TRUE(linux_desktop::XfceSetCommands("", path).empty());
 }
 
 TEST(WallpaperStepsTest, XfceCreatesLastImageForEachMonitorAndWorkspace) {
@@ -160,27 +161,28 @@ TEST(WallpaperStepsTest, XfceCreatesLastImageForEachMonitorAndWorkspace) {
         "/backdrop/screen0/monitorHDMI-2/workspace0/color-style\r\n"
         "/backdrop/single-workspace-mode\n"
         "/desktop-icons/style\n";
-    EXPECT_FALSE(posix::XfceHasLastImage(fresh));
-    EXPECT_TRUE(posix::XfceHasLastImage(fresh + "/backdrop/screen0/monitorHDMI-2/workspace0/last-image\n"));
-    EXPECT_FALSE(posix::XfceHasLastImage("/desktop-icons/last-image\n"));
+    EXPECT_FALSE(linux_desktop::XfceHasLastImage(fresh));
+    EXPECT_TRUE(
+        linux_desktop::XfceHasLastImage(fresh + "/backdrop/screen0/monitorHDMI-2/workspace0/last-image\n"));
+    EXPECT_FALSE(linux_desktop::XfceHasLastImage("/desktop-icons/last-image\n"));
     EXPECT_EQ(
-        posix::XfceMonitorFolders(fresh),
+        linux_desktop::XfceMonitorFolders(fresh),
         (std::vector<std::string>{"/backdrop/screen0/monitorVirtual-1", "/backdrop/screen0/monitorHDMI-2"}));
-    EXPECT_TRUE(posix::XfceMonitorFolders("/backdrop/single-workspace-mode\n").empty());
-    EXPECT_EQ(posix::XfceMonitorFolder("DP-1"), "/backdrop/screen0/monitorDP-1");
+    EXPECT_TRUE(linux_desktop::XfceMonitorFolders("/backdrop/single-workspace-mode\n").empty());
+    EXPECT_EQ(linux_desktop::XfceMonitorFolder("DP-1"), "/backdrop/screen0/monitorDP-1");
 
     auto create = [](const std::string& property) {
         return Argv{"xfconf-query", "-c", "xfce4-desktop", "-p", property,
                     "-n",           "-t", "string",        "-s", "/p/x.bmp"};
     };
-    EXPECT_EQ(posix::XfceCreateCommands({"/backdrop/screen0/monitorA", "/backdrop/screen0/monitorB"}, 2,
-                                        "/p/x.bmp"),
+    EXPECT_EQ(linux_desktop::XfceCreateCommands({"/backdrop/screen0/monitorA", "/backdrop/screen0/monitorB"},
+                                                2, "/p/x.bmp"),
               (std::vector<Argv>{create("/backdrop/screen0/monitorA/workspace0/last-image"),
                                  create("/backdrop/screen0/monitorA/workspace1/last-image"),
                                  create("/backdrop/screen0/monitorB/workspace0/last-image"),
                                  create("/backdrop/screen0/monitorB/workspace1/last-image")}));
     // Workspace 0 always, whatever the count said.
-    EXPECT_EQ(posix::XfceCreateCommands({"/backdrop/screen0/monitorA"}, 0, "/p/x.bmp"),
+    EXPECT_EQ(linux_desktop::XfceCreateCommands({"/backdrop/screen0/monitorA"}, 0, "/p/x.bmp"),
               (std::vector<Argv>{create("/backdrop/screen0/monitorA/workspace0/last-image")}));
 }
 
@@ -201,12 +203,12 @@ TEST(WallpaperStepsTest, LxqtKeepsAModeThatDrawsThePicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        EXPECT_EQ(posix::LxqtWallpaperMode(c.settings), c.mode);
+        EXPECT_EQ(linux_desktop::LxqtWallpaperMode(c.settings), c.mode);
     }
 }
 
 TEST(WallpaperProblemTextTest, NamesTheToolAndHowToGetIt) {
-    using Kind = posix::WallpaperProblem::Kind;
+    using Kind = linux_desktop::WallpaperProblem::Kind;
     struct Case {
         Kind kind;
         std::string tool;
@@ -237,13 +239,13 @@ TEST(WallpaperProblemTextTest, NamesTheToolAndHowToGetIt) {
         {Kind::RootWindow, "", -1, "/p/gone.bmp", {"\"/p/gone.bmp\""}, {"apt"}},
     };
     for (const Case& c : cases) {
-        posix::WallpaperProblem problem;
+        linux_desktop::WallpaperProblem problem;
         problem.kind = c.kind;
         problem.tool = c.tool;
         problem.exitStatus = c.exitStatus;
         problem.desktop = problem.picture = c.detail;
         problem.timeLimit = std::chrono::seconds(5);
-        const std::string text = posix::WallpaperProblemText(problem);
+        const std::string text = linux_desktop::WallpaperProblemText(problem);
         SCOPED_TRACE(text);
         EXPECT_EQ(text.rfind("The wallpaper was not changed: ", 0), 0u);
         for (const std::string& part : c.mentions) EXPECT_NE(text.find(part), std::string::npos) << part;
@@ -253,11 +255,11 @@ TEST(WallpaperProblemTextTest, NamesTheToolAndHowToGetIt) {
 
 TEST(WallpaperStepsTest, SwayGetsOnlyPlainPaths) {
     for (const char* plain : {"/home/me/pic.bmp", "/p/a-b_c+d,e@f=g:h.bmp", "/p/caf\xC3\xA9.bmp"}) {
-        EXPECT_FALSE(posix::SwayNeedsPlainPath(plain)) << plain;
+        EXPECT_FALSE(linux_desktop::SwayNeedsPlainPath(plain)) << plain;
     }
     for (const char* odd : {"/p/a b.bmp", "/p/$(id).bmp", "/p/`id`.bmp", "/p/'.bmp", "/p/\".bmp", "/p/\\.bmp",
                             "/p/*.bmp", "/p/~x", "/p/a;b", "/p/{a,b}", "rel.bmp", ""}) {
-        EXPECT_TRUE(posix::SwayNeedsPlainPath(odd)) << odd;
+        EXPECT_TRUE(linux_desktop::SwayNeedsPlainPath(odd)) << odd;
     }
 }
 
@@ -276,7 +278,7 @@ std::vector<std::uint8_t> Solid(int width, int height, std::uint8_t r, std::uint
 TEST(ScaleToCoverTest, KeepsSolidColoursAtAnySize) {
     const auto source = Solid(7, 5, 200, 10, 60);
     for (auto [w, h] : {std::pair{1, 1}, {7, 5}, {3, 2}, {64, 48}, {10, 100}, {333, 17}}) {
-        const auto out = posix::ScaleToCover(source.data(), 7, 5, w, h);
+        const auto out = linux_desktop::ScaleToCover(source.data(), 7, 5, w, h);
         ASSERT_EQ(out.size(), static_cast<std::size_t>(w * h * 3));
         for (std::size_t i = 0; i < out.size(); i += 3) {
             ASSERT_EQ(out[i], 200);
@@ -294,7 +296,7 @@ TEST(ScaleToCoverTest, KeepsTheAspectAndCropsTheOverhangEvenly) {
         source.insert(source.end(), {0, 0, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0});
     }
     for (int size : {2, 4, 50}) {
-        const auto out = posix::ScaleToCover(source.data(), 4, 2, size, size);
+        const auto out = linux_desktop::ScaleToCover(source.data(), 4, 2, size, size);
         for (int x : {0, size / 2, size - 1}) {
             const std::uint8_t* p = &out[static_cast<std::size_t>((size / 2) * size + x) * 3];
             EXPECT_EQ(p[0], 255) << size << " at " << x;
@@ -305,7 +307,7 @@ TEST(ScaleToCoverTest, KeepsTheAspectAndCropsTheOverhangEvenly) {
     // black, bottom half white, shown 1 wide and 4 high keeps the split.
     std::vector<std::uint8_t> halves = Solid(2, 4, 0, 0, 0);
     for (int i = 12; i < 24; ++i) halves[i] = 255;
-    const auto out = posix::ScaleToCover(halves.data(), 2, 4, 1, 4);
+    const auto out = linux_desktop::ScaleToCover(halves.data(), 2, 4, 1, 4);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[3 * 3], 255);
 }
@@ -319,7 +321,7 @@ TEST(ScaleToCoverTest, ShrinkingAveragesInsteadOfSkipping) {
             board.insert(board.end(), {v, v, v});
         }
     }
-    const auto out = posix::ScaleToCover(board.data(), 64, 64, 5, 5);
+    const auto out = linux_desktop::ScaleToCover(board.data(), 64, 64, 5, 5);
     for (std::uint8_t v : out) {
         EXPECT_GT(v, 100);
         EXPECT_LT(v, 155);
@@ -328,9 +330,9 @@ TEST(ScaleToCoverTest, ShrinkingAveragesInsteadOfSkipping) {
 
 TEST(ScaleToCoverTest, EmptyInputGivesNothing) {
     const auto source = Solid(2, 2, 1, 2, 3);
-    EXPECT_TRUE(posix::ScaleToCover(nullptr, 2, 2, 4, 4).empty());
-    EXPECT_TRUE(posix::ScaleToCover(source.data(), 0, 2, 4, 4).empty());
-    EXPECT_TRUE(posix::ScaleToCover(source.data(), 2, 2, 0, 4).empty());
+    EXPECT_TRUE(linux_desktop::ScaleToCover(nullptr, 2, 2, 4, 4).empty());
+    EXPECT_TRUE(linux_desktop::ScaleToCover(source.data(), 0, 2, 4, 4).empty());
+    EXPECT_TRUE(linux_desktop::ScaleToCover(source.data(), 2, 2, 0, 4).empty());
 }
 
 // ----------------------------------------------- the setter with stand-ins
@@ -345,7 +347,7 @@ protected:
 
 TEST_F(DesktopWallpaperTest, GnomeSetsBothKeysWithTheUri) {
     fakes.AddRecorder("gsettings");
-    posix::DesktopWallpaper(Desktop("GNOME")).Set("/p/sea.jpg.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("GNOME")).Set("/p/sea.jpg.bmp");
     EXPECT_EQ(fakes.Calls("gsettings"),
               (std::vector<Argv>{
                   {"set", "org.gnome.desktop.background", "picture-uri", "'file:///p/sea.jpg.bmp'"},
@@ -357,22 +359,22 @@ TEST_F(DesktopWallpaperTest, RelativePathsAreMadeAbsolute) {
     char* cwd = ::getcwd(nullptr, 0);
     const std::string current = cwd;
     std::free(cwd);
-    posix::DesktopWallpaper(Desktop("LXDE")).Set("pics/a.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("LXDE")).Set("pics/a.bmp");
     EXPECT_EQ(fakes.Calls("pcmanfm"), (std::vector<Argv>{{"--set-wallpaper", current + "/pics/a.bmp"}}));
 }
 
 TEST_F(DesktopWallpaperTest, PlasmaFallsBackToItsScriptingInterface) {
     fakes.AddRecorder("plasma-apply-wallpaperimage", 1);
     fakes.AddRecorder("dbus-send");
-    posix::DesktopWallpaper(Desktop("KDE")).Set("/p/x.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("KDE")).Set("/p/x.bmp");
     EXPECT_EQ(fakes.Calls("plasma-apply-wallpaperimage"), (std::vector<Argv>{{"/p/x.bmp"}}));
     const auto calls = fakes.Calls("dbus-send");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].back(), "string:" + posix::PlasmaScript("/p/x.bmp"));
+    EXPECT_EQ(calls[0].back(), "string:" + linux_desktop::PlasmaScript("/p/x.bmp"));
 
     // Once the first way works, the second is not tried.
     fakes.AddRecorder("plasma-apply-wallpaperimage", 0);
-    posix::DesktopWallpaper(Desktop("KDE")).Set("/p/y.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("KDE")).Set("/p/y.bmp");
     EXPECT_EQ(fakes.Calls("dbus-send").size(), 1u);
 }
 
@@ -380,7 +382,7 @@ TEST_F(DesktopWallpaperTest, XfceListsThenSetsEachProperty) {
     fakes.AddRecorder("xfconf-query", 0,
                       "/backdrop/screen0/monitor0/workspace0/last-image\n"
                       "/backdrop/screen0/monitor1/workspace0/last-image\n");
-    posix::DesktopWallpaper(Desktop("XFCE")).Set("/p/x.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("XFCE")).Set("/p/x.bmp");
     EXPECT_EQ(fakes.Calls("xfconf-query"),
               (std::vector<Argv>{{"-c", "xfce4-desktop", "-l"},
                                  {"-c", "xfce4-desktop", "-p",
@@ -396,7 +398,7 @@ TEST_F(DesktopWallpaperTest, XfceCreatesTheImagePropertiesOfAFreshSession) {
                     "*' -l') printf '/backdrop/screen0/monitorVirtual-1/workspace0/color-style\\n' ;;\n"
                     "*workspace_count*) echo 2 ;;\n"
                     "esac\n");
-    EXPECT_FALSE(posix::DesktopWallpaper(Desktop("XFCE")).Change("/p/x.bmp"));
+    EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("XFCE")).Change("/p/x.bmp"));
     auto create = [](const std::string& workspace) {
         return Argv{"-c",      "xfce4-desktop",
                     "-p",      "/backdrop/screen0/monitorVirtual-1/" + workspace + "/last-image",
@@ -416,7 +418,7 @@ TEST_F(DesktopWallpaperTest, XfceWithAnEmptyChannelStillGetsAPicture) {
     // either, the first monitor is named as Xfce names it without RandR.
     test::ScopedEnv noDisplay("DISPLAY", std::nullopt);
     fakes.AddScript("xfconf-query", "case \"$*\" in *' -l') exit 1 ;; *workspace_count*) exit 1 ;; esac\n");
-    EXPECT_FALSE(posix::DesktopWallpaper(Desktop("XFCE")).Change("/p/x.bmp"));
+    EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("XFCE")).Change("/p/x.bmp"));
     const auto calls = fakes.Calls("xfconf-query");
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2], (Argv{"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor0/workspace0/last-image",
@@ -426,16 +428,16 @@ TEST_F(DesktopWallpaperTest, XfceWithAnEmptyChannelStillGetsAPicture) {
 TEST_F(DesktopWallpaperTest, LxqtKeepsTheModeOfTheDesktopsSettings) {
     test::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
     fakes.AddRecorder("pcmanfm-qt");
-    posix::DesktopWallpaper(Desktop("LXQt")).Set("/p/x.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("LXQt")).Set("/p/x.bmp");
     dir.Write("config/pcmanfm-qt/lxqt/settings.conf", "[Desktop]\nWallpaperMode=fit\n");
-    posix::DesktopWallpaper(Desktop("LXQt")).Set("/p/y.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("LXQt")).Set("/p/y.bmp");
     EXPECT_EQ(fakes.Calls("pcmanfm-qt"),
               (std::vector<Argv>{{"--set-wallpaper", "/p/x.bmp", "--wallpaper-mode=stretch"},
                                  {"--set-wallpaper", "/p/y.bmp", "--wallpaper-mode=fit"}}));
 }
 
 TEST_F(DesktopWallpaperTest, ReportsWhichToolWasMissingOrFailed) {
-    using Kind = posix::WallpaperProblem::Kind;
+    using Kind = linux_desktop::WallpaperProblem::Kind;
     struct Case {
         const char* desktop;
         std::vector<std::pair<std::string, int>> tools; // name and exit status; absent ones are missing
@@ -458,8 +460,9 @@ TEST_F(DesktopWallpaperTest, ReportsWhichToolWasMissingOrFailed) {
         test::FakePrograms own;
         test::ScopedEnv onlyFakes("PATH", own.Directory());
         for (const auto& [name, status] : c.tools) own.AddRecorder(name, status);
-        const std::optional<posix::WallpaperProblem> problem =
-            posix::DesktopWallpaper(SessionInfo{c.desktop, "wayland", false, false}).Change("/p/x.bmp");
+        const std::optional<linux_desktop::WallpaperProblem> problem =
+            linux_desktop::DesktopWallpaper(SessionInfo{c.desktop, "wayland", false, false})
+                .Change("/p/x.bmp");
         ASSERT_EQ(problem.has_value(), c.kind.has_value());
         if (!problem) continue;
         EXPECT_EQ(problem->kind, *c.kind);
@@ -481,7 +484,7 @@ TEST_F(DesktopWallpaperTest, SwayNeverGetsTheSameLinkNameTwice) {
     std::vector<std::string> links;
     auto shownLink = [&] { return fakes.Calls("swaymsg").back()[3]; };
     {
-        posix::DesktopWallpaper run(sway);
+        linux_desktop::DesktopWallpaper run(sway);
         for (int i = 0; i < 3; ++i) {
             run.Set(odd[i]);
             links.push_back(shownLink());
@@ -494,7 +497,7 @@ TEST_F(DesktopWallpaperTest, SwayNeverGetsTheSameLinkNameTwice) {
     EXPECT_NE(links[1], links[2]);
     // A new object, as a new run has: its first link is none of those
     // still in the folder (the last one shown and the one before).
-    posix::DesktopWallpaper(sway).Set(odd[3]);
+    linux_desktop::DesktopWallpaper(sway).Set(odd[3]);
     links.push_back(shownLink());
     EXPECT_NE(links[3], links[2]);
     EXPECT_NE(links[3], links[1]);
@@ -509,20 +512,20 @@ TEST_F(DesktopWallpaperTest, SwayGetsAPlainLinkToAnOddPath) {
     fakes.AddRecorder("swaymsg");
     const std::string odd = dir.File("my $(touch pwned) pic.bmp");
     TempDir::WriteBytes(odd, "BM");
-    posix::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(odd);
+    linux_desktop::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(odd);
     const auto calls = fakes.Calls("swaymsg");
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].size(), 5u);
     EXPECT_EQ(calls[0][1], "*");
     const std::string link = calls[0][3];
-    EXPECT_FALSE(posix::SwayNeedsPlainPath(link)) << link;
+    EXPECT_FALSE(linux_desktop::SwayNeedsPlainPath(link)) << link;
     char target[PATH_MAX] = {};
     ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
     EXPECT_EQ(std::string(target), odd);
 
     // A plain path goes as it is.
     TempDir::WriteBytes(dir.File("plain.bmp"), "BM");
-    posix::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(dir.File("plain.bmp"));
+    linux_desktop::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(dir.File("plain.bmp"));
     EXPECT_EQ(fakes.Calls("swaymsg").back(), (Argv{"output", "*", "bg", dir.File("plain.bmp"), "fill"}));
 }
 
@@ -530,17 +533,17 @@ TEST_F(DesktopWallpaperTest, HangingOrMissingCommandsAreBoundedAndIgnored) {
     fakes.AddSleeper("gsettings");
     const auto start = std::chrono::steady_clock::now();
     errno = 0;
-    const auto problem = posix::DesktopWallpaper(Desktop("GNOME"), 200ms).Change("/p/x.bmp");
+    const auto problem = linux_desktop::DesktopWallpaper(Desktop("GNOME"), 200ms).Change("/p/x.bmp");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     EXPECT_EQ(errno, 0);
     ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->kind, posix::WallpaperProblem::Kind::ToolTimedOut);
+    EXPECT_EQ(problem->kind, linux_desktop::WallpaperProblem::Kind::ToolTimedOut);
     EXPECT_EQ(problem->timeLimit, 200ms);
 
     test::ScopedEnv noPath("PATH", dir.File("nothing-here"));
-    posix::DesktopWallpaper(Desktop("MATE"), 200ms).Set("/p/x.bmp");
-    posix::DesktopWallpaper(Desktop("XFCE"), 200ms).Set("/p/x.bmp");
-    posix::DesktopWallpaper(SessionInfo{"", "tty", false, false}).Set("/p/x.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("MATE"), 200ms).Set("/p/x.bmp");
+    linux_desktop::DesktopWallpaper(Desktop("XFCE"), 200ms).Set("/p/x.bmp");
+    linux_desktop::DesktopWallpaper(SessionInfo{"", "tty", false, false}).Set("/p/x.bmp");
     EXPECT_EQ(errno, 0);
 }
 
@@ -548,20 +551,23 @@ TEST_F(DesktopWallpaperTest, HangingOrMissingCommandsAreBoundedAndIgnored) {
 
 class WallpaperQueueTest : public DesktopWallpaperTest {
 protected:
-    posix::DesktopWallpaper desktop{Desktop("LXDE"), std::chrono::seconds(60)};
+    linux_desktop::DesktopWallpaper desktop{Desktop("LXDE"), std::chrono::seconds(60)};
     std::mutex toldMutex;
-    std::vector<posix::WallpaperProblem> told;
-    posix::WallpaperQueue::Change change = [this](const std::string& path) { return desktop.Change(path); };
-    posix::WallpaperQueue::ProblemHandler tell = [this](const posix::WallpaperProblem& problem) {
-        std::lock_guard<std::mutex> lock(toldMutex);
-        told.push_back(problem);
+    std::vector<linux_desktop::WallpaperProblem> told;
+    linux_desktop::WallpaperQueue::Change change = [this](const std::string& path) {
+        return desktop.Change(path);
     };
+    linux_desktop::WallpaperQueue::ProblemHandler tell =
+        [this](const linux_desktop::WallpaperProblem& problem) {
+            std::lock_guard<std::mutex> lock(toldMutex);
+            told.push_back(problem);
+        };
     std::vector<Argv> Changes() { return fakes.Calls("pcmanfm"); }
 };
 
 TEST_F(WallpaperQueueTest, ASlowToolDoesNotHoldUpTheCallerAndChangesStayInOrder) {
     fakes.AddGated("pcmanfm");
-    posix::WallpaperQueue queue(change, tell);
+    linux_desktop::WallpaperQueue queue(change, tell);
     // The tool cannot end before it is released, so returning here shows
     // that the caller did not wait for it.
     queue.Set("/p/1.bmp");
@@ -579,7 +585,7 @@ TEST_F(WallpaperQueueTest, ASlowToolDoesNotHoldUpTheCallerAndChangesStayInOrder)
 TEST_F(WallpaperQueueTest, TellsTheFirstProblemOnly) {
     fakes.AddRecorder("pcmanfm", 1);
     {
-        posix::WallpaperQueue queue(change, tell);
+        linux_desktop::WallpaperQueue queue(change, tell);
         for (const char* path : {"/p/1.bmp", "/p/2.bmp", "/p/3.bmp"}) {
             queue.Set(path);
             queue.WaitUntilIdle();
@@ -589,7 +595,7 @@ TEST_F(WallpaperQueueTest, TellsTheFirstProblemOnly) {
     }
     EXPECT_EQ(Changes().size(), 4u);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].kind, posix::WallpaperProblem::Kind::ToolFailed);
+    EXPECT_EQ(told[0].kind, linux_desktop::WallpaperProblem::Kind::ToolFailed);
     EXPECT_EQ(told[0].tool, "pcmanfm");
     EXPECT_EQ(told[0].exitStatus, 1);
 }
@@ -597,7 +603,7 @@ TEST_F(WallpaperQueueTest, TellsTheFirstProblemOnly) {
 TEST_F(WallpaperQueueTest, EndingFinishesTheChangesAskedFor) {
     fakes.AddRecorder("pcmanfm");
     {
-        posix::WallpaperQueue queue(change, tell);
+        linux_desktop::WallpaperQueue queue(change, tell);
         queue.Set("/p/1.bmp");
         queue.Set("/p/2.bmp");
         queue.Set("/p/3.bmp");

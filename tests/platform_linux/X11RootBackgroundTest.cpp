@@ -57,7 +57,7 @@ protected:
         root = DefaultRootWindow(display);
         XSetErrorHandler(CountErrors);
         // Every test starts from a root without our picture.
-        ASSERT_TRUE(posix::SetRootBackground("", Server().Display()));
+        ASSERT_TRUE(linux_desktop::SetRootBackground("", Server().Display()));
     }
     void TearDown() override {
         if (display != nullptr) XCloseDisplay(display);
@@ -114,7 +114,7 @@ protected:
     // Runs the setter in a child process that ends right after it.
     bool SetFromChild(const std::string& path) {
         pid_t child = ::fork();
-        if (child == 0) ::_exit(posix::SetRootBackground(path, Server().Display()) ? 0 : 1);
+        if (child == 0) ::_exit(linux_desktop::SetRootBackground(path, Server().Display()) ? 0 : 1);
         int status = 0;
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -126,7 +126,7 @@ const Rgb kGreen{0, 255, 0};
 const Rgb kBlue{0, 0, 255};
 
 TEST_F(X11RootBackgroundTest, SolidRedPictureMakesTheRootRed) {
-    ASSERT_TRUE(posix::SetRootBackground(Bmp("red.bmp", 64, 48, 255, 0, 0), Server().Display()));
+    ASSERT_TRUE(linux_desktop::SetRootBackground(Bmp("red.bmp", 64, 48, 255, 0, 0), Server().Display()));
     XSync(display, False);
     EXPECT_EQ(PixelOf(root, kScreenWidth / 2, kScreenHeight / 2), kRed);
     EXPECT_EQ(PixelOf(root, 0, 0), kRed);
@@ -156,7 +156,7 @@ TEST_F(X11RootBackgroundTest, PixmapOutlivesTheSetterAndTheNextOneFreesIt) {
 TEST_F(X11RootBackgroundTest, EmptyPathRemovesThePicture) {
     ASSERT_TRUE(SetFromChild(Bmp("red.bmp", 8, 8, 255, 0, 0)));
     const Pixmap old = Property("_XROOTPMAP_ID");
-    ASSERT_TRUE(posix::SetRootBackground("", Server().Display()));
+    ASSERT_TRUE(linux_desktop::SetRootBackground("", Server().Display()));
     EXPECT_EQ(Property("_XROOTPMAP_ID"), static_cast<Pixmap>(None));
     EXPECT_EQ(Property("ESETROOT_PMAP_ID"), static_cast<Pixmap>(None));
     EXPECT_FALSE(PixmapAlive(old));
@@ -167,15 +167,15 @@ TEST_F(X11RootBackgroundTest, UnreadablePictureLeavesTheRootAlone) {
     ASSERT_TRUE(SetFromChild(Bmp("red.bmp", 8, 8, 255, 0, 0)));
     const Pixmap before = Property("_XROOTPMAP_ID");
     TempDir::WriteBytes(dir.File("broken.bmp"), "BM this is not a bitmap");
-    EXPECT_FALSE(posix::SetRootBackground(dir.File("broken.bmp"), Server().Display()));
-    EXPECT_FALSE(posix::SetRootBackground(dir.File("missing.bmp"), Server().Display()));
+    EXPECT_FALSE(linux_desktop::SetRootBackground(dir.File("broken.bmp"), Server().Display()));
+    EXPECT_FALSE(linux_desktop::SetRootBackground(dir.File("missing.bmp"), Server().Display()));
     EXPECT_EQ(Property("_XROOTPMAP_ID"), before);
     EXPECT_TRUE(PixmapAlive(before));
     EXPECT_EQ(PixelOf(root, 10, 10), kRed);
 }
 
 TEST_F(X11RootBackgroundTest, NoDisplayIsNoCrash) {
-    EXPECT_FALSE(posix::SetRootBackground(Bmp("red.bmp", 8, 8, 255, 0, 0), ":32000"));
+    EXPECT_FALSE(linux_desktop::SetRootBackground(Bmp("red.bmp", 8, 8, 255, 0, 0), ":32000"));
 }
 
 // A picture twice as wide as high, blue on the left and red on the right:
@@ -195,7 +195,7 @@ TEST_F(X11RootBackgroundTest, EachMonitorIsCoveredOnItsOwn) {
         }
         TempDir::WriteBytes(path, bmp);
     }
-    ASSERT_TRUE(posix::SetRootBackground(path, Server().Display()));
+    ASSERT_TRUE(linux_desktop::SetRootBackground(path, Server().Display()));
     EXPECT_EQ(PixelOf(root, 150, 100), kBlue);
     EXPECT_EQ(PixelOf(root, 250, 100), kRed);
 
@@ -228,7 +228,7 @@ TEST_F(X11RootBackgroundTest, EachMonitorIsCoveredOnItsOwn) {
         GTEST_SKIP() << "this X server does not take client-defined monitors (" << count << ")";
     }
 
-    ASSERT_TRUE(posix::SetRootBackground(path, Server().Display()));
+    ASSERT_TRUE(linux_desktop::SetRootBackground(path, Server().Display()));
     EXPECT_EQ(PixelOf(root, 50, 100), kBlue);
     EXPECT_EQ(PixelOf(root, 150, 100), kRed);
     EXPECT_EQ(PixelOf(root, 250, 100), kBlue);
@@ -244,7 +244,7 @@ TEST_F(X11RootBackgroundTest, SetterUsesTheRootInAPlainX11Session) {
     test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::nullopt);
     test::ScopedEnv type("XDG_SESSION_TYPE", "x11");
     test::ScopedEnv sway("SWAYSOCK", std::nullopt);
-    posix::DesktopWallpaper().Set(Bmp("green.bmp", 30, 20, 0, 255, 0));
+    linux_desktop::DesktopWallpaper().Set(Bmp("green.bmp", 30, 20, 0, 255, 0));
     EXPECT_EQ(PixelOf(root, kScreenWidth / 2, kScreenHeight / 2), kGreen);
 }
 

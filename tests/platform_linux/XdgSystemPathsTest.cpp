@@ -24,7 +24,7 @@ protected:
     ScopedEnv home{"HOME", dir.File("home")};
     ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
     ScopedEnv data{"XDG_DATA_HOME", dir.File("data")};
-    posix::XdgSystemPaths paths;
+    linux_desktop::XdgSystemPaths paths;
 };
 
 TEST_F(XdgSystemPathsTest, LocationsFollowTheXdgVariables) {
@@ -32,7 +32,7 @@ TEST_F(XdgSystemPathsTest, LocationsFollowTheXdgVariables) {
     EXPECT_TRUE(test::IsDirectory(dir.File("data/velmora"))); // created when missing
     EXPECT_EQ(paths.OldListPath(), dir.File("home/Velmora/Velmora.LST"));
     EXPECT_EQ(paths.StartupLinkPath(), dir.File("config/autostart/velmora.desktop"));
-    EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir.File("config/velmora/registry.reg"));
+    EXPECT_EQ(linux_desktop::RegistryFileStore::DefaultFilePath(), dir.File("config/velmora/registry.reg"));
     EXPECT_FALSE(test::PathExists(dir.File("config"))); // nothing else is created
 }
 
@@ -45,7 +45,8 @@ TEST_F(XdgSystemPathsTest, UnsetOrRelativeVariablesFallBackToHome) {
         EXPECT_EQ(paths.ListDirectory(), dir.File("home/.local/share/velmora"));
         EXPECT_TRUE(test::IsDirectory(dir.File("home/.local/share/velmora")));
         EXPECT_EQ(paths.StartupLinkPath(), dir.File("home/.config/autostart/velmora.desktop"));
-        EXPECT_EQ(posix::RegistryFileStore::DefaultFilePath(), dir.File("home/.config/velmora/registry.reg"));
+        EXPECT_EQ(linux_desktop::RegistryFileStore::DefaultFilePath(),
+                  dir.File("home/.config/velmora/registry.reg"));
     }
 }
 
@@ -65,7 +66,7 @@ TEST_F(XdgSystemPathsTest, ProgramFileIsTheRunningExecutable) {
 }
 
 TEST(PosixErrorsTest, TextsComeFromTheSystem) {
-    posix::PosixErrors errors;
+    linux_desktop::PosixErrors errors;
     errno = EACCES;
     EXPECT_EQ(errors.LastErrorCode(), EACCES);
     EXPECT_EQ(errors.ErrorText(ENOENT), std::strerror(ENOENT));
@@ -77,15 +78,15 @@ TEST(PosixErrorsTest, TextsComeFromTheSystem) {
 TEST(LocalClockTest, DateIsLocalMonthDayYear) {
     ScopedEnv zone("TZ", "UTC");
     ::tzset();
-    EXPECT_EQ(posix::FormatDateText(0), "01/01/70");
-    EXPECT_EQ(posix::FormatDateText(1765843199), "12/15/25"); // 23:59:59 UTC
+    EXPECT_EQ(linux_desktop::FormatDateText(0), "01/01/70");
+    EXPECT_EQ(linux_desktop::FormatDateText(1765843199), "12/15/25"); // 23:59:59 UTC
     {
         ScopedEnv east("TZ", "UTC-1");
         ::tzset();
-        EXPECT_EQ(posix::FormatDateText(1765843199), "12/16/25"); // already the next day
+        EXPECT_EQ(linux_desktop::FormatDateText(1765843199), "12/16/25"); // already the next day
     }
     ::tzset();
-    posix::LocalClock clock;
+    linux_desktop::LocalClock clock;
     const std::time_t before = std::time(nullptr);
     const std::time_t now = clock.Now();
     EXPECT_GE(now, before);

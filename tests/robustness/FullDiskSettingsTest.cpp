@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 using fakes::TempDir;
-using posix::RegistryFileStore;
+using linux_desktop::RegistryFileStore;
 
 constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";
 

@@ -20,7 +20,7 @@ namespace {
 
 using fakes::FakeServices;
 using fakes::TempDir;
-using posix::RegistryFileStore;
+using linux_desktop::RegistryFileStore;
 using robustness::Junk;
 
 class HostileSettingsTest : public ::testing::Test {

@@ -16,7 +16,7 @@ namespace velmora {
 namespace {
 
 using fakes::TempDir;
-using posix::RegistryFileStore;
+using linux_desktop::RegistryFileStore;
 
 constexpr int kRounds = 1000;
 constexpr char kPick[] = "Software\\Zavorovaz\\Velmora\\3.0\\pick";

@@ -138,8 +138,8 @@ protected:
 };
 
 TEST_F(InstalledProgramStartTest, InstalledVelmoraStartsFromTheTarget) {
-    posix::PosixErrors errors;
-    posix::XdgShell shell;
+    linux_desktop::PosixErrors errors;
+    linux_desktop::XdgShell shell;
     services.services.errors = &errors;
     services.services.shell = &shell;
     services.paths.programFile = kDistDir + "/velsetup";

@@ -98,17 +98,17 @@ constexpr int kRtBitmap = 2, kRtMenu = 4, kRtDialog = 5, kRtGroupIcon = 14, kRtV
 class CompiledResourcesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        windres_ = posix::FindProgram("x86_64-w64-mingw32-windres");
+        windres_ = linux_desktop::FindProgram("x86_64-w64-mingw32-windres");
         if (!windres_) return;
         dir_ = new fakes::TempDir;
-        const auto generated = posix::RunBounded(
+        const auto generated = linux_desktop::RunBounded(
             {VELMORA_WIN_RESOURCE_TOOL, VELMORA_IMAGES_DIR, dir_->Path().string()}, std::chrono::seconds(60));
         ASSERT_TRUE(generated.Succeeded());
         for (const char* program : {"velmora", "velsetup"}) {
             const std::string rc = dir_->File(std::string(program) + ".rc");
             const std::string res = dir_->File(std::string(program) + ".res");
-            ASSERT_TRUE(
-                posix::RunBounded({*windres_, "-O", "res", rc, res}, std::chrono::seconds(60)).Succeeded())
+            ASSERT_TRUE(linux_desktop::RunBounded({*windres_, "-O", "res", rc, res}, std::chrono::seconds(60))
+                            .Succeeded())
                 << program;
             compiled_[program] = ParseRes(fakes::TempDir::ReadBytes(res));
         }
