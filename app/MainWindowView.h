@@ -1,6 +1,6 @@
 // What the main window's logic (CWallpaperDlg) asks of the window that shows
 // it. A front end implements this for its toolkit, builds the window from
-// template 102 and menu 135 (uidata/Resources.h), and forwards the user's and
+// template kDialogMain and menu kMenuMain (uidata/Resources.h), and forwards the user's and
 // the system's events to the CWallpaperDlg handlers:
 //
 //   window created           -> OnInitDialog(), then show the window, as
@@ -94,9 +94,9 @@ public:
     virtual void Hide() = 0;
     virtual bool IsMinimised() = 0;
     virtual void SetTitle(const std::string& title) = 0;
-    // Sets the window's big and small icons to the application icon (128).
+    // Sets the window's big and small icons to the application icon (kIconApp).
     virtual void SetIcons() = 0;
-    // Hides one control of template 102 for good (the start picture, 1006).
+    // Hides one control of template kDialogMain for good (kCtlStartPicture).
     virtual void HideControl(int controlId) = 0;
     // Invalidates the whole client area with erasing; OnPaint follows.
     virtual void Invalidate() = 0;
@@ -144,7 +144,7 @@ public:
     virtual int RunAboutDialog(CAboutDlg& dialog) = 0;
 
     // ----------------------------------------------------------- tray
-    // Adds the notification-area icon (id 1, the application icon) with the
+    // Adds the notification-area icon (kTrayIconId, the application icon) with the
     // tooltip `tip`; a left double click reaches OnTrayNotify. A refusal
     // is not reported.
     virtual void AddTrayIcon(const std::string& tip) = 0;

@@ -1,4 +1,4 @@
-// Logic of velmora's main window (template 102): start-up, the commands on
+// Logic of velmora's main window (template kDialogMain): start-up, the commands on
 // the current picture, the tray icon and the window's visibility, help, the
 // start-with-the-desktop link, the modal dialogs and the orderly exit.
 //
@@ -20,7 +20,7 @@
 
 namespace velmora {
 
-// The application title, string 11: "Velmora 3.0  " with two trailing blanks.
+// The application title, kStrAppTitle: "Velmora 3.0  " with two trailing blanks.
 std::string ApplicationTitle();
 
 class CWallpaperDlg {
@@ -35,8 +35,8 @@ public:
     // Dispatches a command id (menu bar, context menu, hidden buttons, Enter,
     // Esc). False for an id the main window does not handle.
     bool OnCommand(unsigned id);
-    void OnOK();     // command 1, "&Hide", Enter: hides the window
-    void OnCancel(); // command 2, "E&xit", Esc, close box: asks, then ends the run
+    void OnOK();     // kCmdHide, "&Hide", Enter: hides the window
+    void OnCancel(); // kCmdExit, "E&xit", Esc, close box: asks, then ends the run
     // Ends the run in order without asking: settings saved, clean-up, the
     // window destroyed, exit code 0 (the confirmed Exit, a quit command).
     void ExitNow();

@@ -104,8 +104,8 @@ public:
 
 // ------------------------------------------------------------------ timers
 
-// Window timers of the main window, by id (1: the change timer, 2: the hide
-// timer). Starting a running id restarts it with the new period. Expiry is
+// Window timers of the main window, by id (kChangeTimerId and kHideTimerId of
+// rotation/Schedule.h). Starting a running id restarts it with the new period. Expiry is
 // delivered by the front end to the owner's OnTimer(id).
 class Timers {
 public:

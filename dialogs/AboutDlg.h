@@ -1,5 +1,5 @@
-// Logic of the About dialog (template 142): the texts it paints over its
-// background picture (bitmap 143, stretched over the whole client area).
+// Logic of the About dialog (template kDialogAbout): the texts it paints over its
+// background picture (kBitmapAboutBackground, stretched over the whole client area).
 #pragma once
 
 #include "uidata/Resources.h"
@@ -22,8 +22,8 @@ class CAboutDlg {
 public:
     explicit CAboutDlg(Services& services) : services_(services) {}
 
-    std::string m_title;  // the application title, string 11
-    std::string m_notice; // the ownership notice, string 16
+    std::string m_title;  // the application title, kStrAppTitle
+    std::string m_notice; // the ownership notice, kStrOwnershipNotice
 
     bool OnInitDialog(AboutDialogView& view);
     bool OnHelpInfo() { return true; } // F1: nothing, handled

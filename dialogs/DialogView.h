@@ -25,10 +25,10 @@ public:
     virtual void FocusControl(int controlId) = 0;
 };
 
-// The Options dialog (template 141) needs nothing beyond the common controls.
+// The Options dialog (template kDialogOptions) needs nothing beyond the common controls.
 class OptionsDialogView : public DialogView {};
 
-// The Image List dialog (template 138): its list box, control 1016, which is
+// The Image List dialog (template kDialogImageList): its list box, kCtlImageList, which is
 // unsorted. Indexes are 0-based; -1 means no item.
 class ImageListDialogView : public DialogView {
 public:
@@ -39,7 +39,7 @@ public:
     virtual int SelectedListItem() = 0; // -1 when nothing is selected
 };
 
-// The About dialog (template 142) paints itself from CAboutDlg::TextRows.
+// The About dialog (template kDialogAbout) paints itself from CAboutDlg::TextRows.
 class AboutDialogView : public DialogView {};
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-// Logic of the Image List dialog (template 138): shows the image list file,
+// Logic of the Image List dialog (template kDialogImageList): shows the image list file,
 // removes one entry at a time and opens an entry in the picture viewer.
 #pragma once
 
@@ -19,21 +19,21 @@ public:
     // list box from the list file (blank lines left out). Returns true.
     bool OnInitDialog(ImageListDialogView& view);
 
-    // Button 1017: after confirmation removes exactly the selected item and
+    // Button kCtlDeleteSelection: after confirmation removes exactly the selected item and
     // rewrites the list file from the list box. When the file has changed
     // since it was shown, nothing is removed: the list box is read again and
     // the user is told so.
     void OnDeleteSelection();
-    // Button 1019 or a double click on an item: opens the selected picture
+    // Button kCtlViewFullImage or a double click on an item: opens the selected picture
     // with the desktop's default handler.
     void OnViewFullImage();
-    // Button 1018 "Power Edit!": opens the list file in the text editor. The
+    // Button kCtlPowerEdit "Power Edit!": opens the list file in the text editor. The
     // list box is not re-read afterwards.
     void OnPowerEdit();
     // Files dropped on the dialog: refused with a message; nothing is added.
     void OnDropFiles();
     bool OnHelpInfo() { return true; } // F1: nothing, handled
-    void OnOK() {}                     // command 1: nothing
+    void OnOK() {}                     // kIdOk: nothing
     void OnCancel();                   // "Back to Main", Esc, close box
 
 private:

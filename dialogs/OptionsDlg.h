@@ -1,4 +1,4 @@
-// Logic of the Options dialog (template 141): how the rotation picks its
+// Logic of the Options dialog (template kDialogOptions): how the rotation picks its
 // pictures and how often it changes the wallpaper.
 #pragma once
 
@@ -28,15 +28,15 @@ public:
     // three values. Returns true (the system places the first focus).
     bool OnInitDialog(OptionsDialogView& view);
 
-    void OnRadioMinutes(); // 1021 clicked: enables the minutes box and focuses it
-    void OnRadioDaily();   // 1022 clicked: disables the minutes box
-    void OnRadioEachRun(); // 1023 clicked: disables the minutes box
+    void OnRadioMinutes(); // kCtlRadioMinutes clicked: enables the minutes box and focuses it
+    void OnRadioDaily();   // kCtlRadioDaily clicked: disables the minutes box
+    void OnRadioEachRun(); // kCtlRadioEachRun clicked: disables the minutes box
     void OnChangeMinutes() {}
     // OK / Enter: reads the controls into the members, shows the note and
     // closes with kIdOk. Nothing is validated.
     void OnOK();
     void OnCancel();      // Cancel / Esc / close box: closes with kIdCancel
-    void OnOptionsHelp(); // button 1011: opens "options.htm"
+    void OnOptionsHelp(); // button kCtlOptionsHelp: opens "options.htm"
     bool OnHelpInfo();    // F1: as OnOptionsHelp; returns true (handled)
 
 private:

@@ -1,5 +1,6 @@
 // Texts of the image list's message boxes (caption kMessageCaption, OK
-// button). They are also strings 3, 4, 5 and 7 of velmora's string table.
+// button). They are also velmora's strings kStrNoImage, kStrOldListFound,
+// kStrOldListConverted and kStrImageAdded.
 #pragma once
 
 namespace velmora {

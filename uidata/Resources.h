@@ -1,5 +1,5 @@
-// velmora's resources as plain data: the string table, menu 135, the dialog
-// templates 102, 138, 141 and 142, the ids of commands, controls, bitmaps and
+// velmora's resources as plain data: the string table, the main menu, the
+// dialog templates, the ids of commands, controls, bitmaps and
 // icons, and the colours of the dialogs. Front ends build their windows from
 // this data, so every text, id and size lives in one place.
 //
@@ -27,7 +27,7 @@ inline constexpr int kIdCancel = 2;
 // ------------------------------------------------------------ resource ids
 
 inline constexpr int kIconApp = 128;            // application icon
-inline constexpr int kBitmapStartPicture = 130; // shown in control 1006 until a picture opens
+inline constexpr int kBitmapStartPicture = 130; // shown in kCtlStartPicture until a picture opens
 inline constexpr int kMenuMain = 135;
 inline constexpr int kBitmapListBanner = 139;      // "Current Image List", 230 x 30
 inline constexpr int kBitmapAboutBackground = 143; // brick wall, 303 x 203
@@ -85,8 +85,8 @@ struct StringEntry {
     const char* text;
 };
 
-// Strings 3 to 7 belong to the image list file, which shows them itself.
-// The old list's location inside string 6 is the Windows one; front ends on
+// Strings kStrNoImage to kStrImageAdded belong to the image list file, which shows them itself.
+// The old list's location inside kStrOldListNotDeleted is the Windows one; front ends on
 // other systems show it with the path they really use (SystemPaths::OldListPath).
 inline constexpr StringEntry kStringTable[] = {
     {kStrConfirmation, "Confirmation"},
@@ -185,7 +185,7 @@ inline constexpr MenuItem kHelpMenuItems[] = {
     {kCmdAbout, "&About"},
 };
 
-// Menu 135, the main window's menu bar. Its first pop-up is also the main
+// kMenuMain, the main window's menu bar. Its first pop-up is also the main
 // window's context menu.
 inline constexpr MenuPopup kMainMenu[] = {
     {"&File", false, kFileMenuItems},
@@ -272,7 +272,7 @@ inline constexpr ControlTemplate kAboutControls[] = {
     {kIdCancel, ControlKind::PushButton, "Cancel", 226, 83, 16, 19, false, true},
 };
 
-// The About dialog paints bitmap 143 over its whole client area and its
+// The About dialog paints kBitmapAboutBackground over its whole client area and its
 // texts on top (CAboutDlg::TextRows).
 inline constexpr DialogTemplate kAboutDialog = {
     kDialogAbout,  "About This Program", 244, 103, kDialogFont, 8, false, false, false, false, 0, 0,

@@ -1,5 +1,5 @@
-// velsetup's resources as plain data: dialog template 102 with its control
-// ids, bitmap 131, icon 128, the version texts and the dialog's colours. The
+// velsetup's resources as plain data: the dialog template with its
+// control ids, the bitmap, the icon, the version texts and the dialog's colours. The
 // Qt view and the Win32 resource script are both built from this data.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The About dialog (template 142) on Qt: bitmap 143 stretched over the whole
+// The About dialog (template kDialogAbout) on Qt: kBitmapAboutBackground stretched over the whole
 // client area with the texts of CAboutDlg painted on top.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The Image List dialog (template 138) on Qt, driving CImageListDlg.
+// The Image List dialog (template kDialogImageList) on Qt, driving CImageListDlg.
 #pragma once
 
 #include "dialogs/DialogView.h"

@@ -1,4 +1,4 @@
-// velmora's main window on Qt: template 102 with menu 135, the hidden
+// velmora's main window on Qt: template kDialogMain with menu kMenuMain, the hidden
 // command buttons, the picture painted 1:1 from the client area's top-left
 // corner, the tray icon and the modal dialogs. It only shows things and
 // forwards events; CWallpaperDlg decides what they do.

@@ -1,4 +1,4 @@
-// The Options dialog (template 141) on Qt, driving COptionsDlg.
+// The Options dialog (template kDialogOptions) on Qt, driving COptionsDlg.
 #pragma once
 
 #include "dialogs/DialogView.h"

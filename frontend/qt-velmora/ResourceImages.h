@@ -7,9 +7,10 @@
 
 namespace velmora {
 
-// The application icon (resource 128) at every size it ships in.
+// The application icon (kIconApp) at every size it ships in.
 QIcon AppIcon();
-// Bitmap `id` (130, 139 or 143); a null pixmap for any other id.
+// Bitmap `id` (kBitmapStartPicture, kBitmapListBanner or kBitmapAboutBackground);
+// a null pixmap for any other id.
 QPixmap ResourceBitmap(int id);
 
 } // namespace velmora

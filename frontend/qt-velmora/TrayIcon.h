@@ -18,7 +18,7 @@ namespace velmora {
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    // Called with the icon id (1) and the mouse message.
+    // Called with the icon id (kTrayIconId) and the mouse message.
     using Handler = std::function<void(unsigned iconId, unsigned mouseMessage)>;
 
     explicit TrayIcon(Handler handler, QObject* parent = nullptr);

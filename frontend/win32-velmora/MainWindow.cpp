@@ -78,7 +78,7 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         // Menu items, accelerators and the (hidden) buttons; Enter and Esc
-        // arrive as commands 1 and 2, the close box as command 2.
+        // arrive as kCmdHide and kCmdExit, the close box as kCmdExit.
         if (HIWORD(wParam) <= 1 || HIWORD(wParam) == BN_CLICKED) logic_->OnCommand(LOWORD(wParam));
         return TRUE;
     case WM_TIMER:

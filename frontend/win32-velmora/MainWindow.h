@@ -1,4 +1,4 @@
-// velmora's main window on Win32: a dialog on template 102 (menu 135),
+// velmora's main window on Win32: a dialog on template kDialogMain (menu kMenuMain),
 // driven by CWallpaperDlg through MainWindowView. Its modal loop is the
 // program's message loop; the tray icon reports to it with WM_USER + 1.
 #pragma once

@@ -1,5 +1,5 @@
 // The Options, Image List and About dialogs as Win32 dialogs on templates
-// 141, 138 and 142: each runs modally with DialogBoxParamA, owned by the
+// kDialogOptions, kDialogImageList and kDialogAbout: each runs modally with DialogBoxParamA, owned by the
 // main window, and forwards its messages to the dialog's logic object. The
 // modal loop keeps dispatching the main window's timer and tray messages.
 #pragma once

@@ -1,4 +1,4 @@
-// The installer's window: the navy dialog of template 102, whose controls
+// The installer's window: the navy dialog of template kDialogSetup, whose controls
 // forward their commands to the SetupDialog logic and which shows what that
 // logic tells it.
 #pragma once

@@ -1,6 +1,7 @@
 // Draws velmora's pictures: the application icon at the usual desktop sizes,
-// the start picture (bitmap 130), the "Current Image List" banner (bitmap
-// 139, 230 x 30) and the brick-wall About background (bitmap 143, 303 x 203).
+// the start picture (kBitmapStartPicture), the "Current Image List" banner
+// (kBitmapListBanner, 230 x 30) and the brick-wall About background
+// (kBitmapAboutBackground, 303 x 203).
 //
 //   velmora-make-resources OUTPUT_DIR
 //
@@ -171,7 +172,7 @@ QImage AppIcon(int size) {
     return image;
 }
 
-// Bitmap 130: shown in the middle of the empty main window until the first
+// kBitmapStartPicture: shown in the middle of the empty main window until the first
 // picture is opened.
 QImage StartPicture() {
     const int w = 240, h = 232;
@@ -233,7 +234,7 @@ QImage StartPicture() {
     return image;
 }
 
-// Bitmap 139: the words Current Image List in coloured letters.
+// kBitmapListBanner: the words Current Image List in coloured letters.
 QImage ListBanner() {
     const int w = 230, h = 30;
     QImage image = NewImage(w, h, Qt::white);
@@ -266,7 +267,7 @@ QImage ListBanner() {
     return image;
 }
 
-// Bitmap 143: a light grey brick wall in running bond.
+// kBitmapAboutBackground: a light grey brick wall in running bond.
 QImage BrickWall() {
     const int w = 303, h = 203;
     const QColor mortar(236, 236, 232);
