@@ -2,7 +2,7 @@
 // value holds the text, read through a 20-byte buffer.
 #include "platform/win32/RegistryStore.h"
 #include "rotation/SettingsCopy.h"
-#include "tests/platform_win32/Win32TestSupport.h"
+#include "tests/platform/win32/Win32TestSupport.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>

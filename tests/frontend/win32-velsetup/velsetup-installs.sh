@@ -10,7 +10,7 @@
 # velsetup-finished.png (after the installation).
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
 dist="$(realpath "$1")"
 shots="${2:-}"
 # A prefix of its own: the test ends its Wine server when it is done.

@@ -4,7 +4,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/WindowTimers.h"
-#include "tests/platform_win32/Win32TestSupport.h"
+#include "tests/platform/win32/Win32TestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/platform_win32/Win32TestSupport.h"
+#include "tests/platform/win32/Win32TestSupport.h"
 
 #include <atomic>
 

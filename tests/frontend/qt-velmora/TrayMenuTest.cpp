@@ -1,6 +1,6 @@
 // The tray icon's menu: its four items and what each does.
 #include "frontend/qt-velmora/TrayIcon.h"
-#include "tests/qt-velmora/QtViewTestSupport.h"
+#include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
 #include <QAction>
 #include <QMenu>

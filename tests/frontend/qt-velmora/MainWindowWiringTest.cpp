@@ -1,7 +1,7 @@
 // The main window's wiring: menu items and hidden buttons carry the right
 // command ids to the logic; Enter, Escape, the close box, the context menu
 // and drops reach the right handlers.
-#include "tests/qt-velmora/QtViewTestSupport.h"
+#include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>

@@ -11,7 +11,7 @@
 #include "rotation/ImageList.h"
 #include "setup/FileCopy.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
-#include "tests/platform_win32/Win32TestSupport.h"
+#include "tests/platform/win32/Win32TestSupport.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The picture is painted 1:1 from the client area's top-left corner; the
 // tray icon and the window's visibility follow the logic.
 #include "frontend/qt-velmora/TrayIcon.h"
-#include "tests/qt-velmora/QtViewTestSupport.h"
+#include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
 #include <QSystemTrayIcon>
 #include <QTest>

@@ -15,7 +15,7 @@
 # leaves behind (the written BMPs) are compared byte for byte.
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
 if [[ ! -x $1 ]]; then
     echo "SKIP: no Linux velmora-convert at $1 to compare with (build the Linux build first)"
     exit 77

@@ -7,7 +7,7 @@
 #include "frontend/qt-velmora/QtAboutDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
 #include "frontend/qt-velmora/QtOptionsDialog.h"
-#include "tests/qt-velmora/QtViewTestSupport.h"
+#include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
