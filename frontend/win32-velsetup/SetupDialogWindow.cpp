@@ -1,7 +1,6 @@
 #include "frontend/win32-velsetup/SetupDialogWindow.h"
 
 #include "platform/win32/DriveSurvey.h"
-
 #include "setup/SetupDialog.h"
 #include "uidata/SetupResources.h"
 
