@@ -7,6 +7,8 @@
 #include "frontend/win32-velmora/ControlChannel.h"
 #include "frontend/win32-velmora/MainWindow.h"
 #include "frontend/win32-velmora/Win32CommandPlatform.h"
+#include "platform/win32/Win32Services.h"
+#include "platform/win32/WindowTimers.h"
 
 #include <windows.h>
 #include <objbase.h>
