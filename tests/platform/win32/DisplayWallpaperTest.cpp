@@ -61,7 +61,7 @@ protected:
         for (const char* name : {"chosen.bmp", "left.bmp", "right.bmp", "canvas.bmp"}) {
             BmpCodec codec;
             codec.Write(dir.File(name), pixels_.data(), 4, 4);
-            ASSERT_EQ(codec.status, "OK");
+            ASSERT_TRUE(codec.status.IsOk()) << codec.status.Text();
         }
         WriteDesktopValue(L"WallpaperStyle", L"99");
         WriteDesktopValue(L"TileWallpaper", L"99");
