@@ -15,6 +15,11 @@
 # TIMEOUT, ...). X_SERVER gives a Windows program a private X server
 # (xvfb-run), since Wine makes windows only with one. More sources,
 # definitions and dependencies are added to the target NAME afterwards.
+# A Windows program that makes windows runs in a Wine prefix of its own: a
+# prefix whose server another test started without an X server makes no
+# windows for later programs, whatever display they have.
+set(VELMORA_WINE_WITH_X ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh --prefix)
+
 function(velmora_add_test name)
   cmake_parse_arguments(ARG "DISCOVER_AT_TEST_TIME;NO_PRETTY_VALUES;X_SERVER" "MAIN;DISCOVERY_TIMEOUT"
                         "SOURCES;LIBS;PROPERTIES" ${ARGN})
@@ -26,8 +31,8 @@ function(velmora_add_test name)
 
   if(WIN32 AND ARG_X_SERVER)
     add_test(NAME ${name}
-      COMMAND xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" ${CMAKE_CROSSCOMPILING_EMULATOR}
-              $<TARGET_FILE:${name}>)
+      COMMAND xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" ${VELMORA_WINE_WITH_X}
+              ${CMAKE_CURRENT_BINARY_DIR}/wineprefix-${name} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 ${ARG_PROPERTIES})
     return()
   endif()
