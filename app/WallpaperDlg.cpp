@@ -11,6 +11,7 @@
 #include "uidata/TrayMenu.h"
 
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -206,11 +207,9 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
 void CWallpaperDlg::OnDisplayChanged() {
     const DisplaySettings display = ReadDisplaySettings(services_);
     if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
-    if (list_.entryCount <= 0) return;
     // A monitor change is no command of the user's: a list that cannot be
     // read now is told at the next change, not here.
-    if (const std::optional<std::string> path = ListEntryPath(list_, settings_.lastindex, services_).value)
-        schedule_.ShowPicture(*path);
+    ShowLastEntryAgain();
 }
 
 // ------------------------------------------------------------------ commands
@@ -295,11 +294,15 @@ void CWallpaperDlg::OnDisplay() {
 
 void CWallpaperDlg::OnDisplaySettingsChanged() {
     display_ = ReadDisplaySettings(services_);
+    ShowNotices(ShowLastEntryAgain(), services_);
+}
+
+Notices CWallpaperDlg::ShowLastEntryAgain() {
     // The entry the schedule applied last, neither advanced nor saved.
-    if (list_.entryCount <= 0) return;
-    const Outcome<std::optional<std::string>> current = ListEntryPath(list_, settings_.lastindex, services_);
-    ShowNotices(current.notices, services_);
+    if (list_.entryCount <= 0) return {};
+    Outcome<std::optional<std::string>> current = ListEntryPath(list_, settings_.lastindex, services_);
     if (current.value) schedule_.ShowPicture(*current.value);
+    return std::move(current.notices);
 }
 
 // -------------------------------------------------------- picture operations

@@ -114,6 +114,9 @@ public:
 
 private:
     void ShowMessage(int stringId, const char* caption);
+    // Shows the entry the schedule applied last again (new settings or
+    // monitors); what reading the list had to say is returned.
+    Notices ShowLastEntryAgain();
     // A change now; the applied path becomes the window title.
     void ChangePictureNow();
 
