@@ -28,7 +28,7 @@ done
 [ ${#arches[@]} -gt 0 ] || arches=(i686 x86_64)
 
 bash scripts/install-deps.sh
-jobs="$(nproc)"
+jobs="${VELMORA_JOBS:-$(nproc)}"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
