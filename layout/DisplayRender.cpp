@@ -55,10 +55,16 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
 
     std::vector<RgbImage> rendered(monitors.size());
     const Box box = BoundingBox(monitors);
-    // In Same, monitors of one size share a file: (width, height) -> index.
+    // The whole layout is composed for desktops that keep one picture but
+    // cannot draw the placement themselves, or show more than one picture.
+    const bool composed = request.mode != MonitorMode::Same || request.placement == Placement::Blur;
+    // In Same, monitors of one size share a file: (width, height) -> index,
+    // and the index of the picture each monitor shows.
+    std::vector<std::size_t> drawnBy(monitors.size());
     std::map<std::pair<int, int>, std::size_t> sameSize;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const Monitor& m = monitors[i];
+        drawnBy[i] = i;
         MonitorPicture shown{m, request.picture, std::string()};
         const RgbImage* picture = chosen;
         if (request.mode == MonitorMode::Each && i > 0 && i - 1 < request.following.size()) {
@@ -69,6 +75,7 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         }
         if (request.mode == MonitorMode::Same) {
             auto [at, added] = sameSize.emplace(std::pair{m.width, m.height}, i);
+            drawnBy[i] = at->second;
             if (!added) {
                 shown.rendered = plan.monitors[at->second].rendered;
                 plan.monitors.push_back(std::move(shown));
@@ -82,12 +89,12 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         if (shown.rendered.empty()) return std::nullopt;
         plan.monitors.push_back(std::move(shown));
         // The canvas needs them all; otherwise each can go once written.
-        if (request.mode == MonitorMode::Same) rendered[i].Clear();
+        if (!composed) rendered[i].Clear();
     }
 
-    if (request.mode != MonitorMode::Same) {
+    if (composed) {
         std::vector<const RgbImage*> parts;
-        for (const RgbImage& image : rendered) parts.push_back(&image);
+        for (std::size_t i = 0; i < monitors.size(); ++i) parts.push_back(&rendered[drawnBy[i]]);
         plan.canvas = sets.Write("canvas", ComposeCanvas(monitors, parts));
         if (plan.canvas.empty()) return std::nullopt;
     }

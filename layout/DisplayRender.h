@@ -26,10 +26,11 @@ struct DisplayRequest {
 };
 
 // The plan with every file written: a picture per monitor at its size
-// (monitors of one size share it in Same), and in Each and Span the canvas
-// of the whole layout. nullopt when nothing can be rendered (no monitors,
-// no cache folder, the chosen picture unreadable, a file not written): the
-// caller then hands the chosen picture to the desktop as it is.
+// (monitors of one size share it in Same), and in Each and Span (and for
+// Blur in any mode) the canvas of the whole layout. nullopt when nothing can
+// be rendered (no monitors, no cache folder, the chosen picture unreadable,
+// a file not written): the caller then hands the chosen picture to the
+// desktop as it is.
 std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request);
 
 } // namespace velmora

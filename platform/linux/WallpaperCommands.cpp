@@ -322,7 +322,9 @@ std::string LxqtWallpaperMode(const std::string& settingsText) {
 namespace {
 
 // Each desktop's word for a placement; `desktop` has none (the desktop's
-// own mode stays), except where a mode must be named.
+// own mode stays), except where a mode must be named. No desktop draws
+// `blur`: its rendered pictures are shown, and where only the list entry
+// can be (nothing rendered) it is fitted as `fit` fits it.
 const char* GnomeOption(Placement placement) {
     switch (placement) {
     case Placement::Centre:
@@ -332,6 +334,7 @@ const char* GnomeOption(Placement placement) {
     case Placement::Stretch:
         return "stretched";
     case Placement::Fit:
+    case Placement::Blur:
         return "scaled";
     case Placement::Fill:
         return "zoom";
@@ -350,6 +353,7 @@ int XfceStyle(Placement placement) {
     case Placement::Stretch:
         return 3;
     case Placement::Fit:
+    case Placement::Blur:
         return 4;
     case Placement::Fill:
         return 5;
@@ -368,6 +372,7 @@ int PlasmaFillMode(Placement placement) {
     case Placement::Stretch:
         return 0;
     case Placement::Fit:
+    case Placement::Blur:
         return 1;
     case Placement::Fill:
         return 2;
@@ -387,6 +392,7 @@ const char* SwayMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur:
         return "fit";
     case Placement::Fill:
     case Placement::Desktop:
@@ -404,6 +410,7 @@ const char* LxdeMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur:
         return "fit";
     case Placement::Fill:
         return "crop";
@@ -422,6 +429,7 @@ const char* LxqtMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur:
         return "fit";
     case Placement::Fill:
         return "zoom";
@@ -439,7 +447,8 @@ struct WholeDesktop {
     bool spanned = false;
 };
 WholeDesktop WholeDesktopPicture(const DisplayPlan& plan) {
-    if (plan.mode == MonitorMode::Same || plan.canvas.empty()) return {plan.picture, false};
+    const bool composed = plan.mode != MonitorMode::Same || ShowsRenderedPictures(plan);
+    if (!composed || plan.canvas.empty()) return {plan.picture, false};
     return {plan.canvas, true};
 }
 
@@ -465,7 +474,7 @@ std::vector<Argv> PlasmaScriptCommands(const std::string& script) {
 } // namespace
 
 MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor) {
-    if (plan.mode == MonitorMode::Span && !monitor.rendered.empty()) return {monitor.rendered, true};
+    if (ShowsRenderedPictures(plan) && !monitor.rendered.empty()) return {monitor.rendered, true};
     return {monitor.source.empty() ? plan.picture : monitor.source, false};
 }
 

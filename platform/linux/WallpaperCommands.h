@@ -99,11 +99,12 @@ std::vector<Argv> XfceCreateCommands(const std::vector<std::string>& monitorFold
 //
 // A plan (see DisplayPlan) shows, on the desktops that keep a picture per
 // monitor (Xfce, Plasma, sway), each monitor's list entry with the desktop's
-// own mode for the placement, or, for a span, each monitor's rendered part
-// stretched over it (rendered at the monitor's size, it shows 1:1). The
-// desktops that keep one picture (GNOME, Cinnamon, MATE, LXDE, LXQt) get the
-// chosen picture with their mode for the placement when every monitor shows
-// it, else the composed canvas spanned over all monitors. The placement
+// own mode for the placement, or, for a span and for `blur`, each monitor's
+// rendered part stretched over it (rendered at the monitor's size, it shows
+// 1:1). The desktops that keep one picture (GNOME, Cinnamon, MATE, LXDE,
+// LXQt) get the chosen picture with their mode for the placement when every
+// monitor shows it and the placement is one they draw, else the composed
+// canvas spanned over all monitors. The placement
 // `desktop` leaves the desktop's mode as it is.
 
 // The steps that show `plan` on GNOME, Cinnamon, MATE, Plasma, LXDE, LXQt and

@@ -58,7 +58,7 @@ std::optional<DesktopStyle> StyleOfPlacement(Placement placement) {
 }
 
 DESKTOP_WALLPAPER_POSITION PositionOfPlan(const DisplayPlan& plan) {
-    if (plan.mode == MonitorMode::Span) return DWPOS_FILL;
+    if (ShowsRenderedPictures(plan)) return DWPOS_FILL;
     for (const auto& [p, position] : kPositions)
         if (p == plan.placement) return position;
     return DWPOS_FILL;
@@ -89,7 +89,7 @@ bool DisplayWallpaper::ShowPerMonitor(const DisplayPlan& plan) {
 }
 
 void DisplayWallpaper::ShowWithDesktopStyle(const DisplayPlan& plan) {
-    if (plan.mode != MonitorMode::Same && !plan.canvas.empty()) {
+    if ((plan.mode != MonitorMode::Same || ShowsRenderedPictures(plan)) && !plan.canvas.empty()) {
         WriteDesktopStyle(kCanvasStyle);
         SetKeptWallpaper(plan.canvas);
         return;
