@@ -51,6 +51,7 @@ bool CWallpaperDlg::OnInitDialog() {
     CreateListFileIfMissing(list_);
     ReadSettings(settings_, services_);
     display_ = ReadDisplaySettings(services_);
+    look_ = services_.look ? services_.look->Current() : Look::Light;
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     AddTrayIcon();
     OnOK();
@@ -203,6 +204,8 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     // Added whatever the load achieved: the list takes any dropped file.
     ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
 }
+
+void CWallpaperDlg::OnLookChanged(Look look) { look_ = look; }
 
 void CWallpaperDlg::OnDisplayChanged() {
     const DisplaySettings display = ReadDisplaySettings(services_);

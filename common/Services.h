@@ -21,6 +21,8 @@ struct Services {
     // The monitors, for the placement and monitor modes; none: one monitor
     // of unknown size.
     MonitorSource* monitors = nullptr;
+    // The system's light or dark look; none: light.
+    LookSource* look = nullptr;
     // The application's name: the caption of message boxes that name none
     // ("velmora", "velsetup").
     std::string appName;

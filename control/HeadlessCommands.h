@@ -28,6 +28,8 @@ struct StatusReport {
     // When the change timer fires next (a running instance in the minutes
     // mode only).
     std::optional<std::time_t> nextChangeDue;
+    // The system's look now.
+    Look look = Look::Light;
 };
 
 // The report of a running instance. The list is read through `services`,

@@ -2,6 +2,7 @@
 
 #include "app/WallpaperDlg.h"
 #include "frontend/win32-velmora/DialogColours.h"
+#include "platform/win32/AppsLook.h"
 #include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
@@ -134,6 +135,9 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
         logic_->OnDisplayChanged();
         return TRUE;
+    case WM_SETTINGCHANGE:
+        if (win32::NamesLookChange(lParam)) logic_->OnLookChanged(win32::AppsLook().Current());
+        return FALSE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return TRUE;

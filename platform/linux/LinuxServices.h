@@ -9,6 +9,7 @@
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/RegistryFileStore.h"
+#include "platform/linux/SystemLook.h"
 #include "platform/linux/WallpaperQueue.h"
 #include "platform/linux/XdgShell.h"
 #include "platform/linux/XdgSystemPaths.h"
@@ -42,6 +43,7 @@ private:
     XdgShell shell_;
     DesktopEntryLinks links_;
     LinuxMonitors monitors_;
+    SystemLook look_;
     Services services_;
 };
 
