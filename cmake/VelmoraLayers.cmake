@@ -31,6 +31,11 @@ function(_velmora_target_folder target out)
     get_target_property(source_dir ${target} SOURCE_DIR)
     if(NOT imported AND source_dir)
       file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${source_dir})
+      # A library built from sources outside the tree (GoogleTest in a
+      # cross build) is not one of ours.
+      if(folder MATCHES "^\\.\\./")
+        set(folder "")
+      endif()
     endif()
   endif()
   set(${out} "${folder}" PARENT_SCOPE)
