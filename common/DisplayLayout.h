@@ -85,4 +85,13 @@ struct DisplayPlan {
 // a mode of its own: for a span, and for `blur`, which no desktop draws.
 bool ShowsRenderedPictures(const DisplayPlan& plan);
 
+// Which rendered files a desktop shows for a placement and monitor mode;
+// the chosen picture itself is always handed over as it is. What a desktop
+// does not show need not be rendered.
+struct RenderedOutputs {
+    bool canvas = true;     // DisplayPlan::canvas
+    bool perMonitor = true; // MonitorPicture::rendered
+    bool operator==(const RenderedOutputs&) const = default;
+};
+
 } // namespace velmora
