@@ -1,14 +1,17 @@
 // velmora's main window on Win32: a dialog on template kDialogMain (menu kMenuMain),
 // driven by CWallpaperDlg through MainWindowView. Its modal loop is the
 // program's message loop; the tray icon reports to it with WM_USER + 1, and
-// the command line's control requests arrive as WM_COPYDATA.
+// the command line's control requests arrive through ControlServer's pipe.
 #pragma once
 
 #include "app/MainWindowView.h"
 #include "frontend/win32-velmora/ControlChannel.h"
+#include "frontend/win32-velmora/DisplayChanges.h"
 #include "frontend/win32-velmora/ModalDialogs.h"
 
 #include <windows.h>
+
+#include <memory>
 
 namespace velmora {
 class CWallpaperDlg;
@@ -82,7 +85,7 @@ private:
     void OnInitDialog(HWND window);
     void OnDropFiles(HDROP drop);
     void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage);
-    bool OnCopyData(HWND sender, const COPYDATASTRUCT* data);
+    std::optional<std::string> OnControlRequest(const ControlRequest& request);
     void SetTrayTip(const std::string& tip);
     void TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at);
     DialogHost Host() const;
@@ -90,6 +93,8 @@ private:
     Parts parts_;
     CWallpaperDlg* logic_ = nullptr;
     ControlHandler onControl_;
+    std::unique_ptr<ControlServer> control_;
+    DisplayChanges displays_;
     bool started_ = false; // the logic's start-up is done
     bool paused_ = false;  // as the tray shows it
     HWND window_ = nullptr;
