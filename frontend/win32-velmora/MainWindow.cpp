@@ -2,7 +2,6 @@
 
 #include "app/WallpaperDlg.h"
 #include "frontend/win32-velmora/DialogColours.h"
-#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
@@ -98,6 +97,11 @@ std::optional<std::string> MainWindow::OnControlRequest(const ControlRequest& re
     return onControl_(request);
 }
 
+void MainWindow::PostNotice(const std::string& text) {
+    auto* carried = new std::string(text);
+    if (!PostMessageW(window_, kNoticeMessage, 0, reinterpret_cast<LPARAM>(carried))) delete carried;
+}
+
 void MainWindow::ComeForward() {
     if (!IsWindowVisible(window_) || IsIconic(window_)) return;
     SetForegroundWindow(window_);
@@ -124,6 +128,11 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kControlRequestMessage:
         if (control_) control_->Deliver(lParam);
         return TRUE;
+    case kNoticeMessage: {
+        const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
+        if (text) parts_.messages->Show(*text, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+        return TRUE;
+    }
     case kQuitRequestMessage:
         if (onControl_) onControl_({ControlVerb::Quit, {}});
         return TRUE;

@@ -25,6 +25,8 @@ class WindowTimers;
 inline constexpr UINT kTrayMessage = WM_USER + 1;
 // A quit request, carried out once its acknowledgement has left.
 inline constexpr UINT kQuitRequestMessage = WM_APP + 1;
+// A notice for the user (see PostNotice); WM_APP + 2 is the control pipe's.
+inline constexpr UINT kNoticeMessage = WM_APP + 3;
 
 class MainWindow final : public MainWindowView {
 public:
@@ -39,6 +41,9 @@ public:
     void SetLogic(CWallpaperDlg* logic) { logic_ = logic; }
     // Carries out the command line's requests once start-up is done.
     void SetControlHandler(ControlHandler handler) { onControl_ = std::move(handler); }
+    // Shows `text` in a message box from the window's own loop, after
+    // whatever is running now; callable from any thread.
+    void PostNotice(const std::string& text);
     // A second start asked this instance to come forward: activates the
     // window when it is shown; a hidden window stays hidden.
     void ComeForward();

@@ -27,7 +27,11 @@ bool Win32CommandPlatform::WaitUntilEnded(int timeoutMs) {
 }
 
 Services& Win32CommandPlatform::LocalServices(MessageBoxes& console) {
-    if (!services_) services_ = MakeWin32Services(console, nullptr, kAppName);
+    if (!services_) {
+        services_ = MakeWin32Services(console, nullptr, kAppName, [this](const WallpaperFailure& failure) {
+            PrintError("velmora: " + WallpaperFailureText(failure) + "\n");
+        });
+    }
     return services_->Get();
 }
 
