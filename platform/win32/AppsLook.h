@@ -1,8 +1,8 @@
 // The look Windows 10 and later give applications: the DWORD
 // AppsUseLightTheme in the current user's key
 // Software\Microsoft\Windows\CurrentVersion\Themes\Personalize, 0 for
-// dark; any other value, or none (older Windows, Wine), is light. Windows announces its changes with a WM_SETTINGCHANGE
-// naming "ImmersiveColorSet".
+// dark; any other value, or none (older Windows, Wine), is light. Windows
+// announces its changes with a WM_SETTINGCHANGE naming "ImmersiveColorSet".
 #pragma once
 
 #include "common/Platform.h"
