@@ -1,6 +1,6 @@
 #include "platform/win32/DisplayWallpaper.h"
 
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 
 #include <algorithm>
 #include <array>

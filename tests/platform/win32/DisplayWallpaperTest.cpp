@@ -5,7 +5,7 @@
 #include "platform/win32/DisplayWallpaper.h"
 
 #include "codecs/BmpCodec.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 #include "tests/platform/win32/FakePerMonitorWallpaper.h"
 #include "tests/support/TempDir.h"
 

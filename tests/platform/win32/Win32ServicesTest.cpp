@@ -1,4 +1,5 @@
-// The clock, the window timers, the wallpaper and the message boxes' styles.
+// The services Win32Services bundles, one by one: the clock, the window
+// timers, the wallpaper, the message boxes' styles and the system errors.
 #include "codecs/BmpCodec.h"
 #include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/Win32Clock.h"
