@@ -49,7 +49,7 @@ std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers*
                                                  DesktopWallpaper::FailureHandler onFirstFailure = nullptr);
 
 // Where the desktop's own style values are remembered: beside Velmora's
-// settings (the key of rotation/SettingsCopy.h).
+// settings (the key of rotation/Settings.h).
 inline constexpr char kDesktopStyleKeyPath[] = "Software\\Zavorovaz\\Velmora\\3.0\\desktop-style";
 
 } // namespace velmora::win32
