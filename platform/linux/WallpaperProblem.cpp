@@ -27,7 +27,7 @@ std::string Seconds(std::chrono::milliseconds time) {
 } // namespace
 
 std::string DebianPackageFor(const std::string& tool) {
-    static const std::array<std::pair<const char*, const char*>, 7> packages = {{
+    static const std::array<std::pair<const char*, const char*>, 8> packages = {{
         {"gsettings", "libglib2.0-bin"},
         {"xfconf-query", "xfconf"},
         {"plasma-apply-wallpaperimage", "plasma-workspace"},
@@ -35,6 +35,7 @@ std::string DebianPackageFor(const std::string& tool) {
         {"pcmanfm", "pcmanfm"},
         {"pcmanfm-qt", "pcmanfm-qt"},
         {"swaymsg", "sway"},
+        {"swaybg", "swaybg"},
     }};
     for (const auto& [name, package] : packages) {
         if (tool == name) return package;
@@ -68,6 +69,8 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
                " could not be made the background of the X display: it is missing or no readable BMP file, "
                "or the X server refused it." +
                kTail;
+    case Kind::PictureUnreadable:
+        return std::string(kLead) + Quoted(problem.picture) + " cannot be read." + kTail;
     }
     return std::string(kLead) + "an unknown error." + kTail;
 }
