@@ -53,7 +53,8 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
         std::string how = problem.exitStatus >= 0
                               ? "failed with exit status " + std::to_string(problem.exitStatus)
                               : "was stopped by a signal";
-        return kLead + Quoted(problem.tool) + " " + how + "." + HowToGet(problem.tool) + kTail;
+        // It ran, so it is installed: how to get it would mislead.
+        return kLead + Quoted(problem.tool) + " " + how + "." + kTail;
     }
     case Kind::ToolTimedOut:
         return kLead + Quoted(problem.tool) + " did not finish within " + Seconds(problem.timeLimit) +
@@ -61,8 +62,10 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
     case Kind::UnknownDesktop:
         return std::string(kLead) + "velmora knows no way to set the wallpaper of this desktop" +
                (problem.desktop.empty() ? std::string() : " (" + problem.desktop + ")") +
-               ". It can set the wallpaper on GNOME, Cinnamon, MATE, Xfce, KDE Plasma, LXDE, LXQt, sway and "
-               "other X11 desktops." +
+               ". It can set the wallpaper on GNOME, Cinnamon, MATE, Xfce, KDE Plasma, LXDE, LXQt, sway, the "
+               "Wayland compositors that offer the wlroots layer shell (Hyprland, river, labwc, wayfire, "
+               "niri) "
+               "and other X11 desktops." +
                kTail;
     case Kind::RootWindow:
         return std::string(kLead) + Quoted(problem.picture) +
