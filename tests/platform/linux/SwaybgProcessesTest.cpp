@@ -37,12 +37,12 @@ public:
         const std::string log = dir.File("log");
         const std::string script = endsAtOnce ? "#!/bin/sh\nexit 1\n"
                                               : "#!/bin/sh\n"
-                                                "echo \"start $*\" >> '" +
-                                                    log +
-                                                    "'\n"
-                                                    "trap 'echo \"end $2\" >> \"" +
+                                                "trap 'echo \"end $2\" >> \"" +
                                                     log +
                                                     "\"; kill $!; exit 0' TERM\n"
+                                                    "echo \"start $*\" >> '" +
+                                                    log +
+                                                    "'\n"
                                                     "sleep 100 & wait\n";
         dir.Write("bin/swaybg", script);
         ::chmod(dir.File("bin/swaybg").c_str(), 0755);
@@ -61,7 +61,9 @@ TEST(SwaybgProcessesTest, StartsTheNewOneBeforeEndingTheOldAndEndsItsOwnAtExit) 
     StandInSwaybg swaybg;
     pid_t second = -1;
     {
-        SwaybgProcesses processes(swaybg.Record(), 50ms);
+        // Long enough for a shell to start under load: the log's order is
+        // the order of starting and ending.
+        SwaybgProcesses processes(swaybg.Record(), 300ms);
         ASSERT_EQ(processes.Show({{"*", swaybg.dir.File("a.bmp"), "fill"}}), std::nullopt);
         const pid_t first = processes.Running().at(0);
         ASSERT_EQ(processes.Show({{"HEADLESS-1", swaybg.dir.File("b.bmp"), "fit"},
