@@ -13,7 +13,7 @@
 #include "common/Services.h"
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 
 #include <string>
 #include <vector>
@@ -111,7 +111,6 @@ public:
     const RgbImage& PreviewImage() const { return preview_; }
     const std::string& CurrentPicturePath() const { return currentPath_; }
     const SettingsCopy& Settings() const { return settings_; }
-    const DisplaySettings& Display() const { return display_; }
     Look CurrentLook() const { return look_; }
     const ListState& List() const { return list_; }
     Schedule& GetSchedule() { return schedule_; }
@@ -132,7 +131,6 @@ private:
     GifGlobalColors gifColors_;
     std::string currentPath_;
     SettingsCopy settings_;
-    DisplaySettings display_;
     Look look_ = Look::Light;
     ListState list_;
     Schedule schedule_;
