@@ -16,7 +16,7 @@
 #
 # VELMORA_JOBS sets the number of parallel jobs (default: the cores).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root="$(pwd)"
 bash scripts/install-deps.sh || exit 1
 jobs="${VELMORA_JOBS:-$(nproc)}"
