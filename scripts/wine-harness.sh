@@ -10,14 +10,14 @@
 #   wine_x_server [WxH]           starts a private X server (default 1024x768) and exports DISPLAY
 #   wine_virtual_desktop [WxH]    the prefix's programs run in one virtual desktop (default 800x600)
 #   wine PROGRAM [ARGUMENT...]    runs a program in the prefix
-#   at_exit COMMAND...            runs COMMAND when the script ends (a process to kill, a folder to remove)
+#   wine_track PID                ends the process PID when the script ends
 #   wait_for SECONDS COMMAND...   polls COMMAND every half second until it succeeds or SECONDS pass
 #   pixel X Y                     the colour at (X, Y) of the X server's screen as "r,g,b"
 #   setting NAME VALUE, read_setting NAME    velmora's settings in the prefix's registry
 #   fail MESSAGE                  says FAIL, saves the screen to $work/failure.png (when work is set), exits 1
 #
 # When the script ends, the prefix's Wine server is ended, then the X server and
-# whatever was handed to at_exit.
+# the processes handed to wine_track.
 #
 # A new prefix is a copy of a template prefix that the first caller makes with
 # wineboot (about ten seconds of CPU; a copy takes well under one), so every
@@ -28,7 +28,7 @@
 
 wine_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 wine_template="${VELMORA_WINE_TEMPLATE:-$wine_root/build-windows/wineprefix-template}"
-wine_exit_commands=()
+wine_tracked=()
 
 wine_require() {
   local tool
@@ -78,12 +78,11 @@ wine_fresh_prefix() {
   wine_prefix
 }
 
-at_exit() { wine_exit_commands+=("$(printf '%q ' "$@")"); }
+wine_track() { wine_tracked+=("$1"); }
 
 _wine_cleanup() {
-  local command
   [ -n "${WINEPREFIX:-}" ] && [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k 2>/dev/null
-  for command in "${wine_exit_commands[@]}"; do eval "$command" 2>/dev/null; done
+  [ ${#wine_tracked[@]} = 0 ] || kill "${wine_tracked[@]}" 2>/dev/null
   return 0
 }
 trap _wine_cleanup EXIT
@@ -94,7 +93,7 @@ wine_x_server() {
   local size="${1:-1024x768}" xvfb_pid display
   exec 3< <(Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp 2>/dev/null & echo "pid $!")
   read -r _ xvfb_pid <&3
-  at_exit kill "$xvfb_pid"
+  wine_track "$xvfb_pid"
   read -r display <&3 || { echo "FAIL: Xvfb did not start"; exit 1; }
   exec 3<&-
   export DISPLAY=":$display"

@@ -28,7 +28,7 @@ setting mins 60
 "$WINESERVER" -w
 
 wine "$exe" &
-at_exit kill "$!"
+wine_track "$!"
 status=0
 timeout 120 "$WINELOADER" "$probe" || status=$?
 import -window root -crop 800x600+0+0 +repage "$work/desktop.png" 2>/dev/null || true

@@ -45,7 +45,7 @@ start() {
   "$WINESERVER" -w
   own_style="$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper)"
   wine "$exe" &
-  at_exit kill "$!"
+  wine_track "$!"
   wait_for 30 lastindex_is 1 || fail "$1: velmora did not change the picture"
   sleep 3 # the window hides half a second after start-up
 }

@@ -112,7 +112,7 @@ wait_for 10 is_colour 0,255,0 || fail "--next did not make the green wallpaper: 
 
 wine "$exe" &
 first=$!
-at_exit kill "$first"
+wine_track "$first"
 running_status() { run --status && contains "$out" "velmora is running"; }
 # It answers once its start-up is done; the window hides half a second later
 # (looking for a hidden window first could see one not shown yet).
@@ -197,7 +197,7 @@ wait_for 15 bash -c "! kill -0 $first 2>/dev/null" || fail "the tray menu's Exit
 
 wine "$exe" &
 second=$!
-at_exit kill "$second"
+wine_track "$second"
 wait_for 30 running_status || fail "the new velmora did not answer --status"
 expect 0 --quit
 wait_for 10 bash -c "! kill -0 $second 2>/dev/null" || fail "--quit did not end velmora"

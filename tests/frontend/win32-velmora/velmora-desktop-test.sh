@@ -39,7 +39,7 @@ setting lastindex 1 # so this run takes entry 2, the green one
 
 wine "$exe" &
 first=$!
-at_exit kill "$first"
+wine_track "$first"
 
 # Wait for the run to save its place in the list.
 lastindex_is() { [ "$(read_setting lastindex)" = "$1" ]; }

@@ -34,7 +34,7 @@ wine_x_server
 setup_exe="Z:${dist//\//\\}\\velsetup.exe"
 wine explorer /desktop=velsetup,800x600 "$setup_exe" >"$work/wine.log" 2>&1 &
 desktop_pid=$!
-at_exit kill "$desktop_pid"
+wine_track "$desktop_pid"
 
 desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
 has_desktop() { [[ -n $(desktop_window) ]]; }
