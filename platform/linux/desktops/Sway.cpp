@@ -79,9 +79,11 @@ bool SwayNeedsPlainPath(const std::string& absolutePath) {
     return absolutePath.empty() || absolutePath[0] != '/';
 }
 
+std::string SwayPathWord(const std::string& plainPath) { return "\"" + plainPath + "\""; }
+
 std::vector<CommandStep> SwayPictureSteps(const std::string& absolutePath) {
     if (absolutePath.empty()) return {Only({"swaymsg", "output", "*", "bg", "#000000", "solid_color"})};
-    return {Only({"swaymsg", "output", "*", "bg", absolutePath, "fill"})};
+    return {Only({"swaymsg", "output", "*", "bg", SwayPathWord(absolutePath), "fill"})};
 }
 
 std::vector<CommandStep> SwayPlanSteps(const DisplayPlan& plan) {
@@ -89,7 +91,7 @@ std::vector<CommandStep> SwayPlanSteps(const DisplayPlan& plan) {
     for (const MonitorPicture& monitor : plan.monitors) {
         if (!PlainName(monitor.monitor.name)) continue;
         const MonitorShows shows = PictureForMonitor(plan, monitor);
-        steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", shows.file,
+        steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", SwayPathWord(shows.file),
                               shows.rendered ? "stretch" : BackgroundMode(plan.placement)}));
     }
     return steps;

@@ -27,6 +27,50 @@ const char* const kSwayOutputs = R"([
    "rect": {"x": 0, "y": 0, "width": 0, "height": 0}}
 ])";
 
+// The commands sway reads from swaymsg's arguments: swaymsg joins them with
+// blanks; sway splits the text into commands at ',' and ';' outside quotes,
+// each command into words at blanks outside quotes, and takes the quotes off.
+std::vector<std::vector<std::string>> SwayReads(const Argv& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += (text.empty() ? "" : " ") + argument;
+    std::vector<std::vector<std::string>> commands(1);
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    auto endWord = [&] {
+        if (inWord) commands.back().push_back(word);
+        word.clear();
+        inWord = false;
+    };
+    for (char c : text) {
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            else
+                word += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ',' || c == ';') {
+            endWord();
+            commands.emplace_back();
+        } else if (c == ' ') {
+            endWord();
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    endWord();
+    return commands;
+}
+
+// The file a link names, or the path itself when it is no link.
+std::string Target(const std::string& path) {
+    char target[PATH_MAX] = {};
+    return ::readlink(path.c_str(), target, sizeof target - 1) > 0 ? std::string(target) : path;
+}
+
 TEST(SwayMonitorsTest, ActiveOutputsByNameAndLayoutRectangle) {
     const auto monitors = linux_desktop::SwayMonitors(kSwayOutputs);
     ASSERT_TRUE(monitors);
@@ -54,14 +98,14 @@ TEST(SwayMonitorsTest, OddEntriesAreLeftOutAndNamesKeptAsTheyAre) {
 
 TEST(SwayStepsTest, APictureForEveryOutput) {
     EXPECT_EQ(FirstAlternatives(linux_desktop::SwayPictureSteps("/p/x.bmp")),
-              (std::vector<Argv>{{"swaymsg", "output", "*", "bg", "/p/x.bmp", "fill"}}));
+              (std::vector<Argv>{{"swaymsg", "output", "*", "bg", "\"/p/x.bmp\"", "fill"}}));
     EXPECT_EQ(FirstAlternatives(linux_desktop::SwayPictureSteps("")),
               (std::vector<Argv>{{"swaymsg", "output", "*", "bg", "#000000", "solid_color"}}));
 }
 
 TEST(SwayStepsTest, APlanGoesOutputByOutput) {
     auto sway = [](const char* output, const char* file, const char* mode) {
-        return Argv{"swaymsg", "output", output, "bg", file, mode};
+        return Argv{"swaymsg", "output", output, "bg", std::string("\"") + file + "\"", mode};
     };
     struct Case {
         Placement placement;
@@ -98,6 +142,8 @@ TEST(SwayStepsTest, OutputNamesThatCouldBeMisreadAreLeftOut) {
 }
 
 TEST(SwayStepsTest, SwayGetsOnlyPlainPaths) {
+    // In quotes a comma is taken as part of the path; what the shell-like
+    // expansion could misread still needs a link.
     for (const char* plain : {"/home/me/pic.bmp", "/p/a-b_c+d,e@f=g:h.bmp", "/p/caf\xC3\xA9.bmp"}) {
         EXPECT_FALSE(linux_desktop::SwayNeedsPlainPath(plain)) << plain;
     }
@@ -118,7 +164,7 @@ TEST_F(SwayDesktopTest, SwayNeverGetsTheSameLinkNameTwice) {
         TempDir::WriteBytes(odd.back(), "BM");
     }
     std::vector<std::string> links;
-    auto shownLink = [&] { return fakes.Calls("swaymsg").back()[3]; };
+    auto shownLink = [&] { return SwayReads(fakes.Calls("swaymsg").back())[0][3]; };
     {
         linux_desktop::DesktopWallpaper run(sway);
         for (int i = 0; i < 3; ++i) {
@@ -153,7 +199,7 @@ TEST_F(SwayDesktopTest, SwayGetsAPlainLinkToAnOddPath) {
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].size(), 5u);
     EXPECT_EQ(calls[0][1], "*");
-    const std::string link = calls[0][3];
+    const std::string link = SwayReads(calls[0])[0][3];
     EXPECT_FALSE(linux_desktop::SwayNeedsPlainPath(link)) << link;
     char target[PATH_MAX] = {};
     ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
@@ -162,7 +208,37 @@ TEST_F(SwayDesktopTest, SwayGetsAPlainLinkToAnOddPath) {
     // A plain path goes as it is.
     TempDir::WriteBytes(dir.File("plain.bmp"), "BM");
     linux_desktop::DesktopWallpaper(SessionInfo{"sway", "wayland", false, true}).Set(dir.File("plain.bmp"));
-    EXPECT_EQ(fakes.Calls("swaymsg").back(), (Argv{"output", "*", "bg", dir.File("plain.bmp"), "fill"}));
+    EXPECT_EQ(fakes.Calls("swaymsg").back(),
+              (Argv{"output", "*", "bg", "\"" + dir.File("plain.bmp") + "\"", "fill"}));
+}
+
+TEST_F(SwayDesktopTest, EveryPathReachesSwayWholeAsOneCommand) {
+    fakes.AddRecorder("swaymsg");
+    for (const char* name :
+         {"a,b.bmp", "a;b.bmp", "it's.bmp", "say \"x\".bmp", "two  spaces.bmp", "a, b; c.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.File(name);
+        TempDir::WriteBytes(path, "BM");
+        linux_desktop::DesktopWallpaper sway(SessionInfo{"sway", "wayland", false, true});
+        sway.Set(path);
+        const auto read = SwayReads(fakes.Calls("swaymsg").back());
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(read[0].size(), 5u);
+        EXPECT_EQ(Target(read[0][3]), path);
+        EXPECT_EQ(read[0][4], "fill");
+
+        DisplayPlan plan = Plan(Placement::Fit, MonitorMode::Same);
+        plan.picture = plan.monitors[0].source = plan.monitors[1].source = path;
+        sway.SetPlan(plan);
+        const auto calls = fakes.Calls("swaymsg");
+        for (std::size_t i = calls.size() - 2; i < calls.size(); ++i) {
+            const auto planRead = SwayReads(calls[i]);
+            ASSERT_EQ(planRead.size(), 1u);
+            ASSERT_EQ(planRead[0].size(), 5u);
+            EXPECT_EQ(Target(planRead[0][3]), path);
+            EXPECT_EQ(planRead[0][4], "fit");
+        }
+    }
 }
 
 TEST_F(SwayDesktopTest, SwayGetsPlainLinksForEveryOddFileOfOneChange) {
@@ -179,7 +255,7 @@ TEST_F(SwayDesktopTest, SwayGetsPlainLinksForEveryOddFileOfOneChange) {
         SCOPED_TRACE(i);
         ASSERT_EQ(calls[i].size(), 5u);
         EXPECT_EQ(calls[i][1], plan.monitors[i].monitor.name);
-        const std::string link = calls[i][3];
+        const std::string link = SwayReads(calls[i])[0][3];
         EXPECT_FALSE(linux_desktop::SwayNeedsPlainPath(link)) << link;
         // Both links of the one change still exist, each to its own file.
         char target[PATH_MAX] = {};
