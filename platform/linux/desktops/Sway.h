@@ -11,9 +11,13 @@ namespace velmora::linux_desktop {
 
 // Asks sway for its outputs as JSON.
 Argv SwayOutputsCommand();
-// The active outputs of `json` (the answer of SwayOutputsCommand): name
-// and `rect` (sway's layout coordinates) of each. nullopt when `json` is not
-// a JSON array; entries without a name or a proper rect are left out.
+// The active outputs of `json` (the answer of SwayOutputsCommand), each by
+// name at its panel's own size (`current_mode`, turned with a quarter-turn
+// `transform`; sway's `rect` is in scaled layout pixels, which would
+// render pictures at a fraction of a high-DPI panel's resolution), placed
+// where `rect` says, scaled by the largest scale of all. nullopt when
+// `json` is not a JSON array; entries without a name or a proper rect are
+// left out.
 std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json);
 
 // True when sway could misread `absolutePath` even in quotes (its

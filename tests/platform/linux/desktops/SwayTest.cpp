@@ -22,7 +22,8 @@ const char* const kSwayOutputs = R"([
    "current_mode": {"width": 1366, "height": 768, "refresh": 60000},
    "modes": [{"width": 1366, "height": 768, "refresh": 60000}], "focused": true},
   {"id": 4, "type": "output", "name": "DP-2", "active": true, "scale": 2.0, "transform": "normal",
-   "make": "Dell \"Ultra\" \u00e9", "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+   "make": "Dell \"Ultra\" \u00e9", "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080},
+   "current_mode": {"width": 3840, "height": 2160, "refresh": 60000}},
   {"id": 5, "type": "output", "name": "HDMI-A-1", "active": false,
    "rect": {"x": 0, "y": 0, "width": 0, "height": 0}}
 ])";
@@ -71,11 +72,31 @@ std::string Target(const std::string& path) {
     return ::readlink(path.c_str(), target, sizeof target - 1) > 0 ? std::string(target) : path;
 }
 
-TEST(SwayMonitorsTest, ActiveOutputsByNameAndLayoutRectangle) {
+TEST(SwayMonitorsTest, ActiveOutputsByNameAtTheirPanelsSize) {
+    // The scaled 4K monitor gets its 3840x2160 pixels; the layout is scaled
+    // by its factor, so the panel right of it starts where it ends.
     const auto monitors = linux_desktop::SwayMonitors(kSwayOutputs);
     ASSERT_TRUE(monitors);
-    EXPECT_EQ(*monitors, (std::vector<Monitor>{{"DP-2", 0, 0, 1920, 1080}, {"eDP-1", 1920, 0, 1366, 768}}));
+    EXPECT_EQ(*monitors, (std::vector<Monitor>{{"DP-2", 0, 0, 3840, 2160}, {"eDP-1", 3840, 0, 1366, 768}}));
     EXPECT_EQ(linux_desktop::SwayOutputsCommand(), (Argv{"swaymsg", "-t", "get_outputs", "--raw"}));
+}
+
+TEST(SwayMonitorsTest, ATurnedPanelIsMeasuredInTheLayoutsOrientation) {
+    const char* json = R"([
+      {"name": "DP-1", "transform": "90", "rect": {"x": 0, "y": 0, "width": 1080, "height": 1920},
+       "current_mode": {"width": 1920, "height": 1080}},
+      {"name": "DP-2", "transform": "flipped-270", "rect": {"x": 1080, "y": 0, "width": 600, "height": 800},
+       "current_mode": {"width": 1600, "height": 1200}},
+      {"name": "DP-3", "rect": {"x": 0, "y": 1920, "width": 800, "height": 600},
+       "current_mode": {"width": 0, "height": 600}}
+    ])";
+    const auto monitors = linux_desktop::SwayMonitors(json);
+    ASSERT_TRUE(monitors);
+    // DP-2 is scaled by 2: the layout with it; a mode without a size
+    // leaves the rectangle.
+    EXPECT_EQ(*monitors,
+              (std::vector<Monitor>{
+                  {"DP-1", 0, 0, 1080, 1920}, {"DP-3", 0, 3840, 800, 600}, {"DP-2", 2160, 0, 1200, 1600}}));
 }
 
 TEST(SwayMonitorsTest, OddEntriesAreLeftOutAndNamesKeptAsTheyAre) {
@@ -270,7 +291,7 @@ TEST_F(SwayDesktopTest, SwayIsAskedForItsOutputs) {
     const auto monitors =
         linux_desktop::LinuxMonitors(SessionInfo{"sway", "wayland", false, true}).Monitors();
     EXPECT_EQ(fakes.Calls("swaymsg"), (std::vector<Argv>{{"-t", "get_outputs", "--raw"}}));
-    EXPECT_EQ(monitors, (std::vector<Monitor>{{"DP-2", 0, 0, 1920, 1080}, {"eDP-1", 1920, 0, 1366, 768}}));
+    EXPECT_EQ(monitors, (std::vector<Monitor>{{"DP-2", 0, 0, 3840, 2160}, {"eDP-1", 3840, 0, 1366, 768}}));
 
     fakes.AddRecorder("swaymsg", 0, "[{\"name\": \"DP-2\", \"rect\": ");
     EXPECT_TRUE(linux_desktop::LinuxMonitors(SessionInfo{"sway", "wayland", false, true}).Monitors().empty());
