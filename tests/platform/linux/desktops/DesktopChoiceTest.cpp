@@ -235,8 +235,9 @@ TEST_F(DesktopWallpaperTest, PathsAreMadeAbsoluteForTheTools) {
     plan.canvas = "cache/canvas.bmp";
     linux_desktop::DesktopWallpaper(Desktop("GNOME")).SetPlan(plan);
     const auto calls = fakes.Calls("gsettings");
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].back(), "'file://" + current + "/cache/canvas.bmp'");
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[3], (Argv{"set", "org.gnome.desktop.background", "picture-uri",
+                              "'file://" + current + "/cache/canvas.bmp'"}));
 }
 
 TEST_F(DesktopWallpaperTest, APlanWithoutMonitorsIsAPlainChange) {
