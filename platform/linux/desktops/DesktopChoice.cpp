@@ -87,7 +87,7 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const Se
     case DesktopKind::Mate:
         return std::make_unique<GnomeBackend>(kMateSchema, session, timeLimit, store);
     case DesktopKind::Xfce:
-        return std::make_unique<XfceBackend>(session, timeLimit);
+        return std::make_unique<XfceBackend>(session, timeLimit, store);
     case DesktopKind::Kde:
         return std::make_unique<PlasmaBackend>(session, timeLimit);
     case DesktopKind::Lxde:

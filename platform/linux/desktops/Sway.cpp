@@ -139,7 +139,7 @@ std::vector<CommandStep> SwayPlanSteps(const DisplayPlan& plan) {
     std::vector<CommandStep> steps;
     for (const MonitorPicture& monitor : plan.monitors) {
         if (!PlainName(monitor.monitor.name)) continue;
-        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        const MonitorShows shows = PictureForMonitor(plan, monitor, PerMonitorUse::Rendered);
         steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", SwayPathWord(shows.file),
                               shows.rendered ? "stretch" : BackgroundMode(plan.placement)}));
     }
@@ -191,7 +191,9 @@ std::vector<Monitor> SwayBackend::Monitors() {
     return {};
 }
 
-RenderedOutputs SwayBackend::OutputsFor(Placement, MonitorMode mode) const { return PerMonitorOutputs(mode); }
+RenderedOutputs SwayBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return PerMonitorOutputs(placement, mode, PerMonitorUse::Rendered);
+}
 
 // sway reads its background path like a shell word; a path it could misread
 // is passed as a link with a plain name in the user's runtime (or cache)

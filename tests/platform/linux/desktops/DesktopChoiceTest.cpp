@@ -138,13 +138,13 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"LXDE", MonitorMode::Span, canvas},
         {"LXQt", MonitorMode::Each, canvas},
         {"LXQt", MonitorMode::Same, nothing},
-        // A picture per monitor: the list entries, or the parts of a span.
-        {"XFCE", MonitorMode::Each, nothing},
-        {"XFCE", MonitorMode::Span, parts},
+        // A picture per monitor: Plasma the list entries in its own modes,
+        // or the parts of a span; Xfce and sway the rendered files (black
+        // bars).
         {"KDE", MonitorMode::Same, nothing},
         {"KDE", MonitorMode::Span, parts},
-        {"sway", MonitorMode::Each, nothing},
-        {"sway", MonitorMode::Span, parts},
+        {"XFCE", MonitorMode::Each, parts},
+        {"sway", MonitorMode::Same, parts},
         // The root window is painted from the monitors' files.
         {"", MonitorMode::Same, parts},
         {"", MonitorMode::Span, parts},
@@ -153,6 +153,11 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         SCOPED_TRACE(std::string(c.desktop) + " " + std::string(MonitorModeWord(c.mode)));
         linux_desktop::DesktopWallpaper setter(SessionInfo{c.desktop, "x11", true, false});
         EXPECT_EQ(setter.OutputsFor(Placement::Fit, c.mode), c.outputs);
+    }
+    // The desktop's own placement shows the list entries.
+    for (const char* desktop : {"XFCE", "sway", "KDE"}) {
+        linux_desktop::DesktopWallpaper setter(SessionInfo{desktop, "x11", true, false});
+        EXPECT_EQ(setter.OutputsFor(Placement::Desktop, MonitorMode::Each), nothing) << desktop;
     }
     // With nothing to talk to, nothing is left out.
     EXPECT_EQ(linux_desktop::DesktopWallpaper(SessionInfo{"", "tty", false, false})

@@ -133,21 +133,18 @@ TEST(SwayStepsTest, APlanGoesOutputByOutput) {
         MonitorMode mode;
         std::vector<Argv> commands;
     };
-    // Its own mode for the list entries, the rendered parts stretched (1:1)
-    // for a span.
+    // The rendered files stretched (1:1), with black bars rather than
+    // swaybg's grey; `desktop` shows the list entries with sway's usual fill.
+    const std::vector<Argv> rendered = {sway("DP-1", "/c/r-DP-1.bmp", "stretch"),
+                                        sway("HDMI-2", "/c/r-HDMI-2.bmp", "stretch")};
     const std::vector<Case> cases = {
-        {Placement::Centre,
-         MonitorMode::Same,
-         {sway("DP-1", "/p/sea.bmp", "center"), sway("HDMI-2", "/p/sea.bmp", "center")}},
-        {Placement::Tile,
-         MonitorMode::Each,
-         {sway("DP-1", "/p/sea.bmp", "tile"), sway("HDMI-2", "/p/moss.bmp", "tile")}},
+        {Placement::Centre, MonitorMode::Same, rendered},
+        {Placement::Tile, MonitorMode::Each, rendered},
+        {Placement::Fit, MonitorMode::Span, rendered},
         {Placement::Desktop,
          MonitorMode::Each,
          {sway("DP-1", "/p/sea.bmp", "fill"), sway("HDMI-2", "/p/moss.bmp", "fill")}},
-        {Placement::Fit,
-         MonitorMode::Span,
-         {sway("DP-1", "/c/r-DP-1.bmp", "stretch"), sway("HDMI-2", "/c/r-HDMI-2.bmp", "stretch")}},
+        {Placement::Desktop, MonitorMode::Span, rendered},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Trace(c.placement, c.mode));
@@ -248,7 +245,7 @@ TEST_F(SwayDesktopTest, EveryPathReachesSwayWholeAsOneCommand) {
         EXPECT_EQ(Target(read[0][3]), path);
         EXPECT_EQ(read[0][4], "fill");
 
-        DisplayPlan plan = Plan(Placement::Fit, MonitorMode::Same);
+        DisplayPlan plan = Plan(Placement::Desktop, MonitorMode::Each);
         plan.picture = plan.monitors[0].source = plan.monitors[1].source = path;
         sway.SetPlan(plan);
         const auto calls = fakes.Calls("swaymsg");
@@ -257,14 +254,14 @@ TEST_F(SwayDesktopTest, EveryPathReachesSwayWholeAsOneCommand) {
             ASSERT_EQ(planRead.size(), 1u);
             ASSERT_EQ(planRead[0].size(), 5u);
             EXPECT_EQ(Target(planRead[0][3]), path);
-            EXPECT_EQ(planRead[0][4], "fit");
+            EXPECT_EQ(planRead[0][4], "fill");
         }
     }
 }
 
 TEST_F(SwayDesktopTest, SwayGetsPlainLinksForEveryOddFileOfOneChange) {
     fakes.AddRecorder("swaymsg");
-    DisplayPlan plan = Plan(Placement::Fill, MonitorMode::Each);
+    DisplayPlan plan = Plan(Placement::Desktop, MonitorMode::Each);
     plan.monitors[0].source = dir.File("my $(id) sea.bmp");
     plan.monitors[1].source = dir.File("moss & fern.bmp");
     plan.picture = plan.monitors[0].source;
