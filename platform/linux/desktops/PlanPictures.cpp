@@ -12,13 +12,23 @@ RenderedOutputs WholeDesktopOutputs(Placement placement, MonitorMode mode) {
     return {mode != MonitorMode::Same || placement == Placement::Blur, false};
 }
 
-MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor) {
-    if (ShowsRenderedPictures(plan) && !monitor.rendered.empty()) return {monitor.rendered, true};
+namespace {
+
+bool ShowsRendered(Placement placement, MonitorMode mode, PerMonitorUse use) {
+    return mode == MonitorMode::Span || placement == Placement::Blur ||
+           (use == PerMonitorUse::Rendered && placement != Placement::Desktop);
+}
+
+} // namespace
+
+MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor, PerMonitorUse use) {
+    if (ShowsRendered(plan.placement, plan.mode, use) && !monitor.rendered.empty())
+        return {monitor.rendered, true};
     return {monitor.source.empty() ? plan.picture : monitor.source, false};
 }
 
-RenderedOutputs PerMonitorOutputs(Placement placement, MonitorMode mode) {
-    return {false, mode == MonitorMode::Span || placement == Placement::Blur};
+RenderedOutputs PerMonitorOutputs(Placement placement, MonitorMode mode, PerMonitorUse use) {
+    return {false, ShowsRendered(placement, mode, use)};
 }
 
 } // namespace velmora::linux_desktop
