@@ -301,7 +301,7 @@ Notices CWallpaperDlg::ShowLastEntryAgain() {
     // The entry the schedule applied last, neither advanced nor saved.
     if (list_.entryCount <= 0) return {};
     Outcome<std::optional<std::string>> current = ListEntryPath(list_, settings_.lastindex, services_);
-    if (current.value) schedule_.ShowPicture(*current.value);
+    if (current.value) schedule_.ShowPictureAgain(*current.value);
     return std::move(current.notices);
 }
 

@@ -61,8 +61,18 @@ struct MonitorPicture {
     // The list entry this monitor shows (the chosen one in Same and Span).
     std::string source;
     // A 24-bit BMP rendered at exactly the monitor's size with the plan's
-    // placement (for Span: the monitor's part of the spanned picture).
+    // placement (for Span: the monitor's part of the spanned picture); empty
+    // when the desktop takes no picture per monitor.
     std::string rendered;
+};
+
+// The files a desktop takes for a plan: a picture per monitor rendered at
+// its size, the composed canvas of the whole layout, either, both or
+// neither (it then places the original pictures itself).
+struct RenderOutputs {
+    bool perMonitor = true;
+    bool canvas = true;
+    bool operator==(const RenderOutputs&) const = default;
 };
 
 // What the desktop is asked to show after a change.

@@ -15,6 +15,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -94,6 +95,11 @@ bool MainWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
     });
 }
 
+void MainWindow::RunOnWindowThread(std::function<void()> work) {
+    auto* posted = new std::function<void()>(std::move(work));
+    if (!PostMessageA(window_, kPostedWorkMessage, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
+}
+
 void MainWindow::ComeForward() {
     if (!IsWindowVisible(window_) || IsIconic(window_)) return;
     SetForegroundWindow(window_);
@@ -125,6 +131,11 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kQuitRequestMessage:
         if (onControl_) onControl_({ControlVerb::Quit, {}});
         return TRUE;
+    case kPostedWorkMessage: {
+        const std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lParam));
+        if (work && *work) (*work)();
+        return TRUE;
+    }
     case WM_CONTEXTMENU:
         logic_->OnContextMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
         return TRUE;

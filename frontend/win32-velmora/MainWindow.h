@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace velmora {
 class CWallpaperDlg;
 }
@@ -22,6 +24,8 @@ class WindowTimers;
 inline constexpr UINT kTrayMessage = WM_USER + 1;
 // A quit request, carried out once its acknowledgement has left.
 inline constexpr UINT kQuitRequestMessage = WM_APP + 1;
+// Work handed to the window's thread by another thread (RunOnWindowThread).
+inline constexpr UINT kPostedWorkMessage = WM_APP + 2;
 
 class MainWindow final : public MainWindowView {
 public:
@@ -39,6 +43,9 @@ public:
     // A second start asked this instance to come forward: activates the
     // window when it is shown; a hidden window stays hidden.
     void ComeForward();
+    // Runs `work` on the window's thread from its message loop; may be
+    // called from any thread once the window exists.
+    void RunOnWindowThread(std::function<void()> work);
     // Creates the window and runs its message loop; it returns only if the
     // dialog ends some other way than through the Exit command.
     void Run();

@@ -42,6 +42,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WindowTimers timers;
     const auto platform = MakeWin32Services(messages, &timers, kAppName);
     MainWindow window({instance, &timers, &messages, &platform->Shell()});
+    // The pictures for the monitors are rendered away from the window's
+    // thread; the desktop gets them on it.
+    BackgroundWork rendering(
+        [&window](BackgroundWork::Finish finish) { window.RunOnWindowThread(std::move(finish)); });
+    platform->Get().background = &rendering;
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();
     window.SetLogic(&logic);

@@ -66,6 +66,11 @@ DESKTOP_WALLPAPER_POSITION PositionOfPlan(const DisplayPlan& plan) {
 
 DisplayWallpaper::DisplayWallpaper() : open_(OpenShellDesktopWallpaper) {}
 
+RenderOutputs DisplayWallpaper::OutputsFor(Placement, MonitorMode mode) {
+    const bool perMonitor = open_ && open_() != nullptr;
+    return {perMonitor, !perMonitor && mode != MonitorMode::Same};
+}
+
 void DisplayWallpaper::SetPlan(const DisplayPlan& plan) {
     if (!ShowPerMonitor(plan)) ShowWithDesktopStyle(plan);
 }

@@ -44,6 +44,10 @@ public:
     explicit DisplayWallpaper(PerMonitorWallpaperOpener open) : open_(std::move(open)) {}
     void Set(const std::string& path) override { plain_.Set(path); }
     void SetPlan(const DisplayPlan& plan) override;
+    // Where the shell places a picture per monitor it takes those; only the
+    // desktop-wide fallback takes the composed canvas (tiled) or the chosen
+    // picture itself.
+    RenderOutputs OutputsFor(Placement placement, MonitorMode mode) override;
 
 private:
     // False, having shown nothing, when some monitor of the plan has no

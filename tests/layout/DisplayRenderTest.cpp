@@ -49,7 +49,7 @@ const std::vector<Monitor> kThree{{"C", 64, 36, 32, 18}, {"B", 64, 0, 48, 36}, {
 
 TEST_F(DisplayRenderTest, EachGivesTheMonitorsTheirPicturesLeftToRightThenTopDown) {
     DisplayRequest request = Request(MonitorMode::Each, kThree);
-    request.following = {Picture("green"), Picture("blue")};
+    request.pictureFor = {{"B", Picture("green")}, {"C", Picture("blue")}};
     const std::optional<DisplayPlan> plan = RenderDisplay(request);
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->monitors.size(), 3u);
@@ -80,7 +80,7 @@ TEST_F(DisplayRenderTest, EachGivesTheMonitorsTheirPicturesLeftToRightThenTopDow
 
 TEST_F(DisplayRenderTest, EachShowsTheChosenPictureWhereNoOtherCanBeRead) {
     DisplayRequest request = Request(MonitorMode::Each, kThree);
-    request.following = {dir.File("missing.bmp")};
+    request.pictureFor = {{"B", dir.File("missing.bmp")}};
     const std::optional<DisplayPlan> plan = RenderDisplay(request);
     ASSERT_TRUE(plan);
     for (const MonitorPicture& shown : plan->monitors) {
