@@ -292,10 +292,7 @@ void MainWindow::SetTrayTip(const std::string& tip) {
     Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
-void MainWindow::ShowPaused(bool paused) {
-    paused_ = paused;
-    SetTrayTip(TrayTip(paused));
-}
+void MainWindow::ShowPaused(bool paused) { SetTrayTip(TrayTip(paused)); }
 
 void MainWindow::RemoveTrayIcon() {
     NOTIFYICONDATAA data{};
@@ -337,7 +334,8 @@ void MainWindow::TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) {
 }
 
 // A menu that is not in the resources (the tray menu), built from its
-// description. The pause item is checked while changes are paused.
+// description. The pause item's text says what it does, without a check
+// mark ("Resume changes" checked would read as "resuming is on").
 void MainWindow::TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at) {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
@@ -346,8 +344,7 @@ void MainWindow::TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at) {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const UINT checked = item.id == kCmdTrayPause && paused_ ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuA(menu, MF_STRING | checked, item.id, item.text);
+        AppendMenuA(menu, MF_STRING, item.id, item.text);
     }
     // The menu closes when the user clicks elsewhere only if the window is
     // in the foreground, and the message after it lets it close at once.

@@ -98,7 +98,6 @@ private:
     CWallpaperDlg* logic_ = nullptr;
     ControlHandler onControl_;
     bool started_ = false; // the logic's start-up is done
-    bool paused_ = false;  // as the tray shows it
     HWND window_ = nullptr;
     HICON icon_ = nullptr;      // the system's large size
     HICON smallIcon_ = nullptr; // the system's small size: title bar and tray
