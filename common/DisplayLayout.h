@@ -66,15 +66,6 @@ struct MonitorPicture {
     std::string rendered;
 };
 
-// The files a desktop takes for a plan: a picture per monitor rendered at
-// its size, the composed canvas of the whole layout, either, both or
-// neither (it then places the original pictures itself).
-struct RenderOutputs {
-    bool perMonitor = true;
-    bool canvas = true;
-    bool operator==(const RenderOutputs&) const = default;
-};
-
 // What the desktop is asked to show after a change.
 struct DisplayPlan {
     Placement placement = Placement::Desktop;
@@ -87,6 +78,15 @@ struct DisplayPlan {
     // monitors' bounding box (its top-left is the box's top-left); empty
     // when not composed.
     std::string canvas;
+};
+
+// Which rendered files a desktop shows for a placement and monitor mode;
+// the chosen picture itself is always handed over as it is. What a desktop
+// does not show need not be rendered.
+struct RenderedOutputs {
+    bool canvas = true;     // DisplayPlan::canvas
+    bool perMonitor = true; // MonitorPicture::rendered
+    bool operator==(const RenderedOutputs&) const = default;
 };
 
 } // namespace velmora

@@ -138,11 +138,12 @@ public:
     // Shows `plan` (a placement other than the desktop's own, or more than
     // one picture). A setter that knows no monitors shows the chosen picture.
     virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
-    // The files this desktop takes for a plan of `placement` and `mode`, so
-    // that nothing it does not use is rendered. By default a picture per
-    // monitor, and the canvas where the monitors show different parts.
-    virtual RenderOutputs OutputsFor(Placement /*placement*/, MonitorMode mode) {
-        return {true, mode != MonitorMode::Same};
+    // The rendered files SetPlan shows for `placement` and `mode` on the
+    // current desktop; a setter that cannot tell asks for all of them.
+    virtual RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) {
+        (void)placement;
+        (void)mode;
+        return {};
     }
 };
 

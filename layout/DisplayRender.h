@@ -27,7 +27,7 @@ struct DisplayRequest {
     std::vector<Monitor> monitors;
     std::string cacheFolder;
     // What the desktop takes (see WallpaperSetter::OutputsFor).
-    RenderOutputs outputs;
+    RenderedOutputs outputs;
 };
 
 // The plan with the files the request asks for written: a picture per

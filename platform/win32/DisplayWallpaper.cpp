@@ -66,9 +66,11 @@ DESKTOP_WALLPAPER_POSITION PositionOfPlan(const DisplayPlan& plan) {
 
 DisplayWallpaper::DisplayWallpaper() : open_(OpenShellDesktopWallpaper) {}
 
-RenderOutputs DisplayWallpaper::OutputsFor(Placement, MonitorMode mode) {
-    const bool perMonitor = open_ && open_() != nullptr;
-    return {perMonitor, !perMonitor && mode != MonitorMode::Same};
+RenderedOutputs DisplayWallpaper::OutputsFor(Placement, MonitorMode mode) {
+    RenderedOutputs outputs;
+    outputs.perMonitor = open_ && open_() != nullptr;
+    outputs.canvas = !outputs.perMonitor && mode != MonitorMode::Same;
+    return outputs;
 }
 
 void DisplayWallpaper::SetPlan(const DisplayPlan& plan) {

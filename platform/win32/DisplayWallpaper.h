@@ -47,7 +47,7 @@ public:
     // Where the shell places a picture per monitor it takes those; only the
     // desktop-wide fallback takes the composed canvas (tiled) or the chosen
     // picture itself.
-    RenderOutputs OutputsFor(Placement placement, MonitorMode mode) override;
+    RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
 
 private:
     // False, having shown nothing, when some monitor of the plan has no

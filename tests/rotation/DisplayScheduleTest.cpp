@@ -155,6 +155,22 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.monitors ? info.param.monitors : "none");
     });
 
+TEST_F(SetWallpaperDisplayTest, RendersOnlyWhatTheDesktopTakes) {
+    Store("fill", "each");
+    fake.wallpaper.outputs.canvas = false;
+    SetWallpaper(Picture(1), fake);
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_TRUE(fake.wallpaper.plans[0].canvas.empty());
+    for (const MonitorPicture& shown : fake.wallpaper.plans[0].monitors) EXPECT_FALSE(shown.rendered.empty());
+
+    fake.wallpaper.plans.clear();
+    fake.wallpaper.outputs = {true, false};
+    SetWallpaper(Picture(1), fake);
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_FALSE(fake.wallpaper.plans[0].canvas.empty());
+    for (const MonitorPicture& shown : fake.wallpaper.plans[0].monitors) EXPECT_TRUE(shown.rendered.empty());
+}
+
 TEST_F(SetWallpaperDisplayTest, WithoutMonitorsOrRenderingThePathGoesOverAsItIs) {
     const struct {
         const char* name;
