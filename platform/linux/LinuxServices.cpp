@@ -21,6 +21,9 @@ LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
     services_.links = &links_;
     services_.monitors = &monitors_;
     services_.appName = std::move(appName);
+    // A program without an event loop makes its change and ends; the
+    // programs that draw the picture must outlive it.
+    if (timers == nullptr) desktop_.KeepProgramsAtExit();
 }
 
 Services LinuxServices::With(MessageBoxes& messages) const {
