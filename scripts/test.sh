@@ -40,9 +40,11 @@ step() {
     "$@"
     status=$?
     # The CPU time of this step's programs (the second line of `times`,
-    # "XmY.ZZZs XmY.ZZZs"), in seconds.
-    times | sed -n 2p | awk '{ for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); printf "%.0f ", t[1] * 60 + t[2] }; print "" }' \
-      >"$logs/$name.cpu"
+    # "XmY.ZZZs XmY.ZZZs"), in seconds; `times` runs in this shell, since in
+    # a pipeline it would count the pipeline's own shell.
+    times >"$logs/$name.times"
+    awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); printf "%.0f ", t[1] * 60 + t[2] }; print "" }' \
+      "$logs/$name.times" >"$logs/$name.cpu"
     exit $status
   ) >"$logs/$name.log" 2>&1
   status=$?
