@@ -47,7 +47,7 @@ wine start /min notepad >/dev/null 2>&1
 sleep 3
 
 is_colour() { [ "$(pixel 400 300)" = "$1" ]; }
-declare -A rgb=([red]=255,0,0 [lime]=0,255,0 [blue]=0,0,255 [yellow]=255,255,0 [magenta]=255,0,255)
+declare -A rgb=([red]='255,0,0' [lime]='0,255,0' [blue]='0,0,255' [yellow]='255,255,0' [magenta]='255,0,255')
 for i in "${!names[@]}"; do
   code=0
   timeout 60 "$WINELOADER" "$exe" --next >"$work/next.out" 2>"$work/next.err" || code=$?
