@@ -2,7 +2,7 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/PictureReader.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 #include "layout/MonitorLayout.h"
 
 #include <algorithm>

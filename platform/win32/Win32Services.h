@@ -49,7 +49,7 @@ std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers*
                                                  DesktopWallpaper::FailureHandler onFirstFailure = nullptr);
 
 // Where the desktop's own wallpaper values are remembered: a key named like
-// Velmora's settings (rotation/SettingsCopy.h) with the desktop's own value
+// Velmora's settings (rotation/Settings.h) with the desktop's own value
 // names, under HKEY_CURRENT_USER rather than beside the settings in
 // HKEY_LOCAL_MACHINE, since each user's desktop has values of its own.
 inline constexpr wchar_t kDesktopMemoryKey[] = L"Software\\Zavorovaz\\Velmora\\3.0\\desktop-own";

@@ -8,7 +8,7 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/PictureReader.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 #include "tests/layout/LayoutPictures.h"
 #include "tests/platform/win32/FakePerMonitorWallpaper.h"
 #include "tests/support/TempDir.h"
