@@ -21,6 +21,10 @@ struct Services {
     // The monitors, for the placement and monitor modes; none: one monitor
     // of unknown size.
     MonitorSource* monitors = nullptr;
+    // Reading folders of pictures; none: no folder can be read.
+    FolderReader* folders = nullptr;
+    // Changes in those folders; none: they are checked now and then.
+    FolderWatcher* folderWatcher = nullptr;
     // The application's name: the caption of message boxes that name none
     // ("velmora", "velsetup").
     std::string appName;

@@ -51,13 +51,26 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"EmbeddedZero", std::string("next\0\n", 6), std::nullopt},
         RequestCase{"TwoLines", "next\nquit\n", std::nullopt},
         RequestCase{"Oversize", std::string(100, 'a') + "\n", std::nullopt},
-        RequestCase{"OversizeWord", "placement " + std::string(60, 'f') + "\n", std::nullopt}),
+        RequestCase{"OversizeWord", "placement " + std::string(60, 'f') + "\n", std::nullopt},
+        // A path is any bytes but a line break or NUL, blanks included.
+        RequestCase{"AddFolder", "add-folder /p/My Pictures\n",
+                    ControlRequest{ControlVerb::AddFolder, "/p/My Pictures"}},
+        RequestCase{"RemoveFolderNotUtf8", "remove-folder /p/caf\xe9\n",
+                    ControlRequest{ControlVerb::RemoveFolder, "/p/caf\xe9"}},
+        RequestCase{"AddFolderLongPath", "add-folder /" + std::string(4095, 'p') + "\n",
+                    ControlRequest{ControlVerb::AddFolder, "/" + std::string(4095, 'p')}},
+        RequestCase{"AddFolderTooLong", "add-folder /" + std::string(4096, 'p') + "\n", std::nullopt},
+        RequestCase{"AddFolderWithoutPath", "add-folder\n", std::nullopt},
+        RequestCase{"AddFolderCarriageReturn", "add-folder /p\r\n", std::nullopt},
+        RequestCase{"Folders", "folders\n", ControlRequest{ControlVerb::Folders, ""}},
+        RequestCase{"FoldersWithAPath", "folders /p\n", std::nullopt}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 TEST(RequestLine, EveryRequestReadsBackAsItself) {
     for (const ControlRequest& request :
          {ControlRequest{ControlVerb::ComeForward, ""}, ControlRequest{ControlVerb::Quit, ""},
-          ControlRequest{ControlVerb::Placement, "centre"}, ControlRequest{ControlVerb::Monitors, "each"}})
+          ControlRequest{ControlVerb::Placement, "centre"}, ControlRequest{ControlVerb::Monitors, "each"},
+          ControlRequest{ControlVerb::AddFolder, "/p/a b"}, ControlRequest{ControlVerb::Folders, ""}})
         EXPECT_EQ(ParseRequestLine(RequestLine(request)), request) << RequestLine(request);
 }
 
