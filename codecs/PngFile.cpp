@@ -1,6 +1,7 @@
 #include "codecs/PngFile.h"
 
 #include "codecs/PngRows.h"
+#include "codecs/OverBlack.h"
 #include "codecs/WholeFile.h"
 
 #include <libdeflate.h>
@@ -159,7 +160,7 @@ void BuildPalette(Chunks& chunks) {
         const unsigned alpha = chunks.paletteAlpha[i];
         for (unsigned c = 0; c < 3; ++c) {
             const unsigned level = chunks.paletteRgb[i * 3 + c];
-            chunks.format.palette[i * 3 + 2 - c] = static_cast<std::uint8_t>((level * alpha + 127) / 255);
+            chunks.format.palette[i * 3 + 2 - c] = OverBlack(level, alpha);
         }
     }
 }

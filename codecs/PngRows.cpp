@@ -1,6 +1,7 @@
 #include "codecs/PngRows.h"
 
 #include "codecs/ChannelSwap.h"
+#include "codecs/OverBlack.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +13,6 @@ namespace {
 inline std::uint8_t Round16(unsigned high, unsigned low) {
     const unsigned value = high << 8 | low;
     return static_cast<std::uint8_t>((value * 255 + 32767) / 65535);
-}
-
-inline std::uint8_t OverBlack(unsigned colour, unsigned alpha) {
-    return static_cast<std::uint8_t>((colour * alpha + 127) / 255);
 }
 
 inline unsigned Paeth(unsigned a, unsigned b, unsigned c) {

@@ -1,5 +1,6 @@
 #include "codecs/WebpFile.h"
 
+#include "codecs/OverBlack.h"
 #include "codecs/WholeFile.h"
 
 #include <webp/decode.h>
@@ -29,10 +30,6 @@ CodecOutcome FailureOf(VP8StatusCode status) {
     default:
         return CodecOutcome::Corrupt;
     }
-}
-
-inline std::uint8_t OverBlack(unsigned colour, unsigned alpha) {
-    return static_cast<std::uint8_t>((colour * alpha + 127) / 255);
 }
 
 // B G R A rows, top row first when `topFirst`, composited over black into

@@ -79,4 +79,13 @@ struct DisplayPlan {
     std::string canvas;
 };
 
+// Which rendered files a desktop shows for a placement and monitor mode;
+// the chosen picture itself is always handed over as it is. What a desktop
+// does not show need not be rendered.
+struct RenderedOutputs {
+    bool canvas = true;     // DisplayPlan::canvas
+    bool perMonitor = true; // MonitorPicture::rendered
+    bool operator==(const RenderedOutputs&) const = default;
+};
+
 } // namespace velmora

@@ -142,6 +142,13 @@ public:
     // Shows `plan` (a placement other than the desktop's own, or more than
     // one picture). A setter that knows no monitors shows the chosen picture.
     virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
+    // The rendered files SetPlan shows for `placement` and `mode` on the
+    // current desktop; a setter that cannot tell asks for all of them.
+    virtual RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) {
+        (void)placement;
+        (void)mode;
+        return {};
+    }
 };
 
 // ------------------------------------------------------------------ folders

@@ -1,59 +1,32 @@
 #include "platform/linux/DesktopWallpaper.h"
 
-#include "platform/linux/ChildProcess.h"
-#include "common/AtomicFile.h"
-#include "common/FileOps.h"
-#include "platform/linux/RandrOutputs.h"
-#include "platform/linux/X11RootBackground.h"
-#include "platform/linux/XdgDirectories.h"
 #include "platform/linux/XdgShell.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
-#include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmora::linux_desktop {
 
 namespace {
 
-// What a command's result says went wrong; nothing when it succeeded.
-std::optional<WallpaperProblem> ProblemOf(const Argv& command, const RunResult& result,
-                                          std::chrono::milliseconds timeLimit) {
-    if (result.Succeeded()) return std::nullopt;
+WallpaperProblem UnknownDesktop(const SessionInfo& session) {
     WallpaperProblem problem;
-    problem.tool = command.empty() ? std::string() : command[0];
-    if (!result.started) {
-        problem.kind = result.error == ENOENT || result.error == EACCES ? WallpaperProblem::Kind::ToolMissing
-                                                                        : WallpaperProblem::Kind::ToolFailed;
-    } else if (result.timedOut) {
-        problem.kind = WallpaperProblem::Kind::ToolTimedOut;
-        problem.timeLimit = timeLimit;
-    } else {
-        problem.kind = WallpaperProblem::Kind::ToolFailed;
-        problem.exitStatus = result.exitStatus;
-    }
+    problem.kind = WallpaperProblem::Kind::UnknownDesktop;
+    problem.desktop = session.currentDesktop;
     return problem;
 }
 
-int ParseCount(const std::string& text) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end != text.c_str() && value > 0 && value <= 64 ? static_cast<int>(value) : 1;
-}
-
-// LXQt's desktop (pcmanfm-qt) keeps its settings per profile; the session
-// runs the "lxqt" profile, a pcmanfm-qt started by hand the "default" one.
-std::string LxqtModeFromSettings() {
-    for (const char* profile : {"lxqt", "default"}) {
-        const std::string file = ConfigHome() + "/pcmanfm-qt/" + profile + "/settings.conf";
-        std::string text;
-        if (ReadWholeFile(file, text, nullptr, 1u << 20)) return LxqtWallpaperMode(text);
+// The desktops' tools are started elsewhere: every path made absolute.
+DisplayPlan WithAbsolutePaths(DisplayPlan plan) {
+    auto makeAbsolute = [](std::string& path) {
+        if (!path.empty()) path = AbsolutePath(path);
+    };
+    makeAbsolute(plan.picture);
+    makeAbsolute(plan.canvas);
+    for (MonitorPicture& monitor : plan.monitors) {
+        makeAbsolute(monitor.source);
+        makeAbsolute(monitor.rendered);
     }
-    return LxqtWallpaperMode(std::string());
+    return plan;
 }
 
 } // namespace
@@ -61,247 +34,56 @@ std::string LxqtModeFromSettings() {
 DesktopWallpaper::DesktopWallpaper(std::optional<SessionInfo> session, std::chrono::milliseconds timeLimit)
     : session_(std::move(session)), timeLimit_(timeLimit) {}
 
+DesktopWallpaper::~DesktopWallpaper() = default;
+
+SessionInfo DesktopWallpaper::Session() const {
+    return session_ ? *session_ : SessionInfo::FromEnvironment();
+}
+
+DesktopBackend* DesktopWallpaper::Backend(const SessionInfo& session) {
+    const DesktopKind desktop = ChooseDesktop(session);
+    auto found = backends_.find(desktop);
+    if (found == backends_.end())
+        found = backends_.emplace(desktop, MakeDesktopBackend(desktop, session, timeLimit_)).first;
+    return found->second.get();
+}
+
 void DesktopWallpaper::Set(const std::string& path) { Change(path); }
+
+void DesktopWallpaper::SetPlan(const DisplayPlan& plan) { ChangePlan(plan); }
 
 std::optional<WallpaperProblem> DesktopWallpaper::Change(const std::string& path) {
     const int savedErrno = errno;
-    const SessionInfo session = session_ ? *session_ : SessionInfo::FromEnvironment();
-    const std::string absolute = path.empty() ? std::string() : AbsolutePath(path);
+    const SessionInfo session = Session();
     std::optional<WallpaperProblem> problem;
-    switch (const DesktopKind desktop = ChooseDesktop(session)) {
-    case DesktopKind::X11Root:
-        if (!SetRootBackground(path)) {
-            problem = WallpaperProblem{};
-            problem->kind = WallpaperProblem::Kind::RootWindow;
-            problem->picture = path;
-        }
-        break;
-    case DesktopKind::Xfce:
-        problem = ChangeXfce(absolute);
-        break;
-    case DesktopKind::Sway:
-        problem = ChangeSway(absolute);
-        break;
-    case DesktopKind::Lxqt:
-        problem = RunSteps(WallpaperSteps(desktop, absolute, LxqtModeFromSettings()));
-        break;
-    case DesktopKind::None:
-        problem = WallpaperProblem{};
-        problem->kind = WallpaperProblem::Kind::UnknownDesktop;
-        problem->desktop = session.currentDesktop;
-        break;
-    default:
-        problem = RunSteps(WallpaperSteps(desktop, absolute));
-        break;
-    }
+    if (DesktopBackend* backend = Backend(session))
+        problem = backend->ShowPicture(path.empty() ? std::string() : AbsolutePath(path));
+    else
+        problem = UnknownDesktop(session);
     errno = savedErrno;
     return problem;
 }
-
-std::optional<WallpaperProblem> DesktopWallpaper::RunSteps(const std::vector<CommandStep>& steps) {
-    std::optional<WallpaperProblem> first;
-    for (const CommandStep& step : steps) {
-        std::optional<WallpaperProblem> stepProblem;
-        for (const Argv& command : step.alternatives) {
-            std::optional<WallpaperProblem> problem =
-                ProblemOf(command, RunBounded(command, timeLimit_), timeLimit_);
-            if (!problem) {
-                stepProblem.reset();
-                break;
-            }
-            // The first alternative is the desktop's own tool: its failure
-            // is the one worth telling.
-            if (!stepProblem) stepProblem = problem;
-        }
-        if (!first) first = stepProblem;
-    }
-    return first;
-}
-
-// Xfce keeps one picture per monitor and workspace. A session whose desktop
-// has never shown a picture has no last-image property yet; they are
-// created for every monitor (named in the channel, else by RandR) and
-// workspace, or the change would set nothing.
-std::optional<WallpaperProblem> DesktopWallpaper::ChangeXfce(const std::string& absolutePath) {
-    const Argv list = XfceListCommand();
-    const RunResult listing = RunBounded(list, timeLimit_, true);
-    if (!listing.started || listing.timedOut) return ProblemOf(list, listing, timeLimit_);
-    // A channel without properties ends the listing with a failure status.
-    const std::string properties = listing.exitStatus == 0 ? listing.output : std::string();
-
-    std::vector<Argv> commands = XfceSetCommands(properties, absolutePath);
-    if (!absolutePath.empty() && !XfceHasLastImage(properties)) {
-        std::vector<std::string> monitors = XfceMonitorFolders(properties);
-        if (monitors.empty()) {
-            for (const std::string& output : ConnectedOutputNames())
-                monitors.push_back(XfceMonitorFolder(output));
-        }
-        if (monitors.empty()) monitors.push_back(XfceMonitorFolder("0"));
-        const RunResult count = RunBounded(XfceWorkspaceCountCommand(), timeLimit_, true);
-        const int workspaces = count.Succeeded() ? ParseCount(count.output) : 1;
-        for (Argv& command : XfceCreateCommands(monitors, workspaces, absolutePath)) {
-            commands.push_back(std::move(command));
-        }
-    }
-    std::optional<WallpaperProblem> first;
-    for (const Argv& command : commands) {
-        std::optional<WallpaperProblem> problem =
-            ProblemOf(command, RunBounded(command, timeLimit_), timeLimit_);
-        if (!first) first = problem;
-    }
-    return first;
-}
-
-std::optional<WallpaperProblem> DesktopWallpaper::ChangeSway(const std::string& absolutePath) {
-    // Without a plain path the change is skipped rather than risk sway
-    // reading the path as something else.
-    const std::string plain = absolutePath.empty() ? absolutePath : PlainPathForSway(absolutePath);
-    FinishSwayChange();
-    if (!absolutePath.empty() && plain.empty()) return std::nullopt;
-    return RunSteps(WallpaperSteps(DesktopKind::Sway, plain));
-}
-
-namespace {
-
-std::string SwayLinkFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (runtime != nullptr && runtime[0] == '/') ? std::string(runtime) + "/velmora"
-                                                     : HomeDirectory() + "/.cache/velmora";
-}
-
-} // namespace
-
-// sway reads its background path like a shell word; a path it could misread
-// is passed as a link with a plain name in the user's runtime (or cache)
-// directory instead.
-std::string DesktopWallpaper::PlainPathForSway(const std::string& absolutePath) {
-    if (!SwayNeedsPlainPath(absolutePath)) return absolutePath;
-    const std::string directory = SwayLinkFolder();
-    const std::string prefix = "wallpaper-" + std::to_string(::getpid()) + "-";
-    if (!CreateFolders(directory)) return std::string();
-    // A name still in the folder may be the one sway shows: never taken.
-    std::string link;
-    struct stat existing {};
-    do {
-        link = directory + "/" + prefix + std::to_string(swayLinks_++) + ".bmp";
-    } while (::lstat(link.c_str(), &existing) == 0);
-    if (SwayNeedsPlainPath(link)) return std::string();
-    if (::symlink(absolutePath.c_str(), link.c_str()) != 0) return std::string();
-    currentSwayLinks_.push_back(link);
-    return link;
-}
-
-void DesktopWallpaper::FinishSwayChange() {
-    if (currentSwayLinks_.empty()) return;
-    auto kept = [this](const std::string& path) {
-        return std::find(currentSwayLinks_.begin(), currentSwayLinks_.end(), path) !=
-                   currentSwayLinks_.end() ||
-               std::find(previousSwayLinks_.begin(), previousSwayLinks_.end(), path) !=
-                   previousSwayLinks_.end();
-    };
-    // Links of earlier changes and earlier runs go.
-    const std::string directory = SwayLinkFolder();
-    if (DIR* folder = ::opendir(directory.c_str())) {
-        while (const dirent* entry = ::readdir(folder)) {
-            const std::string name = entry->d_name;
-            const std::string path = directory + "/" + name;
-            if (name.rfind("wallpaper-", 0) != 0 || kept(path)) continue;
-            struct stat info {};
-            if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) ::unlink(path.c_str());
-        }
-        ::closedir(folder);
-    }
-    previousSwayLinks_ = std::move(currentSwayLinks_);
-    currentSwayLinks_.clear();
-}
-
-void DesktopWallpaper::SetPlan(const DisplayPlan& plan) { ChangePlan(plan); }
 
 std::optional<WallpaperProblem> DesktopWallpaper::ChangePlan(const DisplayPlan& plan) {
     if (plan.monitors.empty() || plan.picture.empty()) return Change(plan.picture);
     const int savedErrno = errno;
-    const SessionInfo session = session_ ? *session_ : SessionInfo::FromEnvironment();
-    // The desktops' tools are started elsewhere: every path made absolute.
-    DisplayPlan absolute = plan;
-    auto makeAbsolute = [](std::string& path) {
-        if (!path.empty()) path = AbsolutePath(path);
-    };
-    makeAbsolute(absolute.picture);
-    makeAbsolute(absolute.canvas);
-    for (MonitorPicture& monitor : absolute.monitors) {
-        makeAbsolute(monitor.source);
-        makeAbsolute(monitor.rendered);
-    }
+    const SessionInfo session = Session();
     std::optional<WallpaperProblem> problem;
-    switch (const DesktopKind desktop = ChooseDesktop(session)) {
-    case DesktopKind::X11Root: {
-        std::vector<RootPicture> pictures;
-        for (const MonitorPicture& monitor : plan.monitors)
-            pictures.push_back({monitor.rendered, monitor.monitor.x, monitor.monitor.y});
-        if (!SetRootPictures(pictures)) {
-            problem = WallpaperProblem{};
-            problem->kind = WallpaperProblem::Kind::RootWindow;
-            problem->picture = plan.picture;
-        }
-        break;
-    }
-    case DesktopKind::Xfce:
-        problem = ChangeXfcePlan(absolute);
-        break;
-    case DesktopKind::Sway:
-        problem = ChangeSwayPlan(std::move(absolute));
-        break;
-    case DesktopKind::Lxqt:
-        problem = RunSteps(PlanSteps(desktop, absolute, LxqtModeFromSettings()));
-        break;
-    case DesktopKind::None:
-        problem = WallpaperProblem{};
-        problem->kind = WallpaperProblem::Kind::UnknownDesktop;
-        problem->desktop = session.currentDesktop;
-        break;
-    default:
-        problem = RunSteps(PlanSteps(desktop, absolute));
-        break;
-    }
+    if (DesktopBackend* backend = Backend(session))
+        problem = backend->ShowPlan(WithAbsolutePaths(plan));
+    else
+        problem = UnknownDesktop(session);
     errno = savedErrno;
     return problem;
 }
 
-std::optional<WallpaperProblem> DesktopWallpaper::ChangeXfcePlan(const DisplayPlan& plan) {
-    const RunResult count = RunBounded(XfceWorkspaceCountCommand(), timeLimit_, true);
-    const int workspaces = count.Succeeded() ? ParseCount(count.output) : 1;
-    std::optional<WallpaperProblem> first;
-    for (const Argv& command : XfcePlanCommands(plan, workspaces)) {
-        std::optional<WallpaperProblem> problem =
-            ProblemOf(command, RunBounded(command, timeLimit_), timeLimit_);
-        if (!first) first = problem;
-    }
-    return first;
-}
-
-std::optional<WallpaperProblem> DesktopWallpaper::ChangeSwayPlan(DisplayPlan plan) {
-    // Every file a step may name gets a plain path; a monitor without one
-    // is left out rather than risk sway misreading it.
-    std::map<std::string, std::string> plainOf;
-    auto plainFor = [&](const std::string& path) {
-        auto found = plainOf.find(path);
-        if (found == plainOf.end()) found = plainOf.emplace(path, PlainPathForSway(path)).first;
-        return found->second;
-    };
-    std::vector<MonitorPicture> shown;
-    for (MonitorPicture& monitor : plan.monitors) {
-        bool plain = true;
-        for (std::string* path : {&monitor.source, &monitor.rendered}) {
-            if (path->empty()) continue;
-            *path = plainFor(*path);
-            plain = plain && !path->empty();
-        }
-        if (plain) shown.push_back(std::move(monitor));
-    }
-    plan.picture = plainFor(plan.picture);
-    plan.monitors = std::move(shown);
-    FinishSwayChange();
-    return RunSteps(PlanSteps(DesktopKind::Sway, plan));
+// Asked from the thread that renders while a change may run on the queue's:
+// a backend of its own answers (the answer depends on the desktop alone).
+RenderedOutputs DesktopWallpaper::OutputsFor(Placement placement, MonitorMode mode) {
+    const SessionInfo session = Session();
+    const std::unique_ptr<DesktopBackend> backend =
+        MakeDesktopBackend(ChooseDesktop(session), session, timeLimit_);
+    return backend != nullptr ? backend->OutputsFor(placement, mode) : RenderedOutputs{};
 }
 
 } // namespace velmora::linux_desktop

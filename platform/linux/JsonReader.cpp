@@ -1,5 +1,7 @@
 #include "platform/linux/JsonReader.h"
 
+#include "platform/linux/Utf8.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -216,33 +218,10 @@ private:
     // One UTF-8 sequence starting at at_, copied to `out`; false for a
     // malformed, overlong or surrogate sequence.
     bool Utf8(std::string& out) {
-        const auto lead = static_cast<unsigned char>(text_[at_]);
-        int length = 0;
-        unsigned code = 0, lowest = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-            lowest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-            lowest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-            lowest = 0x10000;
-        } else {
-            return false;
-        }
-        if (at_ + static_cast<std::size_t>(length) > text_.size()) return false;
-        for (int i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text_[at_ + static_cast<std::size_t>(i)]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        out.append(text_.substr(at_, static_cast<std::size_t>(length)));
-        at_ += static_cast<std::size_t>(length);
+        const Utf8Character character = DecodeUtf8(text_, at_);
+        if (!character.valid) return false;
+        out.append(text_.substr(at_, character.length));
+        at_ += character.length;
         return true;
     }
 

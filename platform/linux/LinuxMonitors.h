@@ -1,37 +1,14 @@
 // The monitors of a Linux session, each keyed by the name its desktop gives
-// it: sway's outputs, Plasma's screens, or the X server's RandR monitors.
+// it, as the session's desktop backend reports them.
 #pragma once
 
 #include "common/DisplayLayout.h"
-#include "platform/linux/ChildProcess.h"
-#include "platform/linux/WallpaperCommands.h"
+#include "platform/linux/desktops/DesktopChoice.h"
 
 #include <chrono>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace velmora::linux_desktop {
-
-// Asks sway for its outputs as JSON.
-Argv SwayOutputsCommand();
-// The active outputs of `json` (the answer of SwayOutputsCommand): name
-// and `rect` (sway's layout coordinates) of each. nullopt when `json` is not
-// a JSON array; entries without a name or a proper rect are left out.
-std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json);
-
-// Plasma's script that prints the geometry of the screen of each desktop
-// containment, and the commands that run it (alternatives, in order).
-std::string PlasmaScreensScript();
-std::vector<Argv> PlasmaScreensCommands();
-// The screens printed by PlasmaScreensScript in `reply` (the tool's
-// output, whatever it wraps around them), named "screen<N>" by Plasma's
-// screen number; each screen once.
-std::vector<Monitor> PlasmaScreens(const std::string& reply);
-// Gives each of `screens` the name of the RandR monitor of the same
-// geometry in `randr`, where there is one.
-void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& randr);
 
 class LinuxMonitors final : public MonitorSource {
 public:

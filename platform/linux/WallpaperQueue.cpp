@@ -2,10 +2,12 @@
 
 namespace velmora::linux_desktop {
 
-WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange)
+WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange,
+                               OutputsQuery outputs)
     : change_(std::move(change)),
       onFirstProblem_(std::move(onFirstProblem)),
       planChange_(std::move(planChange)),
+      outputs_(std::move(outputs)),
       worker_([this] { Work(); }) {}
 
 WallpaperQueue::~WallpaperQueue() {
@@ -31,6 +33,10 @@ void WallpaperQueue::SetPlan(const DisplayPlan& plan) {
         waiting_.push_back({plan.picture, plan});
     }
     wake_.notify_one();
+}
+
+RenderedOutputs WallpaperQueue::OutputsFor(Placement placement, MonitorMode mode) {
+    return outputs_ ? outputs_(placement, mode) : RenderedOutputs{};
 }
 
 void WallpaperQueue::WaitUntilIdle() {

@@ -27,8 +27,14 @@ public:
     // thread; later problems are not told again.
     using ProblemHandler = std::function<void(const WallpaperProblem& problem)>;
 
-    // Without `planChange` a plan is shown as the change to its picture.
-    WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange = nullptr);
+    // What the desktop shows of a plan (see WallpaperSetter::OutputsFor);
+    // called on the caller's thread.
+    using OutputsQuery = std::function<RenderedOutputs(Placement placement, MonitorMode mode)>;
+
+    // Without `planChange` a plan is shown as the change to its picture;
+    // without `outputs` every rendered file is asked for.
+    WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange = nullptr,
+                   OutputsQuery outputs = nullptr);
     // Finishes the changes asked for so far (each is bounded in time), then
     // ends the worker.
     ~WallpaperQueue() override;
@@ -40,6 +46,7 @@ public:
     void Set(const std::string& path) override;
     // Queues the plan as Set queues a change.
     void SetPlan(const DisplayPlan& plan) override;
+    RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
 
     // Returns once every change asked for so far has been made.
     void WaitUntilIdle();
@@ -56,6 +63,7 @@ private:
     Change change_;
     ProblemHandler onFirstProblem_;
     PlanChange planChange_;
+    OutputsQuery outputs_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

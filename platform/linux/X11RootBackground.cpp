@@ -2,11 +2,12 @@
 
 #include "codecs/BmpCodec.h"
 #include "layout/CoverScaling.h"
+#include "platform/linux/RandrMonitors.h"
+#include "platform/linux/X11ErrorTrap.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <bit>
@@ -22,71 +23,14 @@ struct Area {
     int x, y, width, height;
 };
 
-// Errors of our own requests (a stale pixmap id, a refused allocation) are
-// counted instead of ending the process, as Xlib's default handler would.
-int errorCount = 0;
-int CountError(Display*, XErrorEvent*) {
-    ++errorCount;
-    return 0;
-}
-
-class ErrorTrap {
-public:
-    ErrorTrap() : previous_(XSetErrorHandler(CountError)) { errorCount = 0; }
-    ~ErrorTrap() { XSetErrorHandler(previous_); }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-    // True when a request sent so far failed.
-    bool Failed(Display* display) {
-        XSync(display, False);
-        return errorCount != 0;
-    }
-    // Waits for the requests sent so far and forgets their errors.
-    void Ignore(Display* display) {
-        XSync(display, False);
-        errorCount = 0;
-    }
-
-private:
-    XErrorHandler previous_;
-};
-
-// The monitors' areas on the root window: RandR monitors, else the active
-// CRTCs, else the whole screen.
-std::vector<Area> MonitorAreas(Display* display, Window root, int screenWidth, int screenHeight) {
-    std::vector<Area> areas;
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor)) {
-        if (major > 1 || (major == 1 && minor >= 5)) {
-            int count = 0;
-            if (XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count)) {
-                for (int i = 0; i < count; ++i) {
-                    areas.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
-                }
-                XRRFreeMonitors(monitors);
-            }
-        }
-        if (areas.empty() && (major > 1 || (major == 1 && minor >= 3))) {
-            if (XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root)) {
-                for (int i = 0; i < resources->ncrtc; ++i) {
-                    XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
-                    if (crtc == nullptr) continue;
-                    if (crtc->mode != None && crtc->width > 0 && crtc->height > 0) {
-                        areas.push_back({crtc->x, crtc->y, static_cast<int>(crtc->width),
-                                         static_cast<int>(crtc->height)});
-                    }
-                    XRRFreeCrtcInfo(crtc);
-                }
-                XRRFreeScreenResources(resources);
-            }
-        }
-    }
-    // Keep only what lies on the screen.
+// The monitors' areas on the root window: RandR's monitors (or CRTCs), else
+// the whole screen; only what lies on the screen.
+std::vector<Area> MonitorAreas(Display* display, int screenWidth, int screenHeight) {
     std::vector<Area> clipped;
-    for (Area a : areas) {
-        int right = std::min(a.x + a.width, screenWidth), bottom = std::min(a.y + a.height, screenHeight);
-        int left = std::max(a.x, 0), top = std::max(a.y, 0);
-        if (right > left && bottom > top) clipped.push_back(a);
+    for (const Monitor& m : RandrMonitorsOf(display)) {
+        int right = std::min(m.x + m.width, screenWidth), bottom = std::min(m.y + m.height, screenHeight);
+        int left = std::max(m.x, 0), top = std::max(m.y, 0);
+        if (right > left && bottom > top) clipped.push_back({m.x, m.y, m.width, m.height});
     }
     if (clipped.empty()) clipped.push_back({0, 0, screenWidth, screenHeight});
     return clipped;
@@ -189,7 +133,7 @@ bool ReplaceRootPixmap(const std::string& displayName, const std::function<void(
     if (display == nullptr) return false;
     bool ok = false;
     {
-        ErrorTrap trap;
+        X11ErrorTrap trap;
         const int screen = DefaultScreen(display);
         const Window root = RootWindow(display, screen);
         const Atom rootPixmap = XInternAtom(display, "_XROOTPMAP_ID", False);
@@ -249,8 +193,7 @@ bool SetRootBackground(const std::string& path, const std::string& displayName) 
     const PixelBlock pixels = codec.Read(path, width, height);
     if (!pixels || width <= 0 || height <= 0) return false;
     return ReplaceRootPixmap(displayName, [&](const PaintTarget& target) {
-        for (const Area& area :
-             MonitorAreas(target.display, target.root, target.screenWidth, target.screenHeight)) {
+        for (const Area& area : MonitorAreas(target.display, target.screenWidth, target.screenHeight)) {
             std::vector<std::uint8_t> scaled =
                 ScaleToCover(pixels.get(), width, height, area.width, area.height);
             if (!scaled.empty()) {

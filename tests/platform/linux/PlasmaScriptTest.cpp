@@ -4,7 +4,8 @@
 #include "PlatformTestSupport.h"
 
 #include "platform/linux/LinuxMonitors.h"
-#include "platform/linux/WallpaperCommands.h"
+#include "platform/linux/desktops/Plasma.h"
+#include "platform/linux/desktops/TextLiterals.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -6,7 +6,7 @@
 #include "platform/linux/ChildProcess.h"
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
-#include "platform/linux/RandrOutputs.h"
+#include "platform/linux/RandrMonitors.h"
 #include "platform/linux/X11RootBackground.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 

@@ -1,9 +1,10 @@
-#include "platform/linux/RandrOutputs.h"
+#include "platform/linux/RandrMonitors.h"
+
+#include "layout/MonitorLayout.h"
+#include "platform/linux/X11ErrorTrap.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-
-#include <algorithm>
 
 namespace velmora::linux_desktop {
 
@@ -74,6 +75,7 @@ std::vector<std::string> ConnectedOutputNames(const std::string& displayName) {
     std::vector<std::string> names;
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return names;
+    X11ErrorTrap trap;
     int major = 0, minor = 0;
     if (RandrVersion(display, major, minor) && AtLeast(major, minor, 1, 3)) {
         if (XRRScreenResources* resources =
@@ -89,23 +91,32 @@ std::vector<std::string> ConnectedOutputNames(const std::string& displayName) {
             XRRFreeScreenResources(resources);
         }
     }
+    if (trap.Failed(display)) names.clear();
     XCloseDisplay(display);
     return names;
 }
 
-std::vector<Monitor> RandrMonitors(const std::string& displayName) {
+std::vector<Monitor> RandrMonitorsOf(Display* display) {
     std::vector<Monitor> monitors;
-    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
-    if (display == nullptr) return monitors;
+    X11ErrorTrap trap;
     int major = 0, minor = 0;
     if (RandrVersion(display, major, minor)) {
         const Window root = DefaultRootWindow(display);
         if (AtLeast(major, minor, 1, 5)) monitors = MonitorsOf(display, root);
+        if (trap.Failed(display)) monitors.clear();
+        trap.Ignore(display);
         if (monitors.empty() && AtLeast(major, minor, 1, 3)) monitors = CrtcsOf(display, root);
+        if (trap.Failed(display)) monitors.clear();
     }
+    OrderMonitors(monitors);
+    return monitors;
+}
+
+std::vector<Monitor> RandrMonitors(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) return {};
+    std::vector<Monitor> monitors = RandrMonitorsOf(display);
     XCloseDisplay(display);
-    std::stable_sort(monitors.begin(), monitors.end(),
-                     [](const Monitor& a, const Monitor& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     return monitors;
 }
 

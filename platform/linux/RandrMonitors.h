@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay; // Xlib's Display
+
 namespace velmora::linux_desktop {
 
 // Names of the connected outputs ("Virtual-1", "HDMI-1") of the display
@@ -20,5 +22,9 @@ std::vector<std::string> ConnectedOutputNames(const std::string& displayName = s
 // output. Ordered by left edge, then top edge; empty when the display
 // cannot be opened or has no RandR.
 std::vector<Monitor> RandrMonitors(const std::string& displayName = std::string());
+
+// The same for a connection already open; X errors of the queries (an
+// output gone meanwhile) are trapped and leave what they touched out.
+std::vector<Monitor> RandrMonitorsOf(_XDisplay* display);
 
 } // namespace velmora::linux_desktop

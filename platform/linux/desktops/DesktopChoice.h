@@ -1,0 +1,49 @@
+// Which desktop the session runs, and the backend that talks to it.
+#pragma once
+
+#include "platform/linux/desktops/DesktopBackend.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora::linux_desktop {
+
+enum class DesktopKind {
+    Gnome,    // GNOME, Unity, Budgie (org.gnome.desktop.background)
+    Cinnamon, // org.cinnamon.desktop.background
+    Mate,     // org.mate.background
+    Xfce,     // xfconf-query, channel xfce4-desktop
+    Kde,      // Plasma
+    Lxde,     // pcmanfm
+    Lxqt,     // pcmanfm-qt
+    Sway,     // swaymsg
+    X11Root,  // any other X11 session: the root window, set by us
+    None,     // nothing known to talk to (an unknown Wayland session, no display)
+};
+
+// What the environment says about the session.
+struct SessionInfo {
+    std::string currentDesktop; // XDG_CURRENT_DESKTOP, e.g. "ubuntu:GNOME"
+    std::string sessionType;    // XDG_SESSION_TYPE: "x11", "wayland", "tty"...
+    bool hasDisplay = false;    // DISPLAY is set
+    bool hasSwaySocket = false; // SWAYSOCK is set
+
+    static SessionInfo FromEnvironment();
+};
+
+// The first entry of XDG_CURRENT_DESKTOP that names a known desktop decides;
+// without one, a sway socket means sway, an X display (outside a Wayland
+// session) means the root window, and anything else None.
+DesktopKind ChooseDesktop(const SessionInfo& session);
+
+// The X server's monitors (RandR) when the session has a display.
+std::vector<Monitor> DisplayMonitors(const SessionInfo& session);
+
+// The backend of `desktop` (null for None); each tool it runs is killed
+// after `timeLimit`.
+std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const SessionInfo& session,
+                                                   std::chrono::milliseconds timeLimit);
+
+} // namespace velmora::linux_desktop

@@ -1,0 +1,71 @@
+#include "platform/linux/desktops/Gnome.h"
+
+#include "platform/linux/desktops/PlanPictures.h"
+#include "platform/linux/desktops/TextLiterals.h"
+
+namespace velmora::linux_desktop {
+
+namespace {
+
+Argv GsettingsSet(const char* schema, const char* key, const std::string& text) {
+    return {"gsettings", "set", schema, key, GVariantStringLiteral(text)};
+}
+
+// The picture-options word for a placement; none for `desktop`, whose
+// option stays as it is.
+const char* PictureOption(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return "centered";
+    case Placement::Tile:
+        return "wallpaper";
+    case Placement::Stretch:
+        return "stretched";
+    case Placement::Fit:
+        return "scaled";
+    case Placement::Fill:
+        return "zoom";
+    case Placement::Desktop:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<CommandStep> GnomePictureSteps(const GnomeSchema& schema, const std::string& absolutePath) {
+    const std::string value =
+        schema.pictureAsUri && !absolutePath.empty() ? FileUri(absolutePath) : absolutePath;
+    std::vector<CommandStep> steps = {Only(GsettingsSet(schema.id, schema.pictureKey, value))};
+    if (schema.darkKey != nullptr) steps.push_back(Only(GsettingsSet(schema.id, schema.darkKey, value)));
+    return steps;
+}
+
+std::vector<CommandStep> GnomePlanSteps(const GnomeSchema& schema, const DisplayPlan& plan) {
+    const WholeDesktop whole = WholeDesktopPicture(plan);
+    const char* option = whole.spanned ? "spanned" : PictureOption(plan.placement);
+    std::vector<CommandStep> steps;
+    if (option != nullptr) steps.push_back(Only(GsettingsSet(schema.id, "picture-options", option)));
+    for (CommandStep& step : GnomePictureSteps(schema, whole.file)) steps.push_back(std::move(step));
+    return steps;
+}
+
+GnomeBackend::GnomeBackend(const GnomeSchema& schema, const SessionInfo& session,
+                           std::chrono::milliseconds timeLimit)
+    : schema_(schema), session_(session), runner_(timeLimit) {}
+
+std::optional<WallpaperProblem> GnomeBackend::ShowPicture(const std::string& absolutePath) {
+    return runner_.Run(GnomePictureSteps(schema_, absolutePath));
+}
+
+std::optional<WallpaperProblem> GnomeBackend::ShowPlan(const DisplayPlan& plan) {
+    return runner_.Run(GnomePlanSteps(schema_, plan));
+}
+
+std::vector<Monitor> GnomeBackend::Monitors() { return DisplayMonitors(session_); }
+
+RenderedOutputs GnomeBackend::OutputsFor(Placement, MonitorMode mode) const {
+    return WholeDesktopOutputs(mode);
+}
+
+} // namespace velmora::linux_desktop

@@ -1,0 +1,43 @@
+// GNOME and the desktops that keep its background settings under their own
+// schema (Cinnamon, MATE): one picture for all monitors, set with gsettings.
+#pragma once
+
+#include "platform/linux/desktops/CommandSteps.h"
+#include "platform/linux/desktops/DesktopBackend.h"
+#include "platform/linux/desktops/DesktopChoice.h"
+
+namespace velmora::linux_desktop {
+
+// Where a desktop of the GNOME family keeps its background.
+struct GnomeSchema {
+    const char* id;         // "org.gnome.desktop.background"
+    const char* pictureKey; // "picture-uri", or MATE's "picture-filename"
+    bool pictureAsUri;      // the key takes a file URI, not a path
+    const char* darkKey;    // the picture of the dark style, or null
+};
+inline constexpr GnomeSchema kGnomeSchema{"org.gnome.desktop.background", "picture-uri", true,
+                                          "picture-uri-dark"};
+inline constexpr GnomeSchema kCinnamonSchema{"org.cinnamon.desktop.background", "picture-uri", true, nullptr};
+inline constexpr GnomeSchema kMateSchema{"org.mate.background", "picture-filename", false, nullptr};
+
+// The steps that make `absolutePath` the picture (empty: none).
+std::vector<CommandStep> GnomePictureSteps(const GnomeSchema& schema, const std::string& absolutePath);
+// The steps that show `plan`: the placement's picture-options, or
+// "spanned" with the canvas when the monitors show different parts.
+std::vector<CommandStep> GnomePlanSteps(const GnomeSchema& schema, const DisplayPlan& plan);
+
+class GnomeBackend final : public DesktopBackend {
+public:
+    GnomeBackend(const GnomeSchema& schema, const SessionInfo& session, std::chrono::milliseconds timeLimit);
+    std::optional<WallpaperProblem> ShowPicture(const std::string& absolutePath) override;
+    std::optional<WallpaperProblem> ShowPlan(const DisplayPlan& plan) override;
+    std::vector<Monitor> Monitors() override;
+    RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
+
+private:
+    GnomeSchema schema_;
+    SessionInfo session_;
+    StepRunner runner_;
+};
+
+} // namespace velmora::linux_desktop

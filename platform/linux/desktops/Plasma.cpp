@@ -1,0 +1,200 @@
+#include "platform/linux/desktops/Plasma.h"
+
+#include "layout/MonitorLayout.h"
+#include "platform/linux/RandrMonitors.h"
+#include "platform/linux/desktops/PlanPictures.h"
+#include "platform/linux/desktops/TextLiterals.h"
+
+#include <set>
+#include <string_view>
+
+namespace velmora::linux_desktop {
+
+namespace {
+
+constexpr std::string_view kScreenMark = "velmora-screen";
+
+int FillMode(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return 6;
+    case Placement::Tile:
+        return 3;
+    case Placement::Stretch:
+        return 0;
+    case Placement::Fit:
+        return 1;
+    case Placement::Fill:
+        return 2;
+    case Placement::Desktop:
+        break;
+    }
+    return -1;
+}
+
+// A whole number of at most 9 digits, with an optional minus, at `at`.
+std::optional<int> ReadInt(const std::string& text, std::size_t& at) {
+    const bool negative = at < text.size() && text[at] == '-';
+    std::size_t i = negative ? at + 1 : at;
+    const std::size_t first = i;
+    int value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - first < 9)
+        value = value * 10 + (text[i++] - '0');
+    if (i == first || (i < text.size() && text[i] >= '0' && text[i] <= '9')) return std::nullopt;
+    at = i;
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::vector<Argv> PlasmaScriptCommands(const std::string& script) {
+    return {{"qdbus6", "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script},
+            {"qdbus", "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script},
+            {"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell", "--type=method_call",
+             "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", "string:" + script}};
+}
+
+std::string PlasmaScript(const std::string& absolutePath) {
+    return "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var d = all[i];\n"
+           "    d.wallpaperPlugin = \"org.kde.image\";\n"
+           "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+           "    d.writeConfig(\"Image\", " +
+           JavaScriptStringLiteral(FileUri(absolutePath)) +
+           ");\n"
+           "}\n";
+}
+
+std::string PlasmaPlanScript(const DisplayPlan& plan) {
+    std::string pictures;
+    for (const MonitorPicture& monitor : plan.monitors) {
+        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        const Monitor& m = monitor.monitor;
+        pictures += "    {x: " + std::to_string(m.x) + ", y: " + std::to_string(m.y) +
+                    ", w: " + std::to_string(m.width) + ", h: " + std::to_string(m.height) +
+                    ", image: " + JavaScriptStringLiteral(FileUri(shows.file)) +
+                    ", mode: " + std::to_string(shows.rendered ? 0 : FillMode(plan.placement)) + "},\n";
+    }
+    return "var pictures = [\n" + pictures +
+           "];\n"
+           "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var d = all[i];\n"
+           "    if (d.screen < 0) continue;\n"
+           "    var g = screenGeometry(d.screen);\n"
+           "    var best = null, bestDistance = 0;\n"
+           "    for (var j = 0; j < pictures.length; j++) {\n"
+           "        var p = pictures[j];\n"
+           "        var distance = Math.abs(p.x - g.x) + Math.abs(p.y - g.y);\n"
+           "        if (p.x == g.x && p.y == g.y && p.w == g.width && p.h == g.height) distance = -1;\n"
+           "        if (best === null || distance < bestDistance) {\n"
+           "            best = p;\n"
+           "            bestDistance = distance;\n"
+           "        }\n"
+           "    }\n"
+           "    if (best === null) continue;\n"
+           "    d.wallpaperPlugin = \"org.kde.image\";\n"
+           "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+           "    d.writeConfig(\"Image\", best.image);\n"
+           "    if (best.mode >= 0) d.writeConfig(\"FillMode\", best.mode);\n"
+           "}\n";
+}
+
+std::vector<CommandStep> PlasmaPictureSteps(const std::string& absolutePath) {
+    if (absolutePath.empty()) return {}; // Plasma keeps a picture; there is no "no wallpaper"
+    CommandStep step{{{"plasma-apply-wallpaperimage", absolutePath}}};
+    for (Argv& command : PlasmaScriptCommands(PlasmaScript(absolutePath)))
+        step.alternatives.push_back(std::move(command));
+    return {std::move(step)};
+}
+
+std::vector<CommandStep> PlasmaPlanSteps(const DisplayPlan& plan) {
+    return {CommandStep{PlasmaScriptCommands(PlasmaPlanScript(plan))}};
+}
+
+std::string PlasmaScreensScript() {
+    return "var all = desktops();\n"
+           "var seen = {};\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var s = all[i].screen;\n"
+           "    if (s < 0 || seen[s]) continue;\n"
+           "    seen[s] = true;\n"
+           "    var g = screenGeometry(s);\n"
+           "    print(\"" +
+           std::string(kScreenMark) +
+           " \" + s + \" \" + Math.round(g.x) + \" \" + Math.round(g.y) + \" \" +\n"
+           "          Math.round(g.width) + \" \" + Math.round(g.height) + \";\");\n"
+           "}\n";
+}
+
+std::vector<Monitor> PlasmaScreens(const std::string& reply) {
+    std::vector<Monitor> screens;
+    std::set<int> seen;
+    for (std::size_t at = reply.find(kScreenMark); at != std::string::npos;
+         at = reply.find(kScreenMark, at)) {
+        at += kScreenMark.size();
+        std::optional<int> numbers[5];
+        bool whole = true;
+        for (std::optional<int>& number : numbers) {
+            if (at >= reply.size() || reply[at] != ' ') {
+                whole = false;
+                break;
+            }
+            ++at;
+            number = ReadInt(reply, at);
+            if (!number) {
+                whole = false;
+                break;
+            }
+        }
+        if (!whole || at >= reply.size() || reply[at] != ';') continue;
+        if (*numbers[0] < 0 || *numbers[3] <= 0 || *numbers[4] <= 0 || !seen.insert(*numbers[0]).second)
+            continue;
+        screens.push_back(
+            {"screen" + std::to_string(*numbers[0]), *numbers[1], *numbers[2], *numbers[3], *numbers[4]});
+    }
+    OrderMonitors(screens);
+    return screens;
+}
+
+void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& randr) {
+    for (Monitor& screen : screens) {
+        for (const Monitor& monitor : randr) {
+            if (monitor.x == screen.x && monitor.y == screen.y && monitor.width == screen.width &&
+                monitor.height == screen.height && !monitor.name.empty()) {
+                screen.name = monitor.name;
+                break;
+            }
+        }
+    }
+}
+
+PlasmaBackend::PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
+    : session_(session), runner_(timeLimit) {}
+
+std::optional<WallpaperProblem> PlasmaBackend::ShowPicture(const std::string& absolutePath) {
+    return runner_.Run(PlasmaPictureSteps(absolutePath));
+}
+
+std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& plan) {
+    return runner_.Run(PlasmaPlanSteps(plan));
+}
+
+std::vector<Monitor> PlasmaBackend::Monitors() {
+    for (const Argv& command : PlasmaScriptCommands(PlasmaScreensScript())) {
+        const RunResult answer = runner_.Ask(command);
+        if (!answer.Succeeded()) continue;
+        std::vector<Monitor> screens = PlasmaScreens(answer.output);
+        if (screens.empty()) break;
+        if (session_.hasDisplay) NameLikeRandr(screens, RandrMonitors());
+        return screens;
+    }
+    return DisplayMonitors(session_);
+}
+
+RenderedOutputs PlasmaBackend::OutputsFor(Placement, MonitorMode mode) const {
+    return PerMonitorOutputs(mode);
+}
+
+} // namespace velmora::linux_desktop

@@ -1,0 +1,53 @@
+// KDE Plasma: a picture per screen, written by scripts that plasmashell runs
+// through its D-Bus scripting interface.
+#pragma once
+
+#include "platform/linux/desktops/CommandSteps.h"
+#include "platform/linux/desktops/DesktopBackend.h"
+#include "platform/linux/desktops/DesktopChoice.h"
+
+namespace velmora::linux_desktop {
+
+// The ways to have plasmashell run `script`, in the order tried; each
+// prints the script's output.
+std::vector<Argv> PlasmaScriptCommands(const std::string& script);
+
+// Plasma's script that gives every desktop the picture at `absolutePath`.
+std::string PlasmaScript(const std::string& absolutePath);
+
+// Plasma's script that gives each desktop containment the picture of the
+// plan's monitor whose geometry matches its screen (the monitor with the
+// nearest top-left corner when none matches exactly), with its fill mode.
+std::string PlasmaPlanScript(const DisplayPlan& plan);
+
+// The steps for a picture (Plasma's own tool, else the script) and a plan.
+std::vector<CommandStep> PlasmaPictureSteps(const std::string& absolutePath);
+std::vector<CommandStep> PlasmaPlanSteps(const DisplayPlan& plan);
+
+// Plasma's script that prints the geometry of the screen of each desktop
+// containment.
+std::string PlasmaScreensScript();
+// The screens printed by PlasmaScreensScript in `reply` (the tool's
+// output, whatever it wraps around them), named "screen<N>" by Plasma's
+// screen number; each screen once.
+std::vector<Monitor> PlasmaScreens(const std::string& reply);
+// Gives each of `screens` the name of the RandR monitor of the same
+// geometry in `randr`, where there is one.
+void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& randr);
+
+class PlasmaBackend final : public DesktopBackend {
+public:
+    PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit);
+    // Plasma keeps a picture: an empty path changes nothing.
+    std::optional<WallpaperProblem> ShowPicture(const std::string& absolutePath) override;
+    std::optional<WallpaperProblem> ShowPlan(const DisplayPlan& plan) override;
+    // Plasma's screens (RandR's when Plasma does not answer).
+    std::vector<Monitor> Monitors() override;
+    RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
+
+private:
+    SessionInfo session_;
+    StepRunner runner_;
+};
+
+} // namespace velmora::linux_desktop

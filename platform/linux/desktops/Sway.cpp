@@ -1,0 +1,187 @@
+#include "platform/linux/desktops/Sway.h"
+
+#include "common/FileOps.h"
+#include "layout/MonitorLayout.h"
+#include "platform/linux/JsonReader.h"
+#include "platform/linux/XdgDirectories.h"
+#include "platform/linux/desktops/PlanPictures.h"
+#include "platform/linux/desktops/TextLines.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora::linux_desktop {
+
+namespace {
+
+// sway has no mode of its own to keep: `desktop` is its usual fill.
+const char* BackgroundMode(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return "center";
+    case Placement::Tile:
+        return "tile";
+    case Placement::Stretch:
+        return "stretch";
+    case Placement::Fit:
+        return "fit";
+    case Placement::Fill:
+    case Placement::Desktop:
+        break;
+    }
+    return "fill";
+}
+
+std::string LinkFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (runtime != nullptr && runtime[0] == '/') ? std::string(runtime) + "/velmora"
+                                                     : HomeDirectory() + "/.cache/velmora";
+}
+
+} // namespace
+
+Argv SwayOutputsCommand() { return {"swaymsg", "-t", "get_outputs", "--raw"}; }
+
+std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json) {
+    const std::optional<JsonValue> document = ReadJson(json);
+    if (!document || document->kind != JsonValue::Kind::Array) return std::nullopt;
+    std::vector<Monitor> monitors;
+    for (const JsonValue& output : document->items) {
+        const JsonValue* name = output.Member("name");
+        const JsonValue* active = output.Member("active");
+        const JsonValue* rect = output.Member("rect");
+        if (name == nullptr || name->kind != JsonValue::Kind::String || name->text.empty() || rect == nullptr)
+            continue;
+        if (active != nullptr && (active->kind != JsonValue::Kind::Bool || !active->boolean)) continue;
+        std::optional<int> x, y, width, height;
+        if (const JsonValue* v = rect->Member("x")) x = v->Int();
+        if (const JsonValue* v = rect->Member("y")) y = v->Int();
+        if (const JsonValue* v = rect->Member("width")) width = v->Int();
+        if (const JsonValue* v = rect->Member("height")) height = v->Int();
+        if (!x || !y || !width || !height || *width <= 0 || *height <= 0) continue;
+        monitors.push_back({name->text, *x, *y, *width, *height});
+    }
+    OrderMonitors(monitors);
+    return monitors;
+}
+
+bool SwayNeedsPlainPath(const std::string& absolutePath) {
+    for (unsigned char c : absolutePath) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                     c == '.' || c == '_' || c == '-' || c == '+' || c == ',' || c == '@' || c == '=' ||
+                     c == ':' || c >= 0x80;
+        if (!plain) return true;
+    }
+    return absolutePath.empty() || absolutePath[0] != '/';
+}
+
+std::vector<CommandStep> SwayPictureSteps(const std::string& absolutePath) {
+    if (absolutePath.empty()) return {Only({"swaymsg", "output", "*", "bg", "#000000", "solid_color"})};
+    return {Only({"swaymsg", "output", "*", "bg", absolutePath, "fill"})};
+}
+
+std::vector<CommandStep> SwayPlanSteps(const DisplayPlan& plan) {
+    std::vector<CommandStep> steps;
+    for (const MonitorPicture& monitor : plan.monitors) {
+        if (!PlainName(monitor.monitor.name)) continue;
+        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", shows.file,
+                              shows.rendered ? "stretch" : BackgroundMode(plan.placement)}));
+    }
+    return steps;
+}
+
+SwayBackend::SwayBackend(std::chrono::milliseconds timeLimit) : runner_(timeLimit) {}
+
+std::optional<WallpaperProblem> SwayBackend::ShowPicture(const std::string& absolutePath) {
+    // Without a plain path the change is skipped rather than risk sway
+    // reading the path as something else.
+    const std::string plain = absolutePath.empty() ? absolutePath : PlainPath(absolutePath);
+    FinishChange();
+    if (!absolutePath.empty() && plain.empty()) return std::nullopt;
+    return runner_.Run(SwayPictureSteps(plain));
+}
+
+std::optional<WallpaperProblem> SwayBackend::ShowPlan(const DisplayPlan& original) {
+    // Every file a step may name gets a plain path; a monitor without one
+    // is left out rather than risk sway misreading it.
+    DisplayPlan plan = original;
+    std::map<std::string, std::string> plainOf;
+    auto plainFor = [&](const std::string& path) {
+        auto found = plainOf.find(path);
+        if (found == plainOf.end()) found = plainOf.emplace(path, PlainPath(path)).first;
+        return found->second;
+    };
+    std::vector<MonitorPicture> shown;
+    for (MonitorPicture& monitor : plan.monitors) {
+        bool plain = true;
+        for (std::string* path : {&monitor.source, &monitor.rendered}) {
+            if (path->empty()) continue;
+            *path = plainFor(*path);
+            plain = plain && !path->empty();
+        }
+        if (plain) shown.push_back(std::move(monitor));
+    }
+    plan.picture = plainFor(plan.picture);
+    plan.monitors = std::move(shown);
+    FinishChange();
+    return runner_.Run(SwayPlanSteps(plan));
+}
+
+std::vector<Monitor> SwayBackend::Monitors() {
+    const RunResult answer = runner_.Ask(SwayOutputsCommand());
+    if (answer.Succeeded()) {
+        if (std::optional<std::vector<Monitor>> outputs = SwayMonitors(answer.output)) return *outputs;
+    }
+    return {};
+}
+
+RenderedOutputs SwayBackend::OutputsFor(Placement, MonitorMode mode) const { return PerMonitorOutputs(mode); }
+
+// sway reads its background path like a shell word; a path it could misread
+// is passed as a link with a plain name in the user's runtime (or cache)
+// directory instead.
+std::string SwayBackend::PlainPath(const std::string& absolutePath) {
+    if (!SwayNeedsPlainPath(absolutePath)) return absolutePath;
+    const std::string directory = LinkFolder();
+    const std::string prefix = "wallpaper-" + std::to_string(::getpid()) + "-";
+    if (!CreateFolders(directory)) return std::string();
+    // A name still in the folder may be the one sway shows: never taken.
+    std::string link;
+    struct stat existing {};
+    do {
+        link = directory + "/" + prefix + std::to_string(links_++) + ".bmp";
+    } while (::lstat(link.c_str(), &existing) == 0);
+    if (SwayNeedsPlainPath(link)) return std::string();
+    if (::symlink(absolutePath.c_str(), link.c_str()) != 0) return std::string();
+    currentLinks_.push_back(link);
+    return link;
+}
+
+void SwayBackend::FinishChange() {
+    if (currentLinks_.empty()) return;
+    auto kept = [this](const std::string& path) {
+        return std::find(currentLinks_.begin(), currentLinks_.end(), path) != currentLinks_.end() ||
+               std::find(previousLinks_.begin(), previousLinks_.end(), path) != previousLinks_.end();
+    };
+    // Links of earlier changes and earlier runs go.
+    const std::string directory = LinkFolder();
+    if (DIR* folder = ::opendir(directory.c_str())) {
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            const std::string path = directory + "/" + name;
+            if (name.rfind("wallpaper-", 0) != 0 || kept(path)) continue;
+            struct stat info {};
+            if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) ::unlink(path.c_str());
+        }
+        ::closedir(folder);
+    }
+    previousLinks_ = std::move(currentLinks_);
+    currentLinks_.clear();
+}
+
+} // namespace velmora::linux_desktop

@@ -1,0 +1,158 @@
+#include "platform/linux/desktops/Xfce.h"
+
+#include "platform/linux/RandrMonitors.h"
+#include "platform/linux/desktops/PlanPictures.h"
+#include "platform/linux/desktops/TextLines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace velmora::linux_desktop {
+
+namespace {
+
+int ImageStyle(Placement placement) {
+    switch (placement) {
+    case Placement::Centre:
+        return 1;
+    case Placement::Tile:
+        return 2;
+    case Placement::Stretch:
+        return 3;
+    case Placement::Fit:
+        return 4;
+    case Placement::Fill:
+        return 5;
+    case Placement::Desktop:
+        break;
+    }
+    return -1;
+}
+
+int ParseCount(const std::string& text) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && value > 0 && value <= 64 ? static_cast<int>(value) : 1;
+}
+
+} // namespace
+
+Argv XfceListCommand() { return {"xfconf-query", "-c", "xfce4-desktop", "-l"}; }
+
+std::vector<Argv> XfceSetCommands(const std::string& listing, const std::string& absolutePath) {
+    std::vector<Argv> commands;
+    ForEachLine(listing, [&](const std::string& property) {
+        if (property.rfind("/backdrop/", 0) != 0) return;
+        if (!EndsWith(property, "/last-image") && !EndsWith(property, "/image-path")) return;
+        commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-s", absolutePath});
+    });
+    return commands;
+}
+
+bool XfceHasLastImage(const std::string& listing) {
+    bool found = false;
+    ForEachLine(listing, [&](const std::string& property) {
+        found = found || (property.rfind("/backdrop/", 0) == 0 && EndsWith(property, "/last-image"));
+    });
+    return found;
+}
+
+std::vector<std::string> XfceMonitorFolders(const std::string& listing) {
+    std::vector<std::string> folders;
+    ForEachLine(listing, [&](const std::string& property) {
+        // "/backdrop/<screen>/<monitor>/...": the first three parts.
+        if (property.rfind("/backdrop/", 0) != 0) return;
+        const std::size_t screenEnd = property.find('/', 10);
+        if (screenEnd == std::string::npos) return;
+        const std::size_t monitorEnd = property.find('/', screenEnd + 1);
+        if (monitorEnd == std::string::npos) return;
+        if (property.compare(screenEnd + 1, 7, "monitor") != 0) return;
+        std::string folder = property.substr(0, monitorEnd);
+        for (const std::string& known : folders) {
+            if (known == folder) return;
+        }
+        folders.push_back(std::move(folder));
+    });
+    return folders;
+}
+
+std::string XfceMonitorFolder(const std::string& outputName) {
+    return "/backdrop/screen0/monitor" + outputName;
+}
+
+Argv XfceWorkspaceCountCommand() { return {"xfconf-query", "-c", "xfwm4", "-p", "/general/workspace_count"}; }
+
+std::vector<Argv> XfceCreateCommands(const std::vector<std::string>& monitorFolders, int workspaceCount,
+                                     const std::string& absolutePath) {
+    std::vector<Argv> commands;
+    for (const std::string& folder : monitorFolders) {
+        for (int workspace = 0; workspace < std::max(workspaceCount, 1); ++workspace) {
+            commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p",
+                                folder + "/workspace" + std::to_string(workspace) + "/last-image", "-n", "-t",
+                                "string", "-s", absolutePath});
+        }
+    }
+    return commands;
+}
+
+std::vector<Argv> XfcePlanCommands(const DisplayPlan& plan, int workspaceCount) {
+    std::vector<Argv> commands;
+    for (const MonitorPicture& monitor : plan.monitors) {
+        if (!PlainName(monitor.monitor.name)) continue;
+        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        const int style = shows.rendered ? ImageStyle(Placement::Stretch) : ImageStyle(plan.placement);
+        const std::string folder = XfceMonitorFolder(monitor.monitor.name);
+        for (int workspace = 0; workspace < std::max(workspaceCount, 1); ++workspace) {
+            const std::string prefix = folder + "/workspace" + std::to_string(workspace);
+            commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", prefix + "/last-image", "-n",
+                                "-t", "string", "-s", shows.file});
+            if (style >= 0) {
+                commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", prefix + "/image-style",
+                                    "-n", "-t", "int", "-s", std::to_string(style)});
+            }
+        }
+    }
+    return commands;
+}
+
+XfceBackend::XfceBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
+    : session_(session), runner_(timeLimit) {}
+
+int XfceBackend::WorkspaceCount() const {
+    const RunResult count = runner_.Ask(XfceWorkspaceCountCommand());
+    return count.Succeeded() ? ParseCount(count.output) : 1;
+}
+
+// A session whose desktop has never shown a picture has no last-image
+// property yet; they are created for every monitor (named in the channel,
+// else by RandR) and workspace, or the change would set nothing.
+std::optional<WallpaperProblem> XfceBackend::ShowPicture(const std::string& absolutePath) {
+    const Argv list = XfceListCommand();
+    const RunResult listing = runner_.Ask(list);
+    if (!listing.started || listing.timedOut) return ProblemOf(list, listing, runner_.TimeLimit());
+    // A channel without properties ends the listing with a failure status.
+    const std::string properties = listing.exitStatus == 0 ? listing.output : std::string();
+
+    std::vector<Argv> commands = XfceSetCommands(properties, absolutePath);
+    if (!absolutePath.empty() && !XfceHasLastImage(properties)) {
+        std::vector<std::string> monitors = XfceMonitorFolders(properties);
+        if (monitors.empty()) {
+            for (const std::string& output : ConnectedOutputNames())
+                monitors.push_back(XfceMonitorFolder(output));
+        }
+        if (monitors.empty()) monitors.push_back(XfceMonitorFolder("0"));
+        for (Argv& command : XfceCreateCommands(monitors, WorkspaceCount(), absolutePath))
+            commands.push_back(std::move(command));
+    }
+    return runner_.RunEach(commands);
+}
+
+std::optional<WallpaperProblem> XfceBackend::ShowPlan(const DisplayPlan& plan) {
+    return runner_.RunEach(XfcePlanCommands(plan, WorkspaceCount()));
+}
+
+std::vector<Monitor> XfceBackend::Monitors() { return DisplayMonitors(session_); }
+
+RenderedOutputs XfceBackend::OutputsFor(Placement, MonitorMode mode) const { return PerMonitorOutputs(mode); }
+
+} // namespace velmora::linux_desktop
