@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -89,24 +88,6 @@ std::optional<std::string> ParseReply(std::string_view reply) {
     // The closing line stands on a line of its own.
     if (!reply.empty() && !reply.ends_with('\n')) return std::nullopt;
     return std::string(reply);
-}
-
-std::string CopyDataPayload(const std::string& line) { return line + '\0'; }
-
-std::optional<std::string_view> CopyDataLine(std::uintptr_t type, const void* data, std::size_t size,
-                                             std::uintptr_t expected, std::size_t limit) {
-    if (type != expected || data == nullptr || size == 0 || size > limit) return std::nullopt;
-    const std::string_view bytes(static_cast<const char*>(data), size);
-    // The terminating NUL is the only one.
-    if (bytes.find('\0') != size - 1) return std::nullopt;
-    return bytes.substr(0, size - 1);
-}
-
-std::optional<ControlRequest> ParseCopyDataRequest(std::uintptr_t type, const void* data, std::size_t size) {
-    const std::optional<std::string_view> line =
-        CopyDataLine(type, data, size, kCopyDataRequestType, kMaxRequestBytes + 1);
-    if (!line) return std::nullopt;
-    return ParseRequestLine(*line);
 }
 
 } // namespace velmora

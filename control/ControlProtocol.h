@@ -1,12 +1,11 @@
 // What a command line asks of a running velmora, and the wire format both
 // systems use for it: one request line from the caller, then the running
 // instance's reply text and a closing "ok" line. On Linux the lines travel
-// over the single-instance socket; on Windows as WM_COPYDATA payloads,
-// each a NUL-terminated line of a type of its own.
+// over the single-instance socket; on Windows over the user's control pipe,
+// the request and the reply each one message.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,19 +67,5 @@ std::string ReplyFor(const std::string& text);
 // The text of a complete reply; nullopt when it lacks the closing line
 // (the instance did not acknowledge).
 std::optional<std::string> ParseReply(std::string_view reply);
-
-// WM_COPYDATA payload types ("VLMQ", "VLMR"): anything of another type is
-// not ours and is ignored.
-inline constexpr std::uintptr_t kCopyDataRequestType = 0x564C4D51;
-inline constexpr std::uintptr_t kCopyDataReplyType = 0x564C4D52;
-
-// A line as a WM_COPYDATA payload: its bytes and a terminating NUL.
-std::string CopyDataPayload(const std::string& line);
-// The line a received payload carries: of `type` `expected`, at most
-// `limit` bytes with the NUL, NUL-terminated and without another NUL.
-std::optional<std::string_view> CopyDataLine(std::uintptr_t type, const void* data, std::size_t size,
-                                             std::uintptr_t expected, std::size_t limit);
-// A request received as WM_COPYDATA.
-std::optional<ControlRequest> ParseCopyDataRequest(std::uintptr_t type, const void* data, std::size_t size);
 
 } // namespace velmora

@@ -3,7 +3,7 @@
 #include "common/NumberText.h"
 #include "common/SharedHelpers.h"
 #include "dialogs/ShowNotices.h"
-#include "dialogs/ShowNotices.h"
+#include "layout/MonitorLayout.h"
 #include "rotation/Schedule.h"
 
 namespace velmora {
@@ -67,6 +67,10 @@ std::int32_t CountOrTell(const std::string& listPath, Services& services) {
 
 void FillListPart(StatusReport& report, const ListState& list, Services& services) {
     report.display = ReadDisplaySettings(services);
+    if (services.monitors) {
+        report.monitors = services.monitors->Monitors();
+        OrderMonitors(report.monitors);
+    }
     report.listPath = list.listPath;
     report.entryCount = list.entryCount;
     if (list.entryCount <= 0) return;
@@ -123,6 +127,10 @@ std::string FormatStatus(const StatusReport& report) {
     text += "next change: " + NextChangeText(report) + "\n";
     text += "placement: " + std::string(PlacementWord(report.display.placement)) + "\n";
     text += "monitors: " + std::string(MonitorModeWord(report.display.monitors)) + "\n";
+    for (const Monitor& m : report.monitors) {
+        text += "monitor: " + m.name + " " + FormatIntText(m.width) + "x" + FormatIntText(m.height) + "+" +
+                FormatIntText(m.x) + "+" + FormatIntText(m.y) + "\n";
+    }
     return text;
 }
 

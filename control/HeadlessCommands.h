@@ -11,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -28,6 +29,9 @@ struct StatusReport {
     // When the change timer fires next (a running instance in the minutes
     // mode only).
     std::optional<std::time_t> nextChangeDue;
+    // The monitors the platform reports, in the order the `each` mode gives
+    // them their pictures; empty when it reports none.
+    std::vector<Monitor> monitors;
 };
 
 // The report of a running instance. The list is read through `services`,
@@ -36,7 +40,8 @@ StatusReport LiveStatus(const SettingsCopy& settings, const ListState& list, boo
                         std::optional<std::time_t> nextChangeDue, Services& services);
 // The report from the stored settings and the list file; writes nothing.
 StatusReport StoredStatus(Services& services);
-// The report as printed, one "name: value" line each.
+// The report as printed, one "name: value" line each, and one
+// "monitor: NAME WIDTHxHEIGHT+X+Y" line per monitor.
 std::string FormatStatus(const StatusReport& report);
 // A time as the report prints it: local "YYYY-MM-DD HH:MM:SS".
 std::string LocalTimeText(std::time_t when);

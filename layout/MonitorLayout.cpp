@@ -69,4 +69,31 @@ RgbImage ComposeCanvas(const std::vector<Monitor>& monitors, const std::vector<c
     return canvas;
 }
 
+namespace {
+
+// `value` modulo `size` in [0, size), for negative values too.
+int Modulo(int value, int size) { return (value % size + size) % size; }
+
+} // namespace
+
+RgbImage TiledFromOrigin(const RgbImage& canvas, const Box& box) {
+    const int width = canvas.width;
+    const int height = canvas.height;
+    if (!canvas.pixels || width != box.width || height != box.height) return RgbImage{};
+    const int dx = Modulo(box.x, width);
+    const int dy = Modulo(box.y, height);
+    RgbImage tiled = NewPicture(width, height);
+    if (!tiled.pixels) return tiled;
+    const ConstPixelView from = ViewOf(canvas);
+    const PixelView to = ViewOf(tiled);
+    const std::size_t right = static_cast<std::size_t>(width - dx) * 3; // bytes that move right
+    const std::size_t left = static_cast<std::size_t>(dx) * 3;          // bytes that wrap round
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = from.Row(Modulo(y - dy, height));
+        std::memcpy(to.Row(y) + left, row, right);
+        if (left > 0) std::memcpy(to.Row(y), row + right, left);
+    }
+    return tiled;
+}
+
 } // namespace velmora

@@ -44,5 +44,11 @@ RgbImage RenderSpanPiece(ConstPixelView picture, Placement placement, const Box&
 // picture at its place, black where no monitor is. `pictures` go with
 // `monitors` one for one; a later monitor covers an earlier one it overlaps.
 RgbImage ComposeCanvas(const std::vector<Monitor>& monitors, const std::vector<const RgbImage*>& pictures);
+// `canvas` of the layout in `box`, turned for a desktop that tiles it from
+// the layout's origin (0, 0) rather than from the box's corner (Windows
+// tiles from the primary monitor's top-left): rolled right by box.x and
+// down by box.y, modulo its size, so that each monitor still finds its own
+// part. The canvas itself where the box's corner is such a tile corner.
+RgbImage TiledFromOrigin(const RgbImage& canvas, const Box& box);
 
 } // namespace velmora

@@ -18,6 +18,12 @@ inline constexpr char kTrayResumeText[] = "Resume changes";
 // The tooltip while timed changes are paused (kTrayTip otherwise).
 inline constexpr char kPausedTrayTip[] = "Velmora paused...Double-click me to show it.";
 
+// The notice of a desktop without a notification area, where the window
+// minimises instead of hiding.
+inline constexpr char kNoTrayNotice[] =
+    "This desktop has no notification area, so Velmora cannot show its tray icon. Its window stays in the "
+    "task bar, minimised, instead of hiding; the icon is added as soon as a notification area appears.";
+
 inline constexpr MenuItem kTrayMenuItems[] = {
     {kCmdTrayShow, "Show Velmora"},
     {kCmdTrayNext, "Next picture"},

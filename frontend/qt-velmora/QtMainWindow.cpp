@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace velmora {
 
@@ -189,7 +190,16 @@ void QtMainWindow::ShowNormal() {
     activateWindow();
 }
 
-void QtMainWindow::Hide() { hide(); }
+void QtMainWindow::Hide() {
+    // Without a notification area a hidden window could come back only from
+    // a terminal: it is minimised instead, and stays in the task bar. The
+    // window is not shown yet when the start-up hides it first.
+    if (WaitingForTray()) {
+        if (isVisible() && !isMinimized()) showMinimized();
+        return;
+    }
+    hide();
+}
 
 bool QtMainWindow::IsMinimised() { return isMinimized(); }
 
@@ -306,9 +316,35 @@ int QtMainWindow::RunDisplayDialog(CDisplayDlg& dialog) {
 
 // ------------------------------------------------------------------ tray
 
-void QtMainWindow::AddTrayIcon(const std::string& tip) { tray_->Add(icon_, FromNative(tip)); }
+void QtMainWindow::AddTrayIcon(const std::string& tip) {
+    if (trayHostProbe_()) {
+        tray_->Add(icon_, FromNative(tip));
+        return;
+    }
+    pendingTrayTip_ = FromNative(tip);
+    if (pendingTrayTip_.isNull()) pendingTrayTip_ = QLatin1String("");
+    PostNotice(kNoTrayNotice);
+    AddTrayIconWhenHostAppears();
+}
 
-void QtMainWindow::RemoveTrayIcon() { tray_->Remove(); }
+void QtMainWindow::AddTrayIconWhenHostAppears() {
+    if (!trayWait_) {
+        trayWait_ = new QTimer(this);
+        connect(trayWait_, &QTimer::timeout, this, [this] {
+            if (!WaitingForTray() || !trayHostProbe_()) return;
+            trayWait_->stop();
+            tray_->Add(icon_, pendingTrayTip_);
+            pendingTrayTip_ = QString();
+        });
+    }
+    trayWait_->start(trayWaitMs_);
+}
+
+void QtMainWindow::RemoveTrayIcon() {
+    pendingTrayTip_ = QString();
+    if (trayWait_) trayWait_->stop();
+    tray_->Remove();
+}
 
 void QtMainWindow::ShowPaused(bool paused) {
     const QSignalBlocker quiet(pauseAction_);
@@ -316,6 +352,7 @@ void QtMainWindow::ShowPaused(bool paused) {
     for (const MenuItem& item : velmora::TrayMenu(paused).items)
         if (item.id == kCmdTrayPause) pauseAction_->setText(QString::fromUtf8(item.text));
     tray_->SetToolTip(FromNative(TrayTip(paused)));
+    if (WaitingForTray()) pendingTrayTip_ = FromNative(TrayTip(paused));
 }
 
 // ---------------------------------------------------------- context menu

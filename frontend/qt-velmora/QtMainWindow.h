@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QPainter;
+class QTimer;
 
 namespace velmora {
 
@@ -67,6 +68,15 @@ public:
     ClientArea* Client() const { return client_; }
     TemplateControls& Controls() { return *controls_; }
     TrayIcon& Tray() { return *tray_; }
+    // Says whether the session has a notification area (TrayIcon::HostPresent
+    // unless replaced); asked when the icon is to be added, and then every
+    // `interval` until one appears.
+    void SetTrayHostProbe(std::function<bool()> probe, int intervalMs = 2000) {
+        trayHostProbe_ = std::move(probe);
+        trayWaitMs_ = intervalMs;
+    }
+    // True while the icon waits for a notification area to appear.
+    bool WaitingForTray() const { return !pendingTrayTip_.isNull(); }
     // The tray icon's menu: "Show Velmora", "Next picture", the pause check
     // item, "Exit".
     QMenu* TrayMenu() const { return trayMenu_; }
@@ -119,6 +129,7 @@ private:
     void BuildTrayMenu();
     void FillMenu(QMenu* menu, const MenuPopup& popup);
     void PaintClient(QPainter& painter);
+    void AddTrayIconWhenHostAppears();
     bool Forwarding() const { return logic_ && !exitRequested_; }
 
     CWallpaperDlg* logic_ = nullptr;
@@ -130,6 +141,10 @@ private:
     QIcon icon_;
     QPainter* painter_ = nullptr; // set while the client area paints
     std::function<void(int)> exitHandler_;
+    std::function<bool()> trayHostProbe_ = &TrayIcon::HostPresent;
+    int trayWaitMs_ = 2000;
+    QTimer* trayWait_ = nullptr;
+    QString pendingTrayTip_; // the tooltip of an icon not added yet (null: none waits)
     bool exitRequested_ = false;
     int exitCode_ = 0;
 };

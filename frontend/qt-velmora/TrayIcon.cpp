@@ -20,6 +20,11 @@ bool TrayIcon::StatusNotifierHostPresent() {
     return interface.property("IsStatusNotifierHostRegistered").toBool();
 }
 
+bool TrayIcon::HostPresent() {
+    // Qt looks for the XEmbed tray's selection owner each time it is asked.
+    return StatusNotifierHostPresent() || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 bool TrayIcon::IsDoubleClick(int reason, bool activationIsDoubleClick) {
     return reason == QSystemTrayIcon::DoubleClick ||
            (reason == QSystemTrayIcon::Trigger && activationIsDoubleClick);

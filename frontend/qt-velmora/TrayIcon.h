@@ -36,6 +36,10 @@ public:
     bool IsAdded() const { return icon_ != nullptr; }
     QSystemTrayIcon* Icon() const { return icon_.get(); }
 
+    // True when the session has a notification area: a StatusNotifierItem
+    // host or an XEmbed tray.
+    static bool HostPresent();
+
     // True when a StatusNotifierItem host serves this session: such hosts
     // report a plain activation (a left click) and no double click, so the
     // activation then stands for the double click.

@@ -2,7 +2,6 @@
 
 #include "app/WallpaperDlg.h"
 #include "frontend/win32-velmora/DialogColours.h"
-#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
@@ -41,7 +40,8 @@ std::string FilterText(std::span<const FileFilter> filters) {
 
 } // namespace
 
-MainWindow::MainWindow(const Parts& parts) : parts_(parts) {
+MainWindow::MainWindow(const Parts& parts)
+    : parts_(parts), displays_([this] { logic_->OnDisplayChanged(); }) {
     icon_ = LoadIconA(parts_.instance, MAKEINTRESOURCEA(kIconApp));
     smallIcon_ =
         static_cast<HICON>(LoadImageA(parts_.instance, MAKEINTRESOURCEA(kIconApp), IMAGE_ICON,
@@ -68,10 +68,15 @@ INT_PTR CALLBACK MainWindow::DialogProc(HWND window, UINT message, WPARAM wParam
 void MainWindow::OnInitDialog(HWND window) {
     window_ = window;
     parts_.timers->Attach(window);
+    displays_.Attach(window);
     parts_.messages->SetOwner(window);
     parts_.shell->SetOwner(window);
-    // Marks the window for command lines and second starts that look for it.
+    // Marks the window for second starts that look for it.
     SetPropA(window, kControlWindowProperty, reinterpret_cast<HANDLE>(1));
+    // Serves command lines from now on, refusing them until start-up is done.
+    control_ = std::make_unique<ControlServer>(
+        window, [this](const ControlRequest& request) { return OnControlRequest(request); },
+        [window] { PostMessageW(window, kQuitRequestMessage, 0, 0); });
     logic_->OnInitDialog();
     started_ = true;
 }
@@ -87,11 +92,14 @@ void MainWindow::OnTrayMessage(WPARAM iconId, LPARAM mouseMessage) {
     }
 }
 
-bool MainWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
-    if (!started_) return false;
-    return AnswerControlRequest(window_, sender, data, onControl_, [this](const ControlRequest&) {
-        PostMessageA(window_, kQuitRequestMessage, 0, 0);
-    });
+std::optional<std::string> MainWindow::OnControlRequest(const ControlRequest& request) {
+    if (!started_ || !onControl_) return std::nullopt;
+    return onControl_(request);
+}
+
+void MainWindow::PostNotice(const std::string& text) {
+    auto* carried = new std::string(text);
+    if (!PostMessageW(window_, kNoticeMessage, 0, reinterpret_cast<LPARAM>(carried))) delete carried;
 }
 
 void MainWindow::ComeForward() {
@@ -109,7 +117,7 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (HIWORD(wParam) <= 1 || HIWORD(wParam) == BN_CLICKED) logic_->OnCommand(LOWORD(wParam));
         return TRUE;
     case WM_TIMER:
-        logic_->OnTimer(static_cast<unsigned>(wParam));
+        if (!displays_.OnTimer(wParam)) logic_->OnTimer(static_cast<unsigned>(wParam));
         return TRUE;
     case kTrayMessage:
         OnTrayMessage(wParam, lParam);
@@ -117,11 +125,14 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED) logic_->OnMinimised();
         return FALSE;
-    case WM_COPYDATA:
-        SetWindowLongPtrA(
-            window_, DWLP_MSGRESULT,
-            OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam)));
+    case kControlRequestMessage:
+        if (control_) control_->Deliver(lParam);
         return TRUE;
+    case kNoticeMessage: {
+        const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
+        if (text) parts_.messages->Show(*text, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+        return TRUE;
+    }
     case kQuitRequestMessage:
         if (onControl_) onControl_({ControlVerb::Quit, {}});
         return TRUE;
@@ -132,7 +143,7 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         logic_->OnHelpInfo();
         return TRUE;
     case WM_DISPLAYCHANGE:
-        logic_->OnDisplayChanged();
+        displays_.Changed();
         return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));

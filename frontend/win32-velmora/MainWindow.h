@@ -1,14 +1,17 @@
 // velmora's main window on Win32: a dialog on template kDialogMain (menu kMenuMain),
 // driven by CWallpaperDlg through MainWindowView. Its modal loop is the
 // program's message loop; the tray icon reports to it with WM_USER + 1, and
-// the command line's control requests arrive as WM_COPYDATA.
+// the command line's control requests arrive through ControlServer's pipe.
 #pragma once
 
 #include "app/MainWindowView.h"
 #include "frontend/win32-velmora/ControlChannel.h"
+#include "frontend/win32-velmora/DisplayChanges.h"
 #include "frontend/win32-velmora/ModalDialogs.h"
 
 #include <windows.h>
+
+#include <memory>
 
 namespace velmora {
 class CWallpaperDlg;
@@ -22,6 +25,8 @@ class WindowTimers;
 inline constexpr UINT kTrayMessage = WM_USER + 1;
 // A quit request, carried out once its acknowledgement has left.
 inline constexpr UINT kQuitRequestMessage = WM_APP + 1;
+// A notice for the user (see PostNotice); WM_APP + 2 is the control pipe's.
+inline constexpr UINT kNoticeMessage = WM_APP + 3;
 
 class MainWindow final : public MainWindowView {
 public:
@@ -36,6 +41,9 @@ public:
     void SetLogic(CWallpaperDlg* logic) { logic_ = logic; }
     // Carries out the command line's requests once start-up is done.
     void SetControlHandler(ControlHandler handler) { onControl_ = std::move(handler); }
+    // Shows `text` in a message box from the window's own loop, after
+    // whatever is running now; callable from any thread.
+    void PostNotice(const std::string& text);
     // A second start asked this instance to come forward: activates the
     // window when it is shown; a hidden window stays hidden.
     void ComeForward();
@@ -82,7 +90,7 @@ private:
     void OnInitDialog(HWND window);
     void OnDropFiles(HDROP drop);
     void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage);
-    bool OnCopyData(HWND sender, const COPYDATASTRUCT* data);
+    std::optional<std::string> OnControlRequest(const ControlRequest& request);
     void SetTrayTip(const std::string& tip);
     void TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at);
     DialogHost Host() const;
@@ -90,6 +98,8 @@ private:
     Parts parts_;
     CWallpaperDlg* logic_ = nullptr;
     ControlHandler onControl_;
+    std::unique_ptr<ControlServer> control_;
+    DisplayChanges displays_;
     bool started_ = false; // the logic's start-up is done
     bool paused_ = false;  // as the tray shows it
     HWND window_ = nullptr;

@@ -1,39 +1,37 @@
 #include "frontend/win32-velmora/Win32CommandPlatform.h"
 
-#include "frontend/win32-velmora/ControlChannel.h"
 #include "uidata/Resources.h"
 
 namespace velmora::win32 {
 
-Win32CommandPlatform::~Win32CommandPlatform() {
-    if (process_ != nullptr) CloseHandle(process_);
-}
+namespace {
+
+// How long a command line waits for a running velmora that serves another
+// caller to become free.
+constexpr int kBusyTimeoutMs = 5000;
+
+} // namespace
 
 bool Win32CommandPlatform::InstanceRuns() {
-    running_ = FindRunningVelmora();
-    if (process_ != nullptr) {
-        CloseHandle(process_);
-        process_ = nullptr;
-    }
-    if (running_ == nullptr) return false;
-    DWORD processId = 0;
-    GetWindowThreadProcessId(running_, &processId);
-    process_ = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    return true;
+    return connection_.Connect(kBusyTimeoutMs) != ControlConnection::Outcome::None;
 }
 
 std::optional<std::string> Win32CommandPlatform::Ask(const ControlRequest& request, int timeoutMs) {
-    if (running_ == nullptr) return std::nullopt;
-    return AskRunningVelmora(running_, request, timeoutMs);
+    return connection_.Ask(request, timeoutMs);
 }
 
 bool Win32CommandPlatform::WaitUntilEnded(int timeoutMs) {
-    if (process_ == nullptr) return !IsWindow(running_);
-    return WaitForSingleObject(process_, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+    const HANDLE server = connection_.Server();
+    if (server == nullptr) return connection_.Connect(0) == ControlConnection::Outcome::None;
+    return WaitForSingleObject(server, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
 }
 
 Services& Win32CommandPlatform::LocalServices(MessageBoxes& console) {
-    if (!services_) services_ = MakeWin32Services(console, nullptr, kAppName);
+    if (!services_) {
+        services_ = MakeWin32Services(console, nullptr, kAppName, [this](const WallpaperFailure& failure) {
+            PrintError("velmora: " + WallpaperFailureText(failure) + "\n");
+        });
+    }
     return services_->Get();
 }
 

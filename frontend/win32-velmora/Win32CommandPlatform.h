@@ -1,10 +1,11 @@
-// The command line's way to a running velmora.exe: its main window found
-// and asked through WM_COPYDATA, the Windows services for work done here,
+// The command line's way to a running velmora.exe: this user's control
+// pipe (see ControlChannel.h), the Windows services for work done here,
 // and the standard output or the starting console.
 #pragma once
 
 #include "control/CommandRunner.h"
 #include "frontend/win32-velmora/ConsoleOutput.h"
+#include "frontend/win32-velmora/ControlChannel.h"
 #include "platform/win32/Win32Services.h"
 
 #include <windows.h>
@@ -16,7 +17,6 @@ namespace velmora::win32 {
 class Win32CommandPlatform final : public CommandPlatform {
 public:
     Win32CommandPlatform() = default;
-    ~Win32CommandPlatform() override;
 
     bool InstanceRuns() override;
     std::optional<std::string> Ask(const ControlRequest& request, int timeoutMs) override;
@@ -28,8 +28,7 @@ public:
     ConsoleOutput& Output() { return output_; }
 
 private:
-    HWND running_ = nullptr;
-    HANDLE process_ = nullptr; // the running velmora, held so that its end can be seen
+    ControlConnection connection_;
     ConsoleOutput output_;
     std::unique_ptr<Win32Services> services_;
 };

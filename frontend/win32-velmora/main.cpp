@@ -40,8 +40,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Win32MessageBoxes messages;
     WindowTimers timers;
-    const auto platform = MakeWin32Services(messages, &timers, kAppName);
+    MainWindow* shown = nullptr;
+    // The first change of the run that the system refuses is told.
+    const auto platform =
+        MakeWin32Services(messages, &timers, kAppName, [&shown](const WallpaperFailure& failure) {
+            if (shown != nullptr) shown->PostNotice(WallpaperFailureText(failure));
+        });
     MainWindow window({instance, &timers, &messages, &platform->Shell()});
+    shown = &window;
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();
     window.SetLogic(&logic);

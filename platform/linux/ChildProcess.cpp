@@ -105,8 +105,14 @@ RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout, bool c
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
+    // Nothing the program prints reaches our own output: what it writes
+    // to standard output is collected or dropped, its messages dropped.
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (captureOutput) posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
+    if (captureOutput)
+        posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     // Its own process group, so that a time-out takes its helpers along; a
     // clean signal state whatever this process blocks or ignores.
@@ -217,10 +223,11 @@ bool StartDetached(const Argv& argv, const std::string& directory) {
             }
         }
         if (!directory.empty() && ::chdir(directory.c_str()) != 0) fail(errno);
-        int devNull = ::open("/dev/null", O_RDONLY);
+        // It reads nothing from us and prints nothing to our output.
+        int devNull = ::open("/dev/null", O_RDWR);
         if (devNull >= 0) {
-            ::dup2(devNull, STDIN_FILENO);
-            if (devNull != STDIN_FILENO) ::close(devNull);
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(devNull, fd);
+            if (devNull > STDERR_FILENO) ::close(devNull);
         }
         ::execve(program.c_str(), arguments.data(), environ);
         fail(errno);

@@ -23,7 +23,8 @@ struct RunResult {
 // Runs argv[0] (looked up in PATH when it has no slash) with the rest of
 // `argv` as its arguments, its standard input from /dev/null, and waits for
 // it to end. When it outlives `timeout` its whole process group is killed.
-// With `captureOutput` its standard output is collected (up to 1 MiB).
+// With `captureOutput` its standard output is collected (up to 1 MiB);
+// otherwise, like its error output always, it goes to /dev/null.
 RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout, bool captureOutput = false);
 
 // The full path of `program` in PATH (or `program` itself when it holds a
@@ -32,7 +33,8 @@ std::optional<std::string> FindProgram(const std::string& program);
 
 // Starts argv[0] (looked up in PATH when it has no slash; a relative path is
 // taken from the current directory) detached from this process: in a new
-// session, not a child of ours, so it outlives us and leaves no zombie.
+// session, not a child of ours, so it outlives us and leaves no zombie;
+// its standard input, output and error output are /dev/null.
 // `directory`, when not empty, becomes its working directory. True once
 // the program is executing; false with errno set when it could not be
 // started (not found, not executable, bad directory...).

@@ -42,9 +42,12 @@ SessionInfo DesktopWallpaper::Session() const {
 
 DesktopBackend* DesktopWallpaper::Backend(const SessionInfo& session) {
     const DesktopKind desktop = ChooseDesktop(session);
+    std::erase_if(backends_, [desktop](const auto& backend) { return backend.first != desktop; });
     auto found = backends_.find(desktop);
-    if (found == backends_.end())
+    if (found == backends_.end()) {
         found = backends_.emplace(desktop, MakeDesktopBackend(desktop, session, timeLimit_)).first;
+        if (keepPrograms_ && found->second) found->second->KeepProgramsAtExit();
+    }
     return found->second.get();
 }
 

@@ -40,6 +40,11 @@ public:
     // What the session's desktop shows of a plan.
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
 
+    // The programs that draw the wallpaper (swaybg) stay when this setter
+    // goes: for a one-off change, whose picture must outlive the program.
+    // Otherwise they end with it, and when the session's desktop changes.
+    void KeepProgramsAtExit() { keepPrograms_ = true; }
+
 private:
     // The backend of the session's desktop, made on first use and kept (it
     // may hold links or programs of earlier changes); null when there is
@@ -49,7 +54,10 @@ private:
 
     std::optional<SessionInfo> session_;
     std::chrono::milliseconds timeLimit_;
+    // The backend of the desktop of the last change; one of another desktop
+    // ends (with the programs it kept running) when the desktop changes.
     std::map<DesktopKind, std::unique_ptr<DesktopBackend>> backends_;
+    bool keepPrograms_ = false;
 };
 
 } // namespace velmora::linux_desktop

@@ -22,6 +22,9 @@ LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
     services_.monitors = &monitors_;
     services_.folders = &folders_;
     services_.appName = std::move(appName);
+    // A program without an event loop makes its change and ends; the
+    // programs that draw the picture must outlive it.
+    if (timers == nullptr) desktop_.KeepProgramsAtExit();
 }
 
 Services LinuxServices::With(MessageBoxes& messages) const {

@@ -48,7 +48,7 @@ private:
 };
 
 // The services with `messages` and `timers` (none for a program without an
-// event loop); a wallpaper change runs off the calling thread, and the first
+// event loop, whose wallpaper-drawing programs then outlive it); a wallpaper change runs off the calling thread, and the first
 // one of the run that does not reach the desktop is told to
 // `onFirstProblem` (on that thread).
 std::unique_ptr<LinuxServices> MakeLinuxServices(MessageBoxes& messages, Timers* timers,

@@ -27,7 +27,7 @@ std::string Seconds(std::chrono::milliseconds time) {
 } // namespace
 
 std::string DebianPackageFor(const std::string& tool) {
-    static const std::array<std::pair<const char*, const char*>, 7> packages = {{
+    static const std::array<std::pair<const char*, const char*>, 8> packages = {{
         {"gsettings", "libglib2.0-bin"},
         {"xfconf-query", "xfconf"},
         {"plasma-apply-wallpaperimage", "plasma-workspace"},
@@ -35,6 +35,7 @@ std::string DebianPackageFor(const std::string& tool) {
         {"pcmanfm", "pcmanfm"},
         {"pcmanfm-qt", "pcmanfm-qt"},
         {"swaymsg", "sway"},
+        {"swaybg", "swaybg"},
     }};
     for (const auto& [name, package] : packages) {
         if (tool == name) return package;
@@ -52,7 +53,8 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
         std::string how = problem.exitStatus >= 0
                               ? "failed with exit status " + std::to_string(problem.exitStatus)
                               : "was stopped by a signal";
-        return kLead + Quoted(problem.tool) + " " + how + "." + HowToGet(problem.tool) + kTail;
+        // It ran, so it is installed: how to get it would mislead.
+        return kLead + Quoted(problem.tool) + " " + how + "." + kTail;
     }
     case Kind::ToolTimedOut:
         return kLead + Quoted(problem.tool) + " did not finish within " + Seconds(problem.timeLimit) +
@@ -60,14 +62,18 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
     case Kind::UnknownDesktop:
         return std::string(kLead) + "velmora knows no way to set the wallpaper of this desktop" +
                (problem.desktop.empty() ? std::string() : " (" + problem.desktop + ")") +
-               ". It can set the wallpaper on GNOME, Cinnamon, MATE, Xfce, KDE Plasma, LXDE, LXQt, sway and "
-               "other X11 desktops." +
+               ". It can set the wallpaper on GNOME, Cinnamon, MATE, Xfce, KDE Plasma, LXDE, LXQt, sway, the "
+               "Wayland compositors that offer the wlroots layer shell (Hyprland, river, labwc, wayfire, "
+               "niri) "
+               "and other X11 desktops." +
                kTail;
     case Kind::RootWindow:
         return std::string(kLead) + Quoted(problem.picture) +
                " could not be made the background of the X display: it is missing or no readable BMP file, "
                "or the X server refused it." +
                kTail;
+    case Kind::PictureUnreadable:
+        return std::string(kLead) + Quoted(problem.picture) + " cannot be read." + kTail;
     }
     return std::string(kLead) + "an unknown error." + kTail;
 }

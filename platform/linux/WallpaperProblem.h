@@ -9,17 +9,18 @@ namespace velmora::linux_desktop {
 
 struct WallpaperProblem {
     enum class Kind {
-        ToolMissing,    // the desktop's program is not installed
-        ToolFailed,     // it ran and reported a failure
-        ToolTimedOut,   // it did not finish in time and was stopped
-        UnknownDesktop, // nothing known to talk to in this session
-        RootWindow,     // the picture could not be made the X root window's background
+        ToolMissing,       // the desktop's program is not installed
+        ToolFailed,        // it ran and reported a failure
+        ToolTimedOut,      // it did not finish in time and was stopped
+        UnknownDesktop,    // nothing known to talk to in this session
+        RootWindow,        // the picture could not be made the X root window's background
+        PictureUnreadable, // the picture to hand over cannot be read
     };
     Kind kind = Kind::ToolFailed;
     std::string tool;                       // the program's name, for the tool kinds
     int exitStatus = -1;                    // for ToolFailed; -1 when it ended by a signal
     std::string desktop;                    // XDG_CURRENT_DESKTOP, for UnknownDesktop
-    std::string picture;                    // the picture's path, for RootWindow
+    std::string picture;                    // the picture's path, for RootWindow, PictureUnreadable
     std::chrono::milliseconds timeLimit{0}; // for ToolTimedOut
 };
 

@@ -4,7 +4,22 @@
 
 namespace velmora::win32 {
 
-Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string appName) {
+namespace {
+
+DesktopWallpaper::Parts WallpaperParts(SettingsStore& store,
+                                       DesktopWallpaper::FailureHandler onFirstFailure) {
+    DesktopWallpaper::Parts parts;
+    parts.store = &store;
+    parts.styleKeyPath = kDesktopStyleKeyPath;
+    parts.onFirstFailure = std::move(onFirstFailure);
+    return parts;
+}
+
+} // namespace
+
+Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string appName,
+                             DesktopWallpaper::FailureHandler onFirstFailure)
+    : wallpaper_(WallpaperParts(store_, std::move(onFirstFailure))) {
     services_.messages = &messages;
     services_.errors = &errors_;
     services_.store = &store_;
@@ -24,9 +39,9 @@ Services Win32Services::With(MessageBoxes& messages) const {
     return services;
 }
 
-std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers* timers,
-                                                 std::string appName) {
-    return std::make_unique<Win32Services>(messages, timers, std::move(appName));
+std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers* timers, std::string appName,
+                                                 DesktopWallpaper::FailureHandler onFirstFailure) {
+    return std::make_unique<Win32Services>(messages, timers, std::move(appName), std::move(onFirstFailure));
 }
 
 } // namespace velmora::win32

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/Services.h"
-#include "platform/win32/DisplayWallpaper.h"
+#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/RegistryStore.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
@@ -18,7 +18,8 @@ namespace velmora::win32 {
 
 class Win32Services {
 public:
-    Win32Services(MessageBoxes& messages, Timers* timers, std::string appName);
+    Win32Services(MessageBoxes& messages, Timers* timers, std::string appName,
+                  DesktopWallpaper::FailureHandler onFirstFailure);
     Win32Services(const Win32Services&) = delete;
     Win32Services& operator=(const Win32Services&) = delete;
 
@@ -34,7 +35,7 @@ private:
     RegistryStore store_;
     WindowsPaths paths_;
     Win32Clock clock_;
-    DisplayWallpaper wallpaper_;
+    DesktopWallpaper wallpaper_; // after the store, where it remembers the desktop's own style
     Win32Monitors monitors_;
     ShellCommands shell_;
     ShellLinkFiles links_;
@@ -42,7 +43,13 @@ private:
 };
 
 // The services with `messages` and `timers` (none for a program without a
-// window).
-std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers* timers, std::string appName);
+// window); `onFirstFailure` is told about the first wallpaper change the
+// system refuses (none: nobody is told).
+std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers* timers, std::string appName,
+                                                 DesktopWallpaper::FailureHandler onFirstFailure = nullptr);
+
+// Where the desktop's own style values are remembered: beside Velmora's
+// settings (the key of rotation/SettingsCopy.h).
+inline constexpr char kDesktopStyleKeyPath[] = "Software\\Zavorovaz\\Velmora\\3.0\\desktop-style";
 
 } // namespace velmora::win32

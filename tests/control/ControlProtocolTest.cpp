@@ -1,5 +1,4 @@
-// The control protocol: request lines, replies and the WM_COPYDATA payloads
-// that carry them on Windows.
+// The control protocol: request lines and replies.
 #include "control/ControlProtocol.h"
 
 #include <gtest/gtest.h>
@@ -79,60 +78,6 @@ TEST(ReplyTest, AnAcknowledgedReplyCarriesItsTextAndNothingElseIsOne) {
         EXPECT_EQ(ParseReply(ReplyFor(text)), text.empty() || text.ends_with('\n') ? text : text + "\n");
     for (const std::string reply : {"", "ok", "ok\r\n", "text\nok", "textok\n", "nok\n"})
         EXPECT_EQ(ParseReply(reply), std::nullopt) << reply;
-}
-
-// ------------------------------------------------------ WM_COPYDATA
-
-struct CopyDataCase {
-    const char* name;
-    std::uintptr_t type;
-    std::string bytes; // the payload as sent, NUL included where there is one
-    std::optional<ControlRequest> request;
-};
-
-class CopyDataRequestTest : public ::testing::TestWithParam<CopyDataCase> {};
-
-TEST_P(CopyDataRequestTest, OnlyOurTypeWithOneTerminatedRequestLineIsARequest) {
-    const CopyDataCase& c = GetParam();
-    EXPECT_EQ(ParseCopyDataRequest(c.type, c.bytes.data(), c.bytes.size()), c.request);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Payloads, CopyDataRequestTest,
-    ::testing::Values(
-        CopyDataCase{"Next", kCopyDataRequestType, CopyDataPayload("next\n"),
-                     ControlRequest{ControlVerb::Next, ""}},
-        CopyDataCase{"Placement", kCopyDataRequestType, CopyDataPayload("placement tile\n"),
-                     ControlRequest{ControlVerb::Placement, "tile"}},
-        CopyDataCase{"LongestRequest", kCopyDataRequestType,
-                     CopyDataPayload("placement " + std::string(53, 'a') + "\n"),
-                     ControlRequest{ControlVerb::Placement, std::string(53, 'a')}},
-        CopyDataCase{"TooLong", kCopyDataRequestType,
-                     CopyDataPayload("placement " + std::string(54, 'a') + "\n"), std::nullopt},
-        CopyDataCase{"FarTooLong", kCopyDataRequestType, std::string(100000, 'n') + '\0', std::nullopt},
-        CopyDataCase{"NotTerminated", kCopyDataRequestType, "next\n", std::nullopt},
-        CopyDataCase{"NulInside", kCopyDataRequestType, std::string("next\n\0quit\n\0", 12), std::nullopt},
-        CopyDataCase{"OnlyTheNul", kCopyDataRequestType, std::string(1, '\0'), std::nullopt},
-        CopyDataCase{"Empty", kCopyDataRequestType, "", std::nullopt},
-        CopyDataCase{"AReplyType", kCopyDataReplyType, CopyDataPayload("next\n"), std::nullopt},
-        CopyDataCase{"AnotherProgramsType", 1, CopyDataPayload("next\n"), std::nullopt},
-        CopyDataCase{"NoLineEnd", kCopyDataRequestType, CopyDataPayload("next"), std::nullopt}),
-    [](const ::testing::TestParamInfo<CopyDataCase>& info) { return std::string(info.param.name); });
-
-TEST(CopyDataRequest, NoDataIsNoRequest) {
-    EXPECT_EQ(ParseCopyDataRequest(kCopyDataRequestType, nullptr, 6), std::nullopt);
-}
-
-TEST(CopyDataReply, AReplyOfOurTypeWithinItsLimitReadsBack) {
-    const std::string payload = CopyDataPayload(ReplyFor("velmora is running\n"));
-    EXPECT_EQ(CopyDataLine(kCopyDataReplyType, payload.data(), payload.size(), kCopyDataReplyType,
-                           kMaxReplyBytes + 1),
-              "velmora is running\nok\n");
-    EXPECT_EQ(CopyDataLine(kCopyDataRequestType, payload.data(), payload.size(), kCopyDataReplyType,
-                           kMaxReplyBytes + 1),
-              std::nullopt);
-    EXPECT_EQ(CopyDataLine(kCopyDataReplyType, payload.data(), payload.size(), kCopyDataReplyType, 8),
-              std::nullopt);
 }
 
 } // namespace

@@ -114,6 +114,22 @@ TEST(StoredStatusTest, ReadsSettingsAndListAndWritesNothing) {
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
+// The monitors as the `each` mode orders them (left edge, then top edge),
+// whatever order the platform reports; a monitor left of the origin keeps
+// its sign.
+TEST(StoredStatusTest, ListsTheMonitorsInTheOrderOfTheEachMode) {
+    FakeServices fake;
+    fake.monitors.monitors = {
+        {"HDMI-A-1", 1920, 0, 2560, 1440}, {"eDP-1", 0, 0, 1920, 1080}, {"DP-2", -1280, 200, 1280, 1024}};
+    const std::string text = FormatStatus(StoredStatus(fake));
+    EXPECT_TRUE(
+        text.ends_with("monitors: same\n"
+                       "monitor: DP-2 1280x1024+-1280+200\n"
+                       "monitor: eDP-1 1920x1080+0+0\n"
+                       "monitor: HDMI-A-1 2560x1440+1920+0\n"))
+        << text;
+}
+
 TEST(StoredStatusTest, NoListFileYetIsAnEmptyList) {
     FakeServices fake;
     const StatusReport report = StoredStatus(fake);

@@ -259,5 +259,66 @@ TEST(OrderMonitorsTest, LeftEdgeFirstThenTopEdge) {
     EXPECT_EQ(names, (std::vector<std::string>{"Z", "A", "B", "C"}));
 }
 
+// Windows tiles a wallpaper from the primary monitor's top-left, the
+// layout's (0, 0): turned for that, the canvas shows every monitor its own
+// part also when monitors stand left of or above the primary one.
+struct TiledCase {
+    const char* name;
+    std::vector<Monitor> monitors;
+};
+
+const TiledCase kTiledCases[] = {
+    {"PrimaryAlone", {{"P", 0, 0, 40, 30}}},
+    {"PrimaryAndOneRight", {{"P", 0, 0, 40, 30}, {"R", 40, 5, 20, 20}}},
+    {"OneLeft", {{"L", -40, 0, 40, 30}, {"P", 0, 0, 50, 30}}},
+    {"OneAbove", {{"A", 0, -20, 40, 20}, {"P", 0, 0, 40, 30}}},
+    {"OneLeftAndHigher", {{"L", -30, -10, 30, 20}, {"P", 0, 0, 40, 30}}},
+    {"OneLeftAndLower", {{"L", -25, 15, 25, 20}, {"P", 0, 0, 40, 30}}},
+    {"OneOnEachSide", {{"L", -40, 0, 40, 30}, {"P", 0, 0, 40, 30}, {"R", 40, -5, 20, 20}}},
+    {"AllLeftOfTheOrigin", {{"L", -70, -30, 30, 30}, {"M", -40, -30, 40, 30}}},
+};
+
+class TiledCanvasTest : public ::testing::TestWithParam<TiledCase> {};
+
+int Wrapped(int value, int size) { return (value % size + size) % size; }
+
+TEST_P(TiledCanvasTest, TiledFromTheOriginEachMonitorShowsItsOwnPicture) {
+    const std::vector<Monitor>& monitors = GetParam().monitors;
+    const Box box = BoundingBox(monitors);
+    // Every pixel tells its monitor and its place on it.
+    std::vector<RgbImage> pictures;
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        pictures.push_back(test::MakePicture(monitors[i].width, monitors[i].height, [i](int x, int y) {
+            return Colour{static_cast<std::uint8_t>(100 + i), static_cast<std::uint8_t>(x),
+                          static_cast<std::uint8_t>(y)};
+        }));
+    std::vector<const RgbImage*> parts;
+    for (const RgbImage& picture : pictures) parts.push_back(&picture);
+    const RgbImage tiled = TiledFromOrigin(ComposeCanvas(monitors, parts), box);
+    ASSERT_EQ(tiled.width, box.width);
+    ASSERT_EQ(tiled.height, box.height);
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const Monitor& m = monitors[i];
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                // The tile that covers the monitor's pixel starts at a
+                // multiple of the canvas's size from the origin.
+                const Colour shown =
+                    test::PixelAt(tiled, Wrapped(m.x + x, box.width), Wrapped(m.y + y, box.height));
+                ASSERT_EQ(shown, test::PixelAt(pictures[i], x, y))
+                    << m.name << " at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TiledCanvasTest, ::testing::ValuesIn(kTiledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TiledCanvasTest, ACanvasThatIsNotTheBoxsGivesNothing) {
+    const RgbImage canvas = test::Solid(40, 30, kRed);
+    EXPECT_FALSE(TiledFromOrigin(canvas, Box{-10, 0, 50, 30}).pixels);
+    EXPECT_FALSE(TiledFromOrigin(RgbImage{}, Box{0, 0, 0, 0}).pixels);
+}
+
 } // namespace
 } // namespace velmora

@@ -39,6 +39,11 @@ public:
     // top edge; empty when it cannot tell.
     virtual std::vector<Monitor> Monitors() = 0;
 
+    // The programs this backend keeps running to draw the wallpaper stay
+    // when it goes (a one-off change from the command line, whose picture
+    // must outlive it); by default they end with it.
+    virtual void KeepProgramsAtExit() {}
+
     // The rendered files ShowPlan uses for `placement` and `mode`.
     virtual RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const = 0;
 };

@@ -1,12 +1,15 @@
 #include "platform/linux/desktops/DesktopChoice.h"
 
 #include "common/AsciiCase.h"
+#include "layout/MonitorLayout.h"
 #include "platform/linux/RandrMonitors.h"
+#include "platform/linux/WaylandOutputs.h"
 #include "platform/linux/desktops/Gnome.h"
 #include "platform/linux/desktops/Lxde.h"
 #include "platform/linux/desktops/Lxqt.h"
 #include "platform/linux/desktops/Plasma.h"
 #include "platform/linux/desktops/Sway.h"
+#include "platform/linux/desktops/Wlroots.h"
 #include "platform/linux/desktops/X11Root.h"
 #include "platform/linux/desktops/Xfce.h"
 
@@ -39,6 +42,8 @@ bool KnownDesktop(const std::string& name, DesktopKind& kind) {
         kind = DesktopKind::Lxqt;
     } else if (n == "sway") {
         kind = DesktopKind::Sway;
+    } else if (n == "hyprland" || n == "river" || n == "labwc" || n == "wayfire" || n == "niri") {
+        kind = DesktopKind::Wlroots;
     } else {
         return false;
     }
@@ -53,6 +58,11 @@ SessionInfo SessionInfo::FromEnvironment() {
     session.sessionType = Env("XDG_SESSION_TYPE");
     session.hasDisplay = !Env("DISPLAY").empty();
     session.hasSwaySocket = !Env("SWAYSOCK").empty();
+    session.hasWaylandDisplay = !Env("WAYLAND_DISPLAY").empty();
+    if (session.hasWaylandDisplay) {
+        const std::optional<WaylandSurvey> survey = SurveyWayland();
+        session.offersLayerShell = survey && survey->Offers(kLayerShell);
+    }
     return session;
 }
 
@@ -63,16 +73,27 @@ DesktopKind ChooseDesktop(const SessionInfo& session) {
         std::size_t end = list.find(':', start);
         if (end == std::string::npos) end = list.size();
         DesktopKind kind;
-        if (KnownDesktop(list.substr(start, end - start), kind)) return kind;
+        if (KnownDesktop(list.substr(start, end - start), kind)) {
+            // Without its socket sway is asked nothing: swaybg draws there.
+            if (kind == DesktopKind::Sway && !session.hasSwaySocket) return DesktopKind::Wlroots;
+            return kind;
+        }
         start = end + 1;
     }
     if (session.hasSwaySocket) return DesktopKind::Sway;
-    if (session.hasDisplay && !EqualsIgnoringCase(session.sessionType, "wayland"))
-        return DesktopKind::X11Root;
+    if (session.hasWaylandDisplay || EqualsIgnoringCase(session.sessionType, "wayland"))
+        return session.offersLayerShell ? DesktopKind::Wlroots : DesktopKind::None;
+    if (session.hasDisplay) return DesktopKind::X11Root;
     return DesktopKind::None;
 }
 
 std::vector<Monitor> DisplayMonitors(const SessionInfo& session) {
+    if (session.hasWaylandDisplay) {
+        if (std::optional<WaylandSurvey> survey = SurveyWayland(); survey && !survey->outputs.empty()) {
+            OrderMonitors(survey->outputs);
+            return survey->outputs;
+        }
+    }
     return session.hasDisplay ? RandrMonitors() : std::vector<Monitor>();
 }
 
@@ -95,6 +116,8 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const Se
         return std::make_unique<LxqtBackend>(session, timeLimit);
     case DesktopKind::Sway:
         return std::make_unique<SwayBackend>(timeLimit);
+    case DesktopKind::Wlroots:
+        return std::make_unique<WlrootsBackend>(session, timeLimit);
     case DesktopKind::X11Root:
         return std::make_unique<X11RootBackend>();
     case DesktopKind::None:

@@ -19,26 +19,35 @@ enum class DesktopKind {
     Lxde,     // pcmanfm
     Lxqt,     // pcmanfm-qt
     Sway,     // swaymsg
+    Wlroots,  // a compositor with the layer shell: swaybg per output (hyprpaper on Hyprland)
     X11Root,  // any other X11 session: the root window, set by us
     None,     // nothing known to talk to (an unknown Wayland session, no display)
 };
 
 // What the environment says about the session.
 struct SessionInfo {
-    std::string currentDesktop; // XDG_CURRENT_DESKTOP, e.g. "ubuntu:GNOME"
-    std::string sessionType;    // XDG_SESSION_TYPE: "x11", "wayland", "tty"...
-    bool hasDisplay = false;    // DISPLAY is set
-    bool hasSwaySocket = false; // SWAYSOCK is set
+    std::string currentDesktop;     // XDG_CURRENT_DESKTOP, e.g. "ubuntu:GNOME"
+    std::string sessionType;        // XDG_SESSION_TYPE: "x11", "wayland", "tty"...
+    bool hasDisplay = false;        // DISPLAY is set
+    bool hasSwaySocket = false;     // SWAYSOCK is set
+    bool hasWaylandDisplay = false; // WAYLAND_DISPLAY is set: a Wayland session
+    bool offersLayerShell = false;  // its compositor offers zwlr_layer_shell_v1
 
     static SessionInfo FromEnvironment();
 };
 
-// The first entry of XDG_CURRENT_DESKTOP that names a known desktop decides;
-// without one, a sway socket means sway, an X display (outside a Wayland
-// session) means the root window, and anything else None.
+// The first entry of XDG_CURRENT_DESKTOP that names a known desktop decides
+// (sway without its socket, Hyprland, river, labwc, wayfire and niri are
+// Wlroots); without one, a sway socket means sway, and in a Wayland session
+// (WAYLAND_DISPLAY, or XDG_SESSION_TYPE wayland) a compositor with the layer
+// shell means Wlroots and any other None: the X root window there belongs
+// to Xwayland, which nobody sees. An X display outside a Wayland session
+// means the root window, and anything else None.
 DesktopKind ChooseDesktop(const SessionInfo& session);
 
-// The X server's monitors (RandR) when the session has a display.
+// The monitors of the session: in a Wayland session the compositor's
+// outputs (RandR's of Xwayland when it names none), else the X server's
+// (RandR) when the session has a display; ordered by left edge, then top.
 std::vector<Monitor> DisplayMonitors(const SessionInfo& session);
 
 // The backend of `desktop` (null for None); each tool it runs is killed

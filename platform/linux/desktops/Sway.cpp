@@ -18,8 +18,15 @@ namespace velmora::linux_desktop {
 
 namespace {
 
-// sway has no mode of its own to keep: `desktop` is its usual fill.
-const char* BackgroundMode(Placement placement) {
+std::string LinkFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (runtime != nullptr && runtime[0] == '/') ? std::string(runtime) + "/velmora"
+                                                     : HomeDirectory() + "/.cache/velmora";
+}
+
+} // namespace
+
+const char* SwayBackgroundMode(Placement placement) {
     switch (placement) {
     case Placement::Centre:
         return "center";
@@ -35,14 +42,6 @@ const char* BackgroundMode(Placement placement) {
     }
     return "fill";
 }
-
-std::string LinkFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (runtime != nullptr && runtime[0] == '/') ? std::string(runtime) + "/velmora"
-                                                     : HomeDirectory() + "/.cache/velmora";
-}
-
-} // namespace
 
 Argv SwayOutputsCommand() { return {"swaymsg", "-t", "get_outputs", "--raw"}; }
 
@@ -90,7 +89,7 @@ std::vector<CommandStep> SwayPlanSteps(const DisplayPlan& plan) {
         if (!PlainName(monitor.monitor.name)) continue;
         const MonitorShows shows = PictureForMonitor(plan, monitor);
         steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", shows.file,
-                              shows.rendered ? "stretch" : BackgroundMode(plan.placement)}));
+                              shows.rendered ? "stretch" : SwayBackgroundMode(plan.placement)}));
     }
     return steps;
 }

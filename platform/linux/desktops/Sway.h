@@ -9,6 +9,10 @@
 
 namespace velmora::linux_desktop {
 
+// sway's (and swaybg's) word for how a picture fills an output; sway has no
+// mode of its own to keep, so `desktop` is its usual fill.
+const char* SwayBackgroundMode(Placement placement);
+
 // Asks sway for its outputs as JSON.
 Argv SwayOutputsCommand();
 // The active outputs of `json` (the answer of SwayOutputsCommand): name

@@ -1,8 +1,10 @@
 // The picture is painted 1:1 from the client area's top-left corner; the
 // tray icon and the window's visibility follow the logic.
 #include "frontend/qt-velmora/TrayIcon.h"
+#include "uidata/TrayMenu.h"
 #include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -159,6 +161,56 @@ TEST_F(TrayTest, StartShowsTheWindowAndArmsTheHideTimer) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fake.timers.Period(kHideTimerId), 500u);
     logic->OnTimer(kHideTimerId);
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Without a notification area (GNOME without its extension, weston, plain
+// sway) the window must stay reachable: minimised, not hidden, with a notice
+// saying why; the icon comes once a tray appears.
+class NoTrayTest : public MainWindowFixture {
+protected:
+    NoTrayTest() {
+        window.SetTrayHostProbe([this] { return trayAppeared; }, 10);
+    }
+    // The notice boxes the window has opened.
+    QStringList Notices() const {
+        QStringList texts;
+        for (const QMessageBox* box : window.findChildren<QMessageBox*>()) texts << box->text();
+        return texts;
+    }
+    bool trayAppeared = false;
+};
+
+TEST_F(NoTrayTest, TheWindowMinimisesInsteadOfHidingAndSaysWhy) {
+    Start();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.Tray().IsAdded());
+    QTest::qWait(20);
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8(kNoTrayNotice)});
+
+    logic->OnTimer(kHideTimerId); // the hide after start-up
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+
+    window.ShowNormal();
+    window.Command(kCmdHide); // Enter, menu Hide
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+}
+
+TEST_F(NoTrayTest, TheIconIsAddedWhenATrayAppearsLater) {
+    logic->EnablePause();
+    Start();
+    logic->SetPaused(true);
+    QTest::qWait(30);
+    ASSERT_FALSE(window.Tray().IsAdded());
+    trayAppeared = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Tray().IsAdded(); }, 2000));
+    EXPECT_EQ(window.Tray().Icon()->toolTip(),
+              QStringLiteral("Velmora paused...Double-click me to show it."));
+    EXPECT_FALSE(window.WaitingForTray());
+    // From now on the window hides as it does with a tray.
+    window.Command(kCmdHide);
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -45,6 +45,8 @@ protected:
         window.SetLogic(logic.get());
         // The test's event loops must keep running after an Exit.
         window.SetExitHandler([](int) {});
+        // A session with a notification area, unless a test says otherwise.
+        window.SetTrayHostProbe([] { return true; });
     }
     ~MainWindowFixture() override { window.SetLogic(nullptr); }
 

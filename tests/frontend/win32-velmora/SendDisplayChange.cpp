@@ -1,6 +1,7 @@
 // Test helper: clears the desktop wallpaper, then tells velmora's main
 // window that the monitors changed, as the system does when one is added,
-// removed or resized. Exit code 1 when no velmora window runs.
+// removed or resized: in a burst of a few messages. Exit code 1 when no
+// velmora window runs.
 #include <windows.h>
 
 int main() {
@@ -9,6 +10,6 @@ int main() {
     SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(""), SPIF_SENDWININICHANGE);
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    SendMessageA(window, WM_DISPLAYCHANGE, 24, MAKELPARAM(width, height));
+    for (int i = 0; i < 3; ++i) SendMessageW(window, WM_DISPLAYCHANGE, 24, MAKELPARAM(width, height));
     return 0;
 }

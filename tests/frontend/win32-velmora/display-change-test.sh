@@ -4,8 +4,9 @@
 # wallpaper object, so a plan reaches the desktop as one composed canvas
 # tiled from the screen's origin: with "fit" and "each" a 400 x 200 picture
 # fills the 800 x 600 desktop's width with black bands above and below. When
-# the monitors change, the picture is rendered and shown again; with the
-# defaults the desktop is left to itself.
+# the monitors change, the picture is rendered and shown again; back to the
+# defaults, the desktop's own style values return; with the defaults the
+# desktop is left to itself.
 #
 #   display-change-test.sh VELMORA_EXE SEND_DISPLAY_CHANGE_EXE WORK_DIR
 set -euo pipefail
@@ -51,8 +52,10 @@ pixel() {
 key='HKLM\Software\Zavorovaz\Velmora\3.0'
 setting() { wine reg add "$key\\$1" /ve /d "$2" /f >/dev/null 2>&1; }
 read_setting() { wine reg query "$key\\$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'; }
+# A value of HKCU\Control Panel\Desktop; empty when it is not set.
 desktop_value() {
-  wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'
+  { wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null || true; } | tr -d '\r' |
+    awk '/REG_SZ/ {print $NF}'
 }
 
 # A fresh prefix with an 800 x 600 virtual desktop, one red 400 x 200
@@ -77,6 +80,7 @@ start() {
   [ "$2" = - ] || setting placement "$2"
   [ "$3" = - ] || setting monitors "$3"
   "$WINESERVER" -w
+  own_style="$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper)"
   wine "$exe" &
   pids+=("$!")
   for _ in $(seq 1 30); do
@@ -113,6 +117,14 @@ wine "$sender" || fail "the display change found no velmora window"
 sleep 2
 expect_fit "fit after the display change"
 [ "$(desktop_value Wallpaper)" != "$first" ] || fail "the display change showed the old canvas again"
+
+# Back to the defaults: the desktop's own style values come back.
+timeout 60 "$WINELOADER" "$exe" --placement desktop >/dev/null 2>&1 || fail "--placement desktop failed"
+timeout 60 "$WINELOADER" "$exe" --monitors same >/dev/null 2>&1 || fail "--monitors same failed"
+style_is_own() { [ "$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper)" = "$own_style" ]; }
+for _ in $(seq 1 20); do style_is_own && break; sleep 0.5; done
+style_is_own || fail "back to the defaults the style values are" \
+  "$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper), not the desktop's own $own_style"
 "$WINESERVER" -k
 
 # The defaults: the picture itself in the desktop's own way (Wine centres

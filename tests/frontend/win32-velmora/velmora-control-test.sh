@@ -3,12 +3,14 @@
 # user runs it from a shell with its output going to a file or a pipe:
 # without a running velmora (--status, --next, --placement, --monitors, the
 # commands that need one, --help, --version, wrong options), then with one
-# (each command reaches it and acts), and the tray icon's menu.
+# (each command reaches it and acts, a request sent to its window is not
+# taken), and the tray icon's menu.
 #
-#   velmora-control-test.sh VELMORA_EXE WORK_DIR
+#   velmora-control-test.sh VELMORA_EXE SEND_COPYDATA_REQUEST_EXE WORK_DIR
 set -euo pipefail
 exe="$(readlink -f "$1")"
-work="$(readlink -f "$2")"
+copydata="$(readlink -f "$2")"
+work="$(readlink -f "$3")"
 for tool in Xvfb import convert xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -157,10 +159,12 @@ wait_for 10 is_colour 0,255,0 || fail "--next did not make the green wallpaper: 
 wine "$exe" &
 first=$!
 pids+=("$first")
+running_status() { run --status && contains "$out" "velmora is running"; }
+# It answers once its start-up is done; the window hides half a second later
+# (looking for a hidden window first could see one not shown yet).
+wait_for 30 running_status || fail "the running velmora did not answer --status: $code $out $err"
 wait_for 30 window_hidden || fail "the started velmora's window did not hide"
 is_colour 0,255,0 || fail "the desktop does not show the green wallpaper: $(pixel 400 300)"
-running_status() { run --status && contains "$out" "velmora is running"; }
-wait_for 30 running_status || fail "the running velmora did not answer --status: $code $out $err"
 contains "$out" "paused: no" || fail "--status says: $out"
 contains "$out" "current entry: C:\\pics\\lime.bmp" || fail "--status says: $out"
 
@@ -192,6 +196,16 @@ status=0
 timeout 60 "$WINELOADER" "$exe" || status=$?
 [ "$status" = 0 ] || fail "the second start ended with $status"
 kill -0 "$first" 2>/dev/null || fail "the first instance is gone after a second start"
+
+# Any program on the desktop can send the window a message: a quit request
+# that comes that way is refused, and velmora keeps running.
+status=0
+wine "$copydata" || status=$?
+[ "$status" = 3 ] || fail "a quit request sent to the window as WM_COPYDATA gave $status, not refused (3)"
+sleep 2
+kill -0 "$first" 2>/dev/null || fail "a quit request sent to the window as WM_COPYDATA ended velmora"
+expect 0 --status
+contains "$out" "velmora is running" || fail "--status after the window's request says: $out"
 
 # ------------------------------------------------------ the tray menu
 

@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <chrono>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmora {
 namespace {
 
 using fakes::TempDir;
+using linux_desktop::Argv;
 using namespace std::chrono_literals;
 
 void WriteProgram(const std::string& path, const std::string& text, mode_t mode = 0755) {
@@ -32,6 +35,33 @@ TEST(RunBoundedTest, ReportsExitStatusAndOutput) {
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_FALSE(result.Succeeded());
+}
+
+// What a program prints never reaches velmora's own output (swaymsg's
+// {"success": true}, a tool's warnings): collected or dropped.
+TEST(RunBoundedTest, NothingTheProgramPrintsReachesOurOutput) {
+    TempDir dir;
+    const Argv printer = {"sh", "-c", "echo out; echo err >&2"};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(STDOUT_FILENO), savedErr = ::dup(STDERR_FILENO);
+    const int ours = ::open(dir.File("ours").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(ours, STDOUT_FILENO);
+    ::dup2(ours, STDERR_FILENO);
+    const auto dropped = linux_desktop::RunBounded(printer, 5s);
+    const auto collected = linux_desktop::RunBounded(printer, 5s, true);
+    const bool detached = linux_desktop::StartDetached(
+        {"sh", "-c", "echo out; echo err >&2; echo done > '" + dir.File("done") + "'"}, "");
+    for (int i = 0; i < 500 && !dir.Exists("done"); ++i) std::this_thread::sleep_for(10ms);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    for (int fd : {ours, savedOut, savedErr}) ::close(fd);
+
+    EXPECT_TRUE(dropped.Succeeded());
+    EXPECT_EQ(collected.output, "out\n");
+    EXPECT_TRUE(detached);
+    EXPECT_TRUE(dir.Exists("done"));
+    EXPECT_EQ(dir.Read("ours"), "");
 }
 
 TEST(RunBoundedTest, MissingProgramIsNotStarted) {

@@ -1,11 +1,8 @@
 // The clock, the window timers, the wallpaper and the message boxes' styles.
-#include "codecs/BmpCodec.h"
-#include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/WindowTimers.h"
 #include "tests/platform/win32/Win32TestSupport.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,24 +75,6 @@ TEST(WindowTimersTest, StartingARunningTimerRestartsItWithTheNewPeriod) {
     ASSERT_TRUE(testing::PumpMessagesUntil([&] { return !target.fired.empty(); }, 5000));
     EXPECT_EQ(target.fired.front(), 2u);
     timers.Kill(2);
-}
-
-TEST(DesktopWallpaperTest, SetsAndRemovesTheWallpaperOfTheSession) {
-    fakes::TempDir dir;
-    const std::vector<std::uint8_t> pixels(4 * 4 * 3, 0x80);
-    BmpCodec codec;
-    codec.Write(dir.File("wall.bmp"), pixels.data(), 4, 4);
-    ASSERT_TRUE(codec.status.IsOk()) << codec.status.Text();
-    DesktopWallpaper wallpaper;
-    char current[MAX_PATH] = {};
-
-    wallpaper.Set(dir.File("wall.bmp"));
-    ASSERT_TRUE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof current, current, 0));
-    EXPECT_STREQ(current, dir.File("wall.bmp").c_str());
-
-    wallpaper.Set("");
-    ASSERT_TRUE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof current, current, 0));
-    EXPECT_STREQ(current, "");
 }
 
 TEST(MessageBoxStyleTest, ButtonsAndIconsMapToTheirStyles) {

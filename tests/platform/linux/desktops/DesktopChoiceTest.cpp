@@ -42,8 +42,28 @@ TEST(ChooseDesktopTest, FollowsTheSessionVariables) {
         {{"", "x11", true, false}, DesktopKind::X11Root},
         {{"openbox", "", true, false}, DesktopKind::X11Root},
         {{"", "", true, false}, DesktopKind::X11Root},
-        {{"Hyprland", "wayland", true, false}, DesktopKind::None},
         {{"", "tty", false, false}, DesktopKind::None},
+        // A Wayland session (WAYLAND_DISPLAY: the last two fields) never
+        // paints the Xwayland root window, whatever XDG_SESSION_TYPE says:
+        // weston with Xwayland and no session type, a compositor started
+        // from an X session's terminal.
+        {{"", "", true, false, true, false}, DesktopKind::None},
+        {{"", "x11", true, false, true, false}, DesktopKind::None},
+        {{"", "wayland", true, false, false, false}, DesktopKind::None},
+        // Anything that offers the layer shell gets swaybg, named or not.
+        {{"", "", true, false, true, true}, DesktopKind::Wlroots},
+        {{"Hyprland", "wayland", true, false, true, true}, DesktopKind::Wlroots},
+        {{"river", "", false, false, true, true}, DesktopKind::Wlroots},
+        {{"labwc:wlroots", "wayland", false, false, true, true}, DesktopKind::Wlroots},
+        {{"wayfire", "wayland", false, false, true, false}, DesktopKind::Wlroots},
+        {{"niri", "wayland", false, false, true, true}, DesktopKind::Wlroots},
+        // sway without its IPC socket is a wlroots compositor like the rest.
+        {{"sway", "wayland", false, false, true, true}, DesktopKind::Wlroots},
+        {{"sway", "wayland", false, true, true, true}, DesktopKind::Sway},
+        {{"", "", false, true, true, true}, DesktopKind::Sway},
+        // The named desktops keep their own ways on Wayland.
+        {{"GNOME", "", false, false, true, false}, DesktopKind::Gnome},
+        {{"KDE", "x11", true, false, true, true}, DesktopKind::Kde},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.session.currentDesktop + " / " + c.session.sessionType);
@@ -61,6 +81,14 @@ TEST(ChooseDesktopTest, ReadsTheEnvironment) {
     EXPECT_EQ(session.sessionType, "x11");
     EXPECT_TRUE(session.hasDisplay);
     EXPECT_FALSE(session.hasSwaySocket);
+    EXPECT_FALSE(session.hasWaylandDisplay);
+
+    // A Wayland socket nobody listens on: a Wayland session whose
+    // compositor offers nothing.
+    test::ScopedEnv wayland("WAYLAND_DISPLAY", "velmora-no-such-compositor");
+    const SessionInfo deaf = SessionInfo::FromEnvironment();
+    EXPECT_TRUE(deaf.hasWaylandDisplay);
+    EXPECT_FALSE(deaf.offersLayerShell);
 }
 
 TEST(WallpaperTextsTest, UrisAndLiteralsEscapeWhatTheyMust) {
@@ -95,12 +123,17 @@ TEST(WallpaperProblemTextTest, NamesTheToolAndHowToGetIt) {
         {Kind::ToolMissing, "gsettings", -1, "", {"\"gsettings\"", "\"libglib2.0-bin\""}, {}},
         {Kind::ToolMissing, "swaymsg", -1, "", {"sudo apt install sway)"}, {}},
         {Kind::ToolMissing, "xfconf-query", -1, "", {"\"xfconf\""}, {}},
+        // A tool that ran is installed: no word of getting it (swaymsg
+        // failing without sway's socket is not "comes with sway").
         {Kind::ToolFailed,
          "pcmanfm-qt",
          3,
          "",
-         {"\"pcmanfm-qt\" failed with exit status 3", "install pcmanfm-qt"},
-         {}},
+         {"\"pcmanfm-qt\" failed with exit status 3"},
+         {"apt", "comes with"}},
+        {Kind::ToolFailed, "swaymsg", 1, "", {"\"swaymsg\" failed with exit status 1"}, {"comes with"}},
+        {Kind::ToolMissing, "swaybg", -1, "", {"sudo apt install swaybg)"}, {}},
+        {Kind::UnknownDesktop, "", -1, "weston", {"(weston)", "layer shell"}, {"apt"}},
         {Kind::ToolFailed, "some-tool", -1, "", {"\"some-tool\" was stopped by a signal"}, {"apt"}},
         {Kind::ToolTimedOut, "pcmanfm", -1, "", {"\"pcmanfm\" did not finish within 5 seconds"}, {}},
         {Kind::UnknownDesktop, "", -1, "Hyprland", {"(Hyprland)"}, {"apt"}},
@@ -188,7 +221,7 @@ TEST_F(DesktopWallpaperTest, ReportsWhichToolWasMissingOrFailed) {
         {"KDE", {{"plasma-apply-wallpaperimage", 1}, {"dbus-send", 0}}, std::nullopt, ""},
         // ...and when both fail, the desktop's own tool is named.
         {"KDE", {{"dbus-send", 1}}, Kind::ToolMissing, "plasma-apply-wallpaperimage"},
-        {"Hyprland", {}, Kind::UnknownDesktop, ""},
+        {"weston", {}, Kind::UnknownDesktop, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktop + (c.tools.empty() ? std::string() : " " + c.tools[0].first));
@@ -203,7 +236,7 @@ TEST_F(DesktopWallpaperTest, ReportsWhichToolWasMissingOrFailed) {
         EXPECT_EQ(problem->kind, *c.kind);
         EXPECT_EQ(problem->tool, c.tool);
         if (problem->kind == Kind::UnknownDesktop) {
-            EXPECT_EQ(problem->desktop, "Hyprland");
+            EXPECT_EQ(problem->desktop, "weston");
         }
     }
 }

@@ -1,0 +1,30 @@
+// What the Wayland compositor of the session (WAYLAND_DISPLAY) offers: the
+// names of its globals (a wlroots compositor offers zwlr_layer_shell_v1,
+// the surface layer swaybg draws on) and its outputs.
+#pragma once
+
+#include "common/DisplayLayout.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::linux_desktop {
+
+struct WaylandSurvey {
+    std::vector<std::string> globals; // interface names, as announced
+    // Every output with a name (wl_output 4 and later): its name, its
+    // position in the compositor's layout and its current mode's size in
+    // physical pixels.
+    std::vector<Monitor> outputs;
+
+    bool Offers(const std::string& interfaceName) const;
+};
+
+// Asks the compositor of WAYLAND_DISPLAY; nullopt when there is none to
+// connect to.
+std::optional<WaylandSurvey> SurveyWayland();
+
+inline constexpr char kLayerShell[] = "zwlr_layer_shell_v1";
+
+} // namespace velmora::linux_desktop

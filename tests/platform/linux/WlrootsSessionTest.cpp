@@ -1,0 +1,104 @@
+// A Wayland session without X on a wlroots compositor (a headless sway
+// whose IPC socket is not given, as on river, labwc or Hyprland): the
+// session is recognised by what the compositor offers, its outputs are the
+// monitors, and swaybg shows each output its own picture.
+#include "tests/platform/linux/HeadlessSway.h"
+
+#include "platform/linux/ChildProcess.h"
+#include "platform/linux/DesktopWallpaper.h"
+#include "platform/linux/LinuxMonitors.h"
+#include "tests/codecs/fixtures/CodecFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+using linux_desktop::DesktopKind;
+using linux_desktop::SessionInfo;
+using namespace std::chrono_literals;
+
+class WlrootsSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!sway_.Ready()) GTEST_SKIP() << sway_.Problem();
+        sway_.EnterSession();
+        ::unsetenv("SWAYSOCK");
+        ::unsetenv("XDG_CURRENT_DESKTOP");
+        ::unsetenv("XDG_SESSION_TYPE");
+        dir_.Write("red.bmp", fixtures::SolidBmp(64, 48, 255, 0, 0));
+        dir_.Write("blue.bmp", fixtures::SolidBmp(64, 48, 0, 0, 255));
+    }
+    std::string File(const char* name) const { return dir_.File(name); }
+    // Polls until `output` shows `colour` at its centre.
+    bool Shows(const std::string& output, unsigned colour) const {
+        for (int i = 0; i < 100; ++i) {
+            if (sway_.PixelOf(output, 100, 100) == colour) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    test::HeadlessSway sway_;
+    fakes::TempDir dir_;
+};
+
+TEST_F(WlrootsSessionTest, TheLayerShellMakesItAWlrootsSessionWithTheCompositorsOutputs) {
+    const SessionInfo session = SessionInfo::FromEnvironment();
+    EXPECT_TRUE(session.hasWaylandDisplay);
+    EXPECT_TRUE(session.offersLayerShell);
+    EXPECT_FALSE(session.hasDisplay);
+    EXPECT_EQ(linux_desktop::ChooseDesktop(session), DesktopKind::Wlroots);
+
+    const std::vector<Monitor> monitors = linux_desktop::LinuxMonitors().Monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[0].name, "HEADLESS-1");
+    EXPECT_EQ(monitors[1].name, "HEADLESS-2");
+    EXPECT_EQ(monitors[1].x, 1280);
+    EXPECT_EQ(monitors[1].width, 1280);
+    EXPECT_EQ(monitors[1].height, 720);
+}
+
+TEST_F(WlrootsSessionTest, EachOutputShowsItsPictureAndANewOutputGetsTheSharedOne) {
+    std::vector<Monitor> monitors = linux_desktop::LinuxMonitors().Monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    linux_desktop::DesktopWallpaper setter;
+    DisplayPlan plan;
+    plan.placement = Placement::Fill;
+    plan.mode = MonitorMode::Each;
+    plan.picture = File("red.bmp");
+    plan.monitors = {{monitors[0], File("red.bmp"), ""}, {monitors[1], File("blue.bmp"), ""}};
+    ASSERT_EQ(setter.ChangePlan(plan), std::nullopt);
+    EXPECT_TRUE(Shows("HEADLESS-1", 0xff0000u));
+    EXPECT_TRUE(Shows("HEADLESS-2", 0x0000ffu));
+
+    // One picture for all: an output that appears later shows it too.
+    ASSERT_EQ(setter.Change(File("blue.bmp")), std::nullopt);
+    EXPECT_TRUE(Shows("HEADLESS-1", 0x0000ffu));
+    ASSERT_TRUE(
+        linux_desktop::RunBounded({"swaymsg", "-s", sway_.SwaySocket(), "create_output"}, 5s).Succeeded());
+    EXPECT_TRUE(Shows("HEADLESS-3", 0x0000ffu));
+}
+
+TEST_F(WlrootsSessionTest, ChangingDesktopEndsItsOwnSwaybg) {
+    linux_desktop::DesktopWallpaper setter;
+    ASSERT_EQ(setter.Change(File("red.bmp")), std::nullopt);
+    ASSERT_TRUE(Shows("HEADLESS-1", 0xff0000u));
+    // The session now names a desktop velmora cannot set: what velmora
+    // started for the compositor goes, and the reason is told.
+    ::setenv("XDG_SESSION_TYPE", "wayland", 1);
+    ::setenv("WAYLAND_DISPLAY", "velmora-elsewhere", 1);
+    const std::optional<linux_desktop::WallpaperProblem> problem = setter.Change(File("blue.bmp"));
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, linux_desktop::WallpaperProblem::Kind::UnknownDesktop);
+    sway_.EnterSession();
+    EXPECT_TRUE(Shows("HEADLESS-1", test::kSwayGrey));
+}
+
+} // namespace
+} // namespace velmora
