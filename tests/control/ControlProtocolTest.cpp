@@ -15,6 +15,19 @@ struct RequestCase {
     std::optional<ControlRequest> request;
 };
 
+// "/ppp...": a path of `bytes` bytes.
+std::string LongPath(std::size_t bytes) {
+    std::string path("/");
+    path.append(bytes - 1, 'p');
+    return path;
+}
+
+std::string AddFolderLine(const std::string& path) {
+    std::string line("add-folder ");
+    line.append(path).append(1, '\n');
+    return line;
+}
+
 class RequestLineTest : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestLineTest, OnlyAKnownVerbWithItsWordAndLineEndIsARequest) {
@@ -56,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ControlRequest{ControlVerb::AddFolder, "/p/My Pictures"}},
         RequestCase{"RemoveFolderNotUtf8", "remove-folder /p/caf\xe9\n",
                     ControlRequest{ControlVerb::RemoveFolder, "/p/caf\xe9"}},
-        RequestCase{"AddFolderLongPath", "add-folder /" + std::string(4095, 'p') + "\n",
-                    ControlRequest{ControlVerb::AddFolder, "/" + std::string(4095, 'p')}},
-        RequestCase{"AddFolderTooLong", "add-folder /" + std::string(4096, 'p') + "\n", std::nullopt},
+        RequestCase{"AddFolderLongPath", AddFolderLine(LongPath(4096)),
+                    ControlRequest{ControlVerb::AddFolder, LongPath(4096)}},
+        RequestCase{"AddFolderTooLong", AddFolderLine(LongPath(4097)), std::nullopt},
         RequestCase{"AddFolderWithoutPath", "add-folder\n", std::nullopt},
         RequestCase{"AddFolderCarriageReturn", "add-folder /p\r\n", std::nullopt},
         RequestCase{"Folders", "folders\n", ControlRequest{ControlVerb::Folders, ""}},
