@@ -1,7 +1,10 @@
 #include "app/WallpaperDlg.h"
 
 #include "codecs/BmpCodec.h"
-#include "common/SharedHelpers.h"
+#include "common/FileOps.h"
+#include "common/LastError.h"
+#include "common/ProgramDirectory.h"
+#include "common/ShellLink.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/DisplayDlg.h"
 #include "dialogs/HelpPage.h"
@@ -50,7 +53,6 @@ bool CWallpaperDlg::OnInitDialog() {
     ShowNotices(PrepareListFile(list_, services_), services_);
     CreateListFileIfMissing(list_);
     ReadSettings(settings_, services_);
-    display_ = ReadDisplaySettings(services_);
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     StartFolders();
     AddTrayIcon();
@@ -174,7 +176,7 @@ void CWallpaperDlg::SetPaused(bool paused) {
 
 void CWallpaperDlg::ShowWindow() { view_.ShowNormal(); }
 
-void CWallpaperDlg::OnTrayActivated() { view_.ShowNormal(); }
+void CWallpaperDlg::OnTrayActivated() { ShowWindow(); }
 
 void CWallpaperDlg::OnTrayMenu(ScreenPoint point) { view_.TrackPopupMenu(TrayMenu(Paused()), point); }
 
@@ -198,7 +200,7 @@ void CWallpaperDlg::OnPaint() {
 }
 
 bool CWallpaperDlg::OnHelpInfo() {
-    OpenHelpPage(services_, kMainHelpPage);
+    OnHelpTopics();
     return true;
 }
 
@@ -303,10 +305,7 @@ void CWallpaperDlg::OnDisplay() {
     if (view_.RunDisplayDialog(dialog) == kIdOk) OnDisplaySettingsChanged();
 }
 
-void CWallpaperDlg::OnDisplaySettingsChanged() {
-    display_ = ReadDisplaySettings(services_);
-    ShowNotices(ShowLastEntryAgain(), services_);
-}
+void CWallpaperDlg::OnDisplaySettingsChanged() { ShowNotices(ShowLastEntryAgain(), services_); }
 
 Notices CWallpaperDlg::ShowLastEntryAgain() {
     // The entry the schedule applied last, neither advanced nor saved.
@@ -345,7 +344,8 @@ void CWallpaperDlg::ConvertCurrentToBmp() {
 
 void CWallpaperDlg::WriteCurrentBmp(std::string path) {
     if (!preview_.pixels) {
-        services_.messages->Show(kNoImageText, services_.appName, MessageButtons::Ok, MessageIcon::None);
+        services_.messages->Show(kNothingToWriteText, services_.appName, MessageButtons::Ok,
+                                 MessageIcon::None);
         return;
     }
     BmpCodec codec;

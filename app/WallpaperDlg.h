@@ -13,7 +13,7 @@
 #include "common/Services.h"
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "sources/FolderLibrary.h"
 
 #include <memory>
@@ -116,7 +116,6 @@ public:
     const RgbImage& PreviewImage() const { return preview_; }
     const std::string& CurrentPicturePath() const { return currentPath_; }
     const SettingsCopy& Settings() const { return settings_; }
-    const DisplaySettings& Display() const { return display_; }
     const ListState& List() const { return list_; }
     Schedule& GetSchedule() { return schedule_; }
 
@@ -138,7 +137,6 @@ private:
     GifGlobalColors gifColors_;
     std::string currentPath_;
     SettingsCopy settings_;
-    DisplaySettings display_;
     ListState list_;
     Schedule schedule_;
     bool pauseEnabled_ = false;

@@ -2,7 +2,7 @@
 #include "common/AtomicFileSteps.h"
 
 #include "common/FileOps.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 
 #include <windows.h>
 

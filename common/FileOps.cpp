@@ -2,7 +2,18 @@
 
 #include "common/SystemResult.h"
 
+#include <cstdio>
+
 namespace velmora {
+
+bool FileExists(const std::string& path) {
+    if (path.empty()) return false;
+    if (KindOfFile(path) == FileKind::Directory) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
 
 std::string ParentFolder(const std::string& path) {
     std::size_t slash = path.size();

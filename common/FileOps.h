@@ -22,6 +22,10 @@ enum class FileKind { Missing, Regular, Directory, Other };
 // looked at (a missing folder on the way, no permission) counts as Missing.
 FileKind KindOfFile(const std::string& path);
 
+// True when `path` names a file that can be opened for reading (a directory
+// or a missing file gives false).
+bool FileExists(const std::string& path);
+
 // True for a character that separates folders in a path: '/' on POSIX,
 // '\\' and '/' on Windows.
 bool IsDirSeparator(char c);

@@ -3,7 +3,7 @@
 #include "common/FileOps.h"
 
 #include "common/SystemResult.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 
 #include <windows.h>
 

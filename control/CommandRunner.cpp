@@ -3,7 +3,7 @@
 #include "control/ConsoleMessages.h"
 #include "control/FolderCommands.h"
 #include "control/HeadlessCommands.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "uidata/Resources.h"
 
 namespace velmora {

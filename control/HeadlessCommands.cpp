@@ -1,7 +1,7 @@
 #include "control/HeadlessCommands.h"
 
 #include "common/NumberText.h"
-#include "common/SharedHelpers.h"
+#include "common/FileOps.h"
 #include "dialogs/ShowNotices.h"
 #include "layout/MonitorLayout.h"
 #include "rotation/Schedule.h"

@@ -5,7 +5,7 @@
 
 #include "common/Services.h"
 #include "rotation/ImageList.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 
 #include <cstdint>
 #include <ctime>

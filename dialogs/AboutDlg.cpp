@@ -1,6 +1,6 @@
 #include "dialogs/AboutDlg.h"
 
-#include "common/SharedHelpers.h"
+#include "common/ProgramDirectory.h"
 
 namespace velmora {
 

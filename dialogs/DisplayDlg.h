@@ -6,7 +6,7 @@
 #include "common/DisplayLayout.h"
 #include "common/Services.h"
 #include "dialogs/DialogView.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "dialogs/HelpPage.h"
 
-#include "common/SharedHelpers.h"
+#include "common/FileOps.h"
+#include "common/LastError.h"
+#include "common/ProgramDirectory.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "dialogs/ImageListDlg.h"
 
 #include "uidata/Resources.h"
-#include "common/SharedHelpers.h"
+#include "common/LastError.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "uidata/Resources.h"
 #include "common/NumberText.h"
 #include "dialogs/HelpPage.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 
 namespace velmora {
 
@@ -26,10 +26,9 @@ bool COptionsDlg::OnInitDialog(OptionsDialogView& view) {
 }
 
 bool COptionsDlg::OnCommand(int id, ControlEvent event) {
-    if (id == kCtlMinutes) {
-        if (event == ControlEvent::TextChanged) OnChangeMinutes();
-        return true;
-    }
+    // The minutes box is read when OK is pressed; its changes need nothing
+    // before that.
+    if (id == kCtlMinutes) return true;
     // Only a click acts; a radio button's double click adds nothing to the
     // click that came before it.
     if (event != ControlEvent::Clicked) return false;

@@ -35,7 +35,6 @@ public:
     void OnRadioMinutes(); // kCtlRadioMinutes clicked: enables the minutes box and focuses it
     void OnRadioDaily();   // kCtlRadioDaily clicked: disables the minutes box
     void OnRadioEachRun(); // kCtlRadioEachRun clicked: disables the minutes box
-    void OnChangeMinutes() {}
     // OK / Enter: reads the controls into the members, shows the note and
     // closes with kIdOk. Nothing is validated.
     void OnOK();

@@ -32,10 +32,6 @@ struct BasicPixelView {
 using PixelView = BasicPixelView<std::uint8_t>;
 using ConstPixelView = BasicPixelView<const std::uint8_t>;
 
-inline ConstPixelView AsConst(const PixelView& view) {
-    return {view.top, view.stride, view.width, view.height};
-}
-
 // Packed rows (width * 3 bytes each) kept bottom row first, as an RgbImage
 // in bitmap order holds them.
 template <typename Byte>

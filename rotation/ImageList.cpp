@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/FileOps.h"
-#include "common/SharedHelpers.h"
+#include "uidata/Resources.h"
 
 #include <cstdio>
 #include <limits>
@@ -139,7 +139,7 @@ Outcome<std::optional<std::string>> ReadListEntry(const ListState& list, std::in
 
 Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePath, Services& services) {
     const std::string path = AsText(picturePath);
-    if (path.empty()) return {0, {ListNotice(kNoImageLoadedText)}};
+    if (path.empty()) return {0, {ListNotice(std::string(LoadResString(kStrNoImage)))}};
     if (path.find('\n') != std::string::npos)
         return {-1,
                 {ListNotice("The image path contains a line break, so it cannot be kept in the "

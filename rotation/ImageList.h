@@ -51,7 +51,7 @@ Outcome<std::int32_t> CountListEntries(const std::string& path, Services& servic
 // with the system error as notice, when the file cannot be opened or read.
 Outcome<std::optional<std::string>> ReadListEntry(const ListState& list, std::int32_t n, Services& services);
 // Adds `picturePath` as a new last line; the notice confirms it. 0 when
-// added or when there is no current picture (kNoImageLoadedText as notice);
+// added or when there is no current picture (string kStrNoImage as notice);
 // -1 when the path cannot be one line (longer than kListMaxPathChars, or
 // holding a line break: a refusal as notice) or the file cannot be read or
 // written (the system error as notice). The file is replaced whole, so a

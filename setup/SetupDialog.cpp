@@ -1,7 +1,9 @@
 #include "setup/SetupDialog.h"
 
 #include "common/FileOps.h"
-#include "common/SharedHelpers.h"
+#include "common/LastError.h"
+#include "common/ProgramDirectory.h"
+#include "common/ShellLink.h"
 #include "setup/FileCopy.h"
 #include "uidata/SetupTexts.h"
 

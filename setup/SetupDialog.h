@@ -44,7 +44,6 @@ public:
 
     const std::string& TargetDir() const { return m_targetDir; }
     SetupState State() const { return state_; }
-    int ProgressPosition() const { return progressPosition_; }
     int ProgressHigh() const;
     // True while OnInstall or OnCancel runs; the front end drops further
     // commands meanwhile.

@@ -106,7 +106,7 @@ inline constexpr StringEntry kStringTable[] = {
      "This will remove the application from the taskbar and your desktop will not be dynamic. "
      "\r\nIf you just want to hide the program from the taskbar, hit the minimize button or "
      "choose Application->Hide from the menu.\r\n\r\nAre you sure you want to exit?"},
-    {kStrNoImage, kNoImageLoadedText},
+    {kStrNoImage, "No image loaded currently. Open an image first."},
     {kStrOldListFound, kOldListFoundText},
     {kStrOldListConverted, kListConvertedText},
     {kStrOldListNotDeleted,
@@ -134,7 +134,8 @@ constexpr std::string_view LoadResString(int id) {
 inline constexpr char kAppName[] = "velmora";
 inline constexpr char kTrayTip[] = "Velmora running...Double-click me to show it.";
 inline constexpr char kOpenDialogTitle[] = "Choose an image file";
-inline constexpr char kNoImageText[] = "No Image!";
+// Shown when there are no pixels to write as the current picture's bitmap.
+inline constexpr char kNothingToWriteText[] = "No Image!";
 inline constexpr char kAlreadyAutostartText[] =
     "Velmora is already configured to start automatically with Windows.";
 inline constexpr char kNowAutostartText[] =

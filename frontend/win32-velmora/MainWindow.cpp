@@ -235,9 +235,7 @@ void MainWindow::DrawPicture(const DibFrame& frame) {
 
 // --------------------------------------------------------- wait cursor
 
-void MainWindow::BeginWaitCursor() {
-    formerCursor_ = SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));
-}
+void MainWindow::BeginWaitCursor() { formerCursor_ = SetCursor(LoadCursor(nullptr, IDC_WAIT)); }
 void MainWindow::EndWaitCursor() { SetCursor(formerCursor_); }
 
 // --------------------------------------------------------- file dialog

@@ -16,11 +16,6 @@ using namespace setup_resources;
 
 constexpr COLORREF ToColorRef(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
-// Cursor resources of the system (IDC_WAIT, IDC_ARROW), named by number so
-// that the ANSI forms are used whatever the character-set setting.
-constexpr WORD kWaitCursor = 32514;
-constexpr WORD kArrowCursor = 32512;
-
 } // namespace
 
 SetupDialogWindow::SetupDialogWindow(HINSTANCE instance, std::function<void(HWND)> windowChanged)
@@ -181,9 +176,7 @@ void SetupDialogWindow::HideInstallButton() { ShowWindow(GetDlgItem(hwnd_, kCtlI
 
 void SetupDialogWindow::QuestionBeep() { MessageBeep(MB_ICONQUESTION); }
 
-void SetupDialogWindow::SetWaitCursor(bool on) {
-    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(on ? kWaitCursor : kArrowCursor)));
-}
+void SetupDialogWindow::SetWaitCursor(bool on) { SetCursor(LoadCursor(nullptr, on ? IDC_WAIT : IDC_ARROW)); }
 
 std::optional<std::string> SetupDialogWindow::PickFolder(const std::string& title) {
     return win32::BrowseForFolder(hwnd_, title);

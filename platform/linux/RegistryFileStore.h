@@ -28,8 +28,6 @@ public:
     // NUL, which the format cannot hold.
     bool Write(const std::string& keyPath, const std::string& text) override;
 
-    const std::string& FilePath() const { return filePath_; }
-
 private:
     static std::string FullKeyName(const std::string& keyPath);
 

@@ -1,23 +1,26 @@
 #include "platform/win32/DesktopStyleMemory.h"
 
-#include <windows.h>
+#include <vector>
 
 namespace velmora::win32 {
 
 namespace {
 
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 constexpr wchar_t kStyleName[] = L"WallpaperStyle";
 constexpr wchar_t kTileName[] = L"TileWallpaper";
-constexpr char kUnset = '-';
+constexpr wchar_t kWallpaperName[] = L"Wallpaper";
 
-std::optional<std::wstring> ReadValue(const wchar_t* name) {
-    wchar_t text[32] = {};
-    DWORD size = sizeof text;
-    if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, name, RRF_RT_REG_SZ, nullptr, text, &size) !=
-        ERROR_SUCCESS)
+std::optional<std::wstring> ReadValue(HKEY root, const std::wstring& key, const wchar_t* name) {
+    DWORD size = 0;
+    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+                     nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
-    return std::wstring(text);
+    std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+                     text.data(), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(text.data());
 }
 
 void WriteValue(HKEY key, const wchar_t* name, const std::optional<std::wstring>& text) {
@@ -29,71 +32,53 @@ void WriteValue(HKEY key, const wchar_t* name, const std::optional<std::wstring>
                    static_cast<DWORD>((text->size() + 1) * sizeof(wchar_t)));
 }
 
-bool IsNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9) return false;
-    for (const char c : text)
-        if (c < '0' || c > '9') return false;
+} // namespace
+
+DesktopValues ReadDesktopValues(HKEY root, const std::wstring& key) {
+    return {ReadValue(root, key, kStyleName), ReadValue(root, key, kTileName),
+            ReadValue(root, key, kWallpaperName)};
+}
+
+void WriteDesktopValues(HKEY root, const std::wstring& key, const DesktopValues& values) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    WriteValue(opened, kStyleName, values.wallpaperStyle);
+    WriteValue(opened, kTileName, values.tileWallpaper);
+    WriteValue(opened, kWallpaperName, values.wallpaper);
+    RegCloseKey(opened);
+}
+
+void WriteDesktopStyleValues(const std::wstring& wallpaperStyle, const std::wstring& tileWallpaper) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopValuesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    WriteValue(opened, kStyleName, wallpaperStyle);
+    WriteValue(opened, kTileName, tileWallpaper);
+    RegCloseKey(opened);
+}
+
+bool DesktopStyleMemory::Remembered() const {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root_, key_.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
     return true;
 }
 
-std::string ValueText(const std::optional<std::wstring>& value) {
-    if (!value) return std::string(1, kUnset);
-    std::string text(value->begin(), value->end());
-    return IsNumber(text) ? text : std::string(1, kUnset);
-}
-
-std::optional<std::optional<std::wstring>> ParseValue(const std::string& text) {
-    if (text == std::string(1, kUnset)) return std::optional<std::wstring>();
-    if (!IsNumber(text)) return std::nullopt;
-    return std::optional<std::wstring>(std::wstring(text.begin(), text.end()));
-}
-
-} // namespace
-
-DesktopStyleValues ReadDesktopStyleValues() { return {ReadValue(kStyleName), ReadValue(kTileName)}; }
-
-void WriteDesktopStyleValues(const DesktopStyleValues& values) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return;
-    WriteValue(key, kStyleName, values.wallpaperStyle);
-    WriteValue(key, kTileName, values.tileWallpaper);
-    RegCloseKey(key);
-}
-
-// The desktop writes the values as small numbers; anything else (which no
-// placement writes either) is remembered as unset.
-std::string StyleValuesText(const DesktopStyleValues& values) {
-    return ValueText(values.wallpaperStyle) + "/" + ValueText(values.tileWallpaper);
-}
-
-std::optional<DesktopStyleValues> ParseStyleValuesText(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    if (slash == std::string::npos) return std::nullopt;
-    const auto style = ParseValue(text.substr(0, slash));
-    const auto tile = ParseValue(text.substr(slash + 1));
-    if (!style || !tile) return std::nullopt;
-    return DesktopStyleValues{*style, *tile};
-}
-
 void DesktopStyleMemory::RememberOwn() {
-    if (store_ == nullptr) return;
-    const std::optional<std::string> remembered = store_->Read(keyPath_);
-    if (remembered && ParseStyleValuesText(*remembered)) return;
-    store_->Write(keyPath_, StyleValuesText(ReadDesktopStyleValues()));
+    if (key_.empty() || Remembered()) return;
+    WriteDesktopValues(root_, key_, ReadDesktopValues(HKEY_CURRENT_USER, kDesktopValuesKey));
 }
 
 void DesktopStyleMemory::PutOwnBack() {
-    if (store_ == nullptr) return;
-    const std::optional<std::string> remembered = store_->Read(keyPath_);
-    if (!remembered) return;
-    const std::optional<DesktopStyleValues> own = ParseStyleValuesText(*remembered);
-    if (!own) return;
-    WriteDesktopStyleValues(*own);
+    if (key_.empty() || !Remembered()) return;
+    // Only the values: the wallpaper shown now is the caller's to set.
+    WriteDesktopValues(HKEY_CURRENT_USER, kDesktopValuesKey, ReadDesktopValues(root_, key_));
     // Forgotten: the next change by Velmora remembers what the desktop
     // holds then, which the user may have changed meanwhile.
-    store_->Write(keyPath_, std::string());
+    RegDeleteKeyW(root_, key_.c_str());
 }
 
 } // namespace velmora::win32

@@ -1,36 +1,41 @@
-// The desktop's own WallpaperStyle and TileWallpaper values (HKCU\Control
-// Panel\Desktop), remembered before Velmora first changes them and put
-// back when Velmora leaves the wallpaper to the desktop's own way again,
-// so that going back to the defaults leaves the desktop as it was.
+// The desktop's own wallpaper values in HKCU\Control Panel\Desktop
+// (WallpaperStyle, TileWallpaper and the Wallpaper file kept in the user's
+// profile), remembered before Velmora first changes them and put back when
+// Velmora leaves the wallpaper to the desktop's own way again, so that going
+// back to the defaults leaves the desktop as it was, at the next logon too.
 #pragma once
 
-#include "common/Platform.h"
+#include <windows.h>
 
 #include <optional>
 #include <string>
 
 namespace velmora::win32 {
 
-// What the desktop holds now: each value's text, or nullopt when unset.
-struct DesktopStyleValues {
+// Each value's text, or nullopt when it is not set.
+struct DesktopValues {
     std::optional<std::wstring> wallpaperStyle;
     std::optional<std::wstring> tileWallpaper;
-    bool operator==(const DesktopStyleValues&) const = default;
+    std::optional<std::wstring> wallpaper;
+    bool operator==(const DesktopValues&) const = default;
 };
-DesktopStyleValues ReadDesktopStyleValues();
-void WriteDesktopStyleValues(const DesktopStyleValues& values);
 
-// The values as one setting's text ("10/0"; "-" for an unset value) and
-// back; nullopt for a text that holds none.
-std::string StyleValuesText(const DesktopStyleValues& values);
-std::optional<DesktopStyleValues> ParseStyleValuesText(const std::string& text);
+// The values under `root`\`key`, and written there (an unset one deleted).
+DesktopValues ReadDesktopValues(HKEY root, const std::wstring& key);
+void WriteDesktopValues(HKEY root, const std::wstring& key, const DesktopValues& values);
+
+// Sets the desktop's WallpaperStyle and TileWallpaper, leaving the rest.
+void WriteDesktopStyleValues(const std::wstring& wallpaperStyle, const std::wstring& tileWallpaper);
+
+// Where the desktop keeps them.
+inline constexpr wchar_t kDesktopValuesKey[] = L"Control Panel\\Desktop";
 
 class DesktopStyleMemory {
 public:
-    // Remembers in `store` under `keyPath` (beside Velmora's settings);
-    // without a store nothing is remembered.
-    DesktopStyleMemory(SettingsStore* store, std::string keyPath)
-        : store_(store), keyPath_(std::move(keyPath)) {}
+    // Remembers in the key `root`\`key` (beside Velmora's settings), which
+    // exists only while something is remembered; an empty `key` remembers
+    // nothing.
+    DesktopStyleMemory(HKEY root, std::wstring key) : root_(root), key_(std::move(key)) {}
 
     // Before Velmora writes the values: remembers the desktop's own unless
     // they are remembered already (then they are Velmora's by now).
@@ -40,8 +45,10 @@ public:
     void PutOwnBack();
 
 private:
-    SettingsStore* store_;
-    std::string keyPath_;
+    bool Remembered() const;
+
+    HKEY root_;
+    std::wstring key_;
 };
 
 } // namespace velmora::win32

@@ -2,7 +2,7 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/PictureReader.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 #include "layout/MonitorLayout.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ constexpr std::array<std::pair<Placement, DESKTOP_WALLPAPER_POSITION>, 5> kPosit
 
 // The style values are read when the wallpaper is set, so they go first.
 void WriteDesktopStyle(const DesktopStyle& style) {
-    WriteDesktopStyleValues({std::to_wstring(style.wallpaperStyle), std::to_wstring(style.tileWallpaper)});
+    WriteDesktopStyleValues(std::to_wstring(style.wallpaperStyle), std::to_wstring(style.tileWallpaper));
 }
 
 // A plain change lasts for the current logon only; a placed one is kept in
@@ -78,7 +78,7 @@ std::string CanvasTiledFromPrimary(const DisplayPlan& plan) {
 DesktopWallpaper::DesktopWallpaper(Parts parts)
     : open_(std::move(parts.open)),
       call_(std::move(parts.call)),
-      ownStyle_(parts.store, std::move(parts.styleKeyPath)),
+      ownStyle_(parts.memoryRoot, std::move(parts.memoryKey)),
       onFirstFailure_(std::move(parts.onFirstFailure)) {}
 
 DesktopWallpaper::DesktopWallpaper(PerMonitorWallpaperOpener open)

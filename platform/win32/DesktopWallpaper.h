@@ -11,7 +11,8 @@
 // HKCU\Control Panel\Desktop do it: the composed canvas tiled from the
 // primary monitor's top-left, or for the same picture everywhere the
 // chosen picture in the style of the placement. Before Velmora first
-// changes the style values, the desktop's own are remembered.
+// changes the style values, the desktop's own are remembered (with the
+// wallpaper file kept in the user's profile, which a placed change rewrites).
 //
 // A change the system refuses is told once in the setter's life, as on
 // Linux; later ones are not told again.
@@ -59,10 +60,10 @@ public:
     struct Parts {
         PerMonitorWallpaperOpener open = OpenShellDesktopWallpaper;
         SystemWallpaperCall call = CallSystemWallpaper;
-        // Where the desktop's own style values are remembered; none: they
-        // are neither remembered nor put back.
-        SettingsStore* store = nullptr;
-        std::string styleKeyPath;
+        // The registry key where the desktop's own values are remembered;
+        // none: they are neither remembered nor put back.
+        HKEY memoryRoot = HKEY_CURRENT_USER;
+        std::wstring memoryKey;
         // Told about the first change the system refuses; may be called
         // on whichever thread makes the change.
         FailureHandler onFirstFailure;

@@ -1,6 +1,6 @@
 #include "platform/win32/ShellDesktopWallpaper.h"
 
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 
 #include <objbase.h>
 

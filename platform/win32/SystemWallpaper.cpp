@@ -1,6 +1,6 @@
 #include "platform/win32/SystemWallpaper.h"
 
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 
 namespace velmora::win32 {
 

@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Monitors.h"
 
 #include "common/AsciiCase.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 
 #include <algorithm>
 

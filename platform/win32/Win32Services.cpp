@@ -6,11 +6,10 @@ namespace velmora::win32 {
 
 namespace {
 
-DesktopWallpaper::Parts WallpaperParts(SettingsStore& store,
-                                       DesktopWallpaper::FailureHandler onFirstFailure) {
+DesktopWallpaper::Parts WallpaperParts(DesktopWallpaper::FailureHandler onFirstFailure) {
     DesktopWallpaper::Parts parts;
-    parts.store = &store;
-    parts.styleKeyPath = kDesktopStyleKeyPath;
+    parts.memoryRoot = HKEY_CURRENT_USER;
+    parts.memoryKey = kDesktopMemoryKey;
     parts.onFirstFailure = std::move(onFirstFailure);
     return parts;
 }
@@ -19,7 +18,7 @@ DesktopWallpaper::Parts WallpaperParts(SettingsStore& store,
 
 Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string appName,
                              DesktopWallpaper::FailureHandler onFirstFailure)
-    : wallpaper_(WallpaperParts(store_, std::move(onFirstFailure))) {
+    : wallpaper_(WallpaperParts(std::move(onFirstFailure))) {
     services_.messages = &messages;
     services_.errors = &errors_;
     services_.store = &store_;

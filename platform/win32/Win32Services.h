@@ -35,7 +35,7 @@ private:
     RegistryStore store_;
     WindowsPaths paths_;
     Win32Clock clock_;
-    DesktopWallpaper wallpaper_; // after the store, where it remembers the desktop's own style
+    DesktopWallpaper wallpaper_;
     Win32Monitors monitors_;
     ShellCommands shell_;
     ShellLinkFiles links_;
@@ -48,8 +48,10 @@ private:
 std::unique_ptr<Win32Services> MakeWin32Services(MessageBoxes& messages, Timers* timers, std::string appName,
                                                  DesktopWallpaper::FailureHandler onFirstFailure = nullptr);
 
-// Where the desktop's own style values are remembered: beside Velmora's
-// settings (the key of rotation/SettingsCopy.h).
-inline constexpr char kDesktopStyleKeyPath[] = "Software\\Zavorovaz\\Velmora\\3.0\\desktop-style";
+// Where the desktop's own wallpaper values are remembered: a key named like
+// Velmora's settings (rotation/Settings.h) with the desktop's own value
+// names, under HKEY_CURRENT_USER rather than beside the settings in
+// HKEY_LOCAL_MACHINE, since each user's desktop has values of its own.
+inline constexpr wchar_t kDesktopMemoryKey[] = L"Software\\Zavorovaz\\Velmora\\3.0\\desktop-own";
 
 } // namespace velmora::win32

@@ -232,7 +232,7 @@ TEST_P(DisplayCommand, StoresAndAppliesTheCurrentEntryOnOkOnly) {
 
     EXPECT_EQ(fake.wallpaper.paths, c.applied);
     EXPECT_EQ(fake.store.Get(kKey + "placement"), c.placement);
-    EXPECT_EQ(dialog.Display().placement, c.shown);
+    EXPECT_EQ(ReadDisplaySettings(fake).placement, c.shown);
     EXPECT_EQ(dialog.Settings().lastindex, 2);
     EXPECT_EQ(fake.store.Get(kKey + "lastindex"), "2");
     EXPECT_TRUE(fake.messages.shown.empty());
@@ -250,7 +250,7 @@ TEST_F(WindowCommandsTest, ChangedDisplaySettingsWithAnEmptyListApplyNothing) {
     fake.store.values[kKey + "monitors"] = "span";
     dialog.OnDisplaySettingsChanged();
     EXPECT_TRUE(fake.wallpaper.paths.empty());
-    EXPECT_EQ(dialog.Display().monitors, MonitorMode::Span);
+    EXPECT_EQ(ReadDisplaySettings(fake).monitors, MonitorMode::Span);
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 

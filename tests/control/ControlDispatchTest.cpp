@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {ControlVerb::Placement, "fit"},
                                [](ControlDispatchTest& t) {
                                    EXPECT_EQ(t.fake.store.Get(kKey + "placement"), "fit");
-                                   EXPECT_EQ(t.logic.Display().placement, Placement::Fit);
+                                   EXPECT_EQ(ReadDisplaySettings(t.fake).placement, Placement::Fit);
                                    // The current picture again, at once, without advancing.
                                    EXPECT_EQ(t.fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
                                    EXPECT_EQ(t.fake.store.Get(kKey + "lastindex"), "2");
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {ControlVerb::Monitors, "span"},
                                [](ControlDispatchTest& t) {
                                    EXPECT_EQ(t.fake.store.Get(kKey + "monitors"), "span");
-                                   EXPECT_EQ(t.logic.Display().monitors, MonitorMode::Span);
+                                   EXPECT_EQ(ReadDisplaySettings(t.fake).monitors, MonitorMode::Span);
                                    EXPECT_EQ(t.fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
                                }}),
     [](const ::testing::TestParamInfo<VerbCase>& info) { return std::string(info.param.name); });

@@ -1,7 +1,7 @@
 #include "dialogs/OptionsDlg.h"
 
 #include "uidata/Resources.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "tests/dialogs/FakeDialogViews.h"
 #include "tests/support/FakeServices.h"
 

@@ -2,7 +2,7 @@
 // child): the store says the write failed, the settings file keeps what it
 // held, and nothing half-written is left beside it.
 #include "platform/linux/RegistryFileStore.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeServices.h"
 

@@ -3,7 +3,7 @@
 // in pieces as always, and the schedule keeps working from them.
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "tests/robustness/Junk.h"
 #include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"

@@ -5,7 +5,7 @@
 #include "platform/linux/RegistryFileStore.h"
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "tests/robustness/RobustnessHelpers.h"
 #include "tests/rotation/ToldNotices.h"
 #include "tests/support/FakeServices.h"

@@ -5,7 +5,7 @@
 # tiled from the screen's origin: with "fit" and "each" a 400 x 200 picture
 # fills the 800 x 600 desktop's width with black bands above and below. When
 # the monitors change, the picture is rendered and shown again; back to the
-# defaults, the desktop's own style values return; with the defaults the
+# defaults, the desktop's own style values and kept wallpaper return; with the defaults the
 # desktop is left to itself.
 #
 #   display-change-test.sh VELMORA_EXE SEND_DISPLAY_CHANGE_EXE WORK_DIR
@@ -81,6 +81,7 @@ start() {
   [ "$3" = - ] || setting monitors "$3"
   "$WINESERVER" -w
   own_style="$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper)"
+  own_wallpaper="$(desktop_value Wallpaper)"
   wine "$exe" &
   pids+=("$!")
   for _ in $(seq 1 30); do
@@ -125,6 +126,8 @@ style_is_own() { [ "$(desktop_value WallpaperStyle)/$(desktop_value TileWallpape
 for _ in $(seq 1 20); do style_is_own && break; sleep 0.5; done
 style_is_own || fail "back to the defaults the style values are" \
   "$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper), not the desktop's own $own_style"
+[ "$(desktop_value Wallpaper)" = "$own_wallpaper" ] ||
+  fail "back to the defaults the profile keeps $(desktop_value Wallpaper), not the desktop's own '$own_wallpaper'"
 "$WINESERVER" -k
 
 # The defaults: the picture itself in the desktop's own way (Wine centres

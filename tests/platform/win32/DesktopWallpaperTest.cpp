@@ -8,10 +8,9 @@
 
 #include "codecs/BmpCodec.h"
 #include "codecs/PictureReader.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 #include "tests/layout/LayoutPictures.h"
 #include "tests/platform/win32/FakePerMonitorWallpaper.h"
-#include "tests/support/FakeServices.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ using testing::ShellRecord;
 const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 
 std::optional<std::wstring> ReadDesktopValue(const wchar_t* name) {
-    wchar_t text[64] = {};
+    wchar_t text[1024] = {};
     DWORD size = sizeof text;
     if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, name, RRF_RT_REG_SZ, nullptr, text, &size) !=
         ERROR_SUCCESS)
@@ -269,29 +268,50 @@ void SetOwnStyle(const wchar_t* style, const wchar_t* tile) {
     WriteDesktopValue(L"TileWallpaper", value(tile));
 }
 
+// A setter that remembers the desktop's own values in a key of this test's.
+class RememberingTest : public DesktopWallpaperTest {
+protected:
+    void TearDown() override {
+        RegDeleteKeyW(HKEY_CURRENT_USER, memoryKey.c_str());
+        DesktopWallpaperTest::TearDown();
+    }
+    DesktopWallpaper::Parts Parts(PerMonitorWallpaperOpener open) const {
+        DesktopWallpaper::Parts parts;
+        parts.open = std::move(open);
+        parts.memoryRoot = HKEY_CURRENT_USER;
+        parts.memoryKey = memoryKey;
+        return parts;
+    }
+    const std::wstring memoryKey =
+        L"Software\\VelmoraTest\\desktop-own-" + std::to_wstring(GetCurrentProcessId());
+};
+
 // After any placements and modes, going back to the desktop's own way (a
-// plain change) leaves the desktop's own style values, however they were.
-TEST_F(DesktopWallpaperTest, GoingBackToThePlainWayPutsTheDesktopsOwnStyleValuesBack) {
+// plain change) leaves the desktop's own values, however they were: the
+// style now, and the file kept in the profile for the next logon.
+TEST_F(RememberingTest, GoingBackToThePlainWayPutsTheDesktopsOwnValuesBack) {
     struct Case {
         const wchar_t* style;
         const wchar_t* tile;
+        std::optional<std::wstring> kept;
     };
-    const Case owns[] = {{L"22", L"0"}, {L"-", L"-"}, {L"6", L"-"}, {L"0", L"1"}};
+    const Case owns[] = {{L"22", L"0", L"C:\\own\\sea.bmp"},
+                         {L"-", L"-", std::nullopt},
+                         {L"6", L"-", L""},
+                         {L"0", L"1", L"C:\\own\\tile.bmp"}};
     for (const Case& own : owns) {
         SCOPED_TRACE(std::wstring(own.style) + L"/" + own.tile);
         SetOwnStyle(own.style, own.tile);
-        fakes::FakeSettingsStore store;
-        DesktopWallpaper::Parts parts;
-        parts.open = NoShell;
-        parts.store = &store;
-        parts.styleKeyPath = "Software\\Velmora\\desktop-style";
-        DesktopWallpaper wallpaper(parts);
+        WriteDesktopValue(L"Wallpaper", own.kept);
+        DesktopWallpaper wallpaper(Parts(NoShell));
         wallpaper.SetPlan(Plan(Placement::Fit, MonitorMode::Each));
         EXPECT_EQ(StoredStyle(), L"0/1");
+        EXPECT_EQ(ReadDesktopValue(L"Wallpaper"), WideName(dir.File("canvas.bmp")));
         wallpaper.SetPlan(Plan(Placement::Fill, MonitorMode::Same));
         EXPECT_EQ(StoredStyle(), L"10/0");
         wallpaper.Set(dir.File("chosen.bmp"));
         EXPECT_EQ(StoredStyle(), std::wstring(own.style) + L"/" + own.tile);
+        EXPECT_EQ(ReadDesktopValue(L"Wallpaper"), own.kept);
         EXPECT_EQ(CurrentWallpaper(), WideName(dir.File("chosen.bmp")));
         // Put back once and forgotten: the user's later choice is the one
         // the next round trip keeps.
@@ -304,15 +324,10 @@ TEST_F(DesktopWallpaperTest, GoingBackToThePlainWayPutsTheDesktopsOwnStyleValues
     }
 }
 
-TEST_F(DesktopWallpaperTest, TheShellsPerMonitorPositionIsUndoneTooAndNothingRememberedChangesNothing) {
+TEST_F(RememberingTest, TheShellsPerMonitorPositionIsUndoneTooAndNothingRememberedChangesNothing) {
     SetOwnStyle(L"22", L"0");
-    fakes::FakeSettingsStore store;
     ShellRecord shell = ShellWithBothMonitors();
-    DesktopWallpaper::Parts parts;
-    parts.open = FakeOpener(shell);
-    parts.store = &store;
-    parts.styleKeyPath = "Software\\Velmora\\desktop-style";
-    DesktopWallpaper wallpaper(parts);
+    DesktopWallpaper wallpaper(Parts(FakeOpener(shell)));
     wallpaper.Set(dir.File("chosen.bmp"));
     EXPECT_EQ(StoredStyle(), L"22/0");
     wallpaper.SetPlan(Plan(Placement::Fit, MonitorMode::Each));
@@ -321,16 +336,6 @@ TEST_F(DesktopWallpaperTest, TheShellsPerMonitorPositionIsUndoneTooAndNothingRem
     SetOwnStyle(L"6", L"0");
     wallpaper.Set(dir.File("chosen.bmp"));
     EXPECT_EQ(StoredStyle(), L"22/0");
-}
-
-TEST(DesktopStyleValuesTextTest, ReadsBackWhatItWritesAndNothingElse) {
-    const DesktopStyleValues values[] = {
-        {L"10", L"0"}, {std::nullopt, std::nullopt}, {L"6", std::nullopt}, {L"22", L"1"}};
-    for (const DesktopStyleValues& v : values) EXPECT_EQ(ParseStyleValuesText(StyleValuesText(v)), v);
-    // A value that is no small number is remembered as unset.
-    EXPECT_EQ(StyleValuesText({L"x1", L"0"}), "-/0");
-    for (const char* text : {"", "10", "10/", "/0", "a/0", "10/0/1", "-1/0"})
-        EXPECT_EQ(ParseStyleValuesText(text), std::nullopt) << text;
 }
 
 TEST_F(DesktopWallpaperTest, AChangeTheSystemRefusesIsToldOnceWithItsReason) {

@@ -6,7 +6,6 @@
 #include "codecs/PictureReader.h"
 #include "common/AtomicFile.h"
 #include "common/FileOps.h"
-#include "common/SharedHelpers.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "rotation/ImageList.h"
 #include "setup/FileCopy.h"

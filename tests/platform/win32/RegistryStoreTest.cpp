@@ -1,7 +1,7 @@
 // The settings store on the registry: HKEY_LOCAL_MACHINE keys whose default
 // value holds the text, read through a 20-byte buffer.
 #include "platform/win32/RegistryStore.h"
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "tests/platform/win32/Win32TestSupport.h"
 #include "tests/support/FakeServices.h"
 

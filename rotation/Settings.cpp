@@ -1,4 +1,4 @@
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 
 #include "common/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "rotation/SettingsCopy.h"
+#include "rotation/Settings.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-// Windows only: a name in the ANSI code page as the UTF-16 text the wide
-// file functions take, and a UTF-16 text the system hands out as such a name.
+// Windows only (included by the _win32 files and platform/win32): a name in
+// the ANSI code page as the UTF-16 text the wide file functions take, and a
+// UTF-16 text the system hands out as such a name.
 #pragma once
 
 #ifdef _WIN32

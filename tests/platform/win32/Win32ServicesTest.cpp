@@ -1,4 +1,5 @@
-// The clock, the window timers, the wallpaper and the message boxes' styles.
+// The services Win32Services bundles, one by one: the clock, the window
+// timers, the message boxes' styles and the system errors.
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/WindowTimers.h"

@@ -1,0 +1,13 @@
+// Telling the user why a system call failed.
+#pragma once
+
+#include "common/Services.h"
+
+namespace velmora {
+
+// Shows the system's text for the last system error in an exclamation box
+// with an OK button, captioned with the application's name. Call it right
+// after the failed call. An error without text gives an empty box.
+void ReportLastError(Services& services);
+
+} // namespace velmora
