@@ -297,8 +297,8 @@ std::vector<Monitor> PlasmaBackend::Monitors() {
     return DisplayMonitors(session_);
 }
 
-RenderedOutputs PlasmaBackend::OutputsFor(Placement, MonitorMode mode) const {
-    return PerMonitorOutputs(mode);
+RenderedOutputs PlasmaBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return PerMonitorOutputs(placement, mode);
 }
 
 } // namespace velmora::linux_desktop
