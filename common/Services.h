@@ -2,6 +2,7 @@
 // bundle so that each front end (and each test) wires them up once.
 #pragma once
 
+#include "common/BackgroundWork.h"
 #include "common/Platform.h"
 
 #include <string>
@@ -25,6 +26,10 @@ struct Services {
     FolderReader* folders = nullptr;
     // Changes in those folders; none: they are checked now and then.
     FolderWatcher* folderWatcher = nullptr;
+    // Where the pictures for the monitors are rendered, away from the
+    // window's thread; none: rendered at once by the caller (the command
+    // line without a running velmora, tests).
+    BackgroundWork* background = nullptr;
     // The application's name: the caption of message boxes that name none
     // ("velmora", "velsetup").
     std::string appName;
