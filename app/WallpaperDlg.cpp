@@ -55,6 +55,7 @@ bool CWallpaperDlg::OnInitDialog() {
     ReadSettings(settings_, services_);
     look_ = services_.look ? services_.look->Current() : Look::Light;
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
+    StartFolders();
     AddTrayIcon();
     OnOK();
     ShowNotices(schedule_.RunSchedule(), services_);
@@ -132,6 +133,16 @@ void CWallpaperDlg::CleanUpOnExit() {
     preview_.Clear();
     RemoveTrayIcon();
     services_.timers->Kill(kChangeTimerId);
+}
+
+void CWallpaperDlg::StartFolders() {
+    if (!services_.folders || !services_.paths) return;
+    folders_ =
+        std::make_unique<FolderLibrary>(FolderListPath(*services_.paths), FolderIndexPath(*services_.paths),
+                                        *services_.folders, services_.folderWatcher);
+    for (const std::string& problem : folders_->Load())
+        services_.messages->Show(problem, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+    folders_->StartWorker();
 }
 
 // ------------------------------------------------------------- window events

@@ -24,6 +24,10 @@ struct Services {
     MonitorSource* monitors = nullptr;
     // The system's light or dark look; none: light.
     LookSource* look = nullptr;
+    // Reading folders of pictures; none: no folder can be read.
+    FolderReader* folders = nullptr;
+    // Changes in those folders; none: they are checked now and then.
+    FolderWatcher* folderWatcher = nullptr;
     // Where the pictures for the monitors are rendered, away from the
     // window's thread; none: rendered at once by the caller (the command
     // line without a running velmora, tests).
