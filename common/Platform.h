@@ -166,6 +166,8 @@ public:
     virtual ~LookSource() = default;
     // The look now; light where the system has no such setting.
     virtual Look Current() = 0;
+};
+
 // ------------------------------------------------------------------ folders
 
 // One name found in a folder.
