@@ -3,7 +3,7 @@
 #
 #   bash scripts/build-windows.sh [--test] [i686|x86_64 ...]
 #
-# For each architecture (default: both) it builds libjpeg, libdeflate and
+# For each architecture (default: both) it builds libjpeg, libdeflate, zlib and
 # libwebp's decoder once (from Debian's sources), configures
 # build-windows/<arch> and builds velmora.exe, velsetup.exe and
 # velmora-convert.exe, statically linked, into build-windows/<arch>/bin/,
@@ -38,6 +38,7 @@ for arch in "${arches[@]}"; do
   bash scripts/build-libjpeg-mingw.sh "$arch" "$root/build-windows"
   bash scripts/build-libdeflate-mingw.sh "$arch" "$root/build-windows"
   bash scripts/build-libwebp-mingw.sh "$arch" "$root/build-windows"
+  bash scripts/build-zlib-mingw.sh "$arch" "$root/build-windows"
   case "$arch" in
     i686) toolchain=cmake/mingw-w64-i686.cmake; tests=OFF; objdump=i686-w64-mingw32-objdump ;;
     x86_64) toolchain=cmake/mingw-w64.cmake; tests=$([ "$run_tests" = 1 ] && echo ON || echo OFF)
@@ -47,12 +48,14 @@ for arch in "${arches[@]}"; do
   jpeg="$root/$build/libjpeg"
   deflate="$root/$build/libdeflate"
   webp="$root/$build/libwebp"
+  zlib="$root/$build/zlib"
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DVELMORA_TESTS="$tests" -DVELMORA_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
         -DLIBDEFLATE_INCLUDE_DIR="$deflate/include" -DLIBDEFLATE_LIBRARY="$deflate/lib/libdeflate.a" \
         -DWEBP_INCLUDE_DIR="$webp/include" -DWEBP_LIBRARY="$webp/lib/libwebpdecoder.a" \
         -DWEBPDEMUX_LIBRARY="$webp/lib/libwebpdemux.a" \
+        -DZLIB_INCLUDE_DIR="$zlib/include" -DZLIB_LIBRARY="$zlib/lib/libz.a" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;--prefix;$root/$build/wineprefix" \
         "${launcher[@]}"
   cmake --build "$build" -j"$jobs"
