@@ -10,7 +10,7 @@
 #include "dialogs/HelpPage.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
-#include "dialogs/ShowNotices.h"
+#include "common/Notice.h"
 #include "uidata/TrayMenu.h"
 
 #include <string_view>
@@ -318,7 +318,7 @@ void CWallpaperDlg::LoadPicture() {
 void CWallpaperDlg::LoadPreview(const std::string& path, PictureFormat format) {
     preview_.Clear();
     PictureRead read = ReadPicture(path, format, gifColors_);
-    ShowReaderMessages(read.messages, *services_.messages, services_.appName);
+    ShowNotices(read.notices, services_);
     if (read.Succeeded()) preview_ = std::move(read.image);
 }
 

@@ -22,12 +22,12 @@ namespace {
 // frame, because the exit leaves that function through longjmp.
 struct JpegErrorManager {
     JpegErrorExit exit; // first member: the library's `err` points here
-    ReaderMessages* messages;
+    Notices* messages;
     std::uint8_t* pixels; // the block being filled; freed after a fatal error
     jpeg_decompress_struct info;
 };
 
-void AddMessage(ReaderMessages* messages, const char* text, const char* caption, MessageIcon icon) noexcept {
+void AddMessage(Notices* messages, const char* text, const char* caption, MessageIcon icon) noexcept {
     try {
         messages->push_back({text, caption, icon});
     } catch (...) {
@@ -136,11 +136,11 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& wid
 } // namespace
 
 PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int32_t& height,
-                          ReaderMessages& messages) {
+                          Notices& messages) {
     width = 0;
     height = 0;
     status = {};
-    auto fail = [&](CodecOutcome outcome, ReaderMessage message) {
+    auto fail = [&](CodecOutcome outcome, Notice message) {
         status = {outcome, message.text};
         messages.push_back(std::move(message));
         return nullptr;
@@ -151,6 +151,8 @@ PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int
     errors.messages = &messages;
     const DecodeResult result = Decode(file, errors, width, height);
     std::fclose(file);
+    // "JpegFile :" heads the reader's own boxes as the program has always
+    // shown them: a text of its own, kept as it is, not a class name.
     switch (result) {
     case DecodeResult::Decoded:
         return PixelBlock(errors.pixels);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codecs/CodecStatus.h"
-#include "codecs/ReaderMessage.h"
+#include "common/Notice.h"
 #include "codecs/RgbImage.h"
 
 #include <cstdint>
@@ -20,8 +20,7 @@ public:
     // the text of a failure is that of the last box added.
     CodecStatus status;
 
-    PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height,
-                    ReaderMessages& messages);
+    PixelBlock Read(const std::string& path, std::int32_t& width, std::int32_t& height, Notices& messages);
 };
 
 } // namespace velmora

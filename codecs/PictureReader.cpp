@@ -21,7 +21,7 @@ namespace {
 void Settle(PictureRead& read, CodecStatus status) {
     if (status.IsFailure()) {
         read.image.Clear();
-        read.messages.push_back({status.Text()});
+        read.notices.push_back({status.Text()});
     }
     read.status = std::move(status);
 }
@@ -40,7 +40,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
 #ifdef VELMORA_HAVE_JPEG
         // The JPEG reader adds its boxes itself (with their own captions).
         JpegFile reader;
-        image.pixels = reader.Read(path, image.width, image.height, read.messages);
+        image.pixels = reader.Read(path, image.width, image.height, read.notices);
         read.status = reader.status;
         if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
 #else

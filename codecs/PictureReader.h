@@ -4,7 +4,7 @@
 
 #include "codecs/CodecStatus.h"
 #include "codecs/GifDecoder.h"
-#include "codecs/ReaderMessage.h"
+#include "common/Notice.h"
 #include "codecs/RgbImage.h"
 
 #include <string>
@@ -27,7 +27,7 @@ struct PictureRead {
     CodecStatus status;
     // The boxes the reader shows, in order: the reason it failed, or the
     // JPEG library's first warning about a picture it still decoded.
-    ReaderMessages messages;
+    Notices notices;
 
     bool Succeeded() const { return !status.IsFailure(); }
 };

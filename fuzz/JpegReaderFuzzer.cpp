@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.Store(data, size);
 
     const int openBefore = fakes::OpenDescriptorCount();
-    ReaderMessages messages;
+    Notices messages;
     std::int32_t width = -1;
     std::int32_t height = -1;
     JpegFile reader;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/Services.h"
-#include "rotation/Notice.h"
+#include "common/Notice.h"
 #include "uidata/ListTexts.h"
 
 #include <cstdint>

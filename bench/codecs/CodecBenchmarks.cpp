@@ -296,7 +296,7 @@ void BmpWritePlainFwrite(benchmark::State& state) {
 #ifdef VELMORA_HAVE_JPEG
 void JpegRead(benchmark::State& state) {
     const std::string& path = TheSamples().jpeg;
-    ReaderMessages messages;
+    Notices messages;
     for (auto _ : state) {
         std::int32_t width = 0, height = 0;
         messages.clear();

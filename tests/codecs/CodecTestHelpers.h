@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codecs/JpegFile.h"
-#include "codecs/ReaderMessage.h"
+#include "common/Notice.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +18,9 @@ inline std::vector<std::uint8_t> Pixels(const std::uint8_t* block, std::int32_t 
 // programs show them.
 inline PixelBlock ReadJpegShowing(const std::string& path, std::int32_t& width, std::int32_t& height,
                                   MessageBoxes& boxes, const std::string& programName) {
-    ReaderMessages messages;
+    Notices messages;
     PixelBlock block = JpegFile().Read(path, width, height, messages);
-    ShowReaderMessages(messages, boxes, programName);
+    ShowNotices(messages, boxes, programName);
     return block;
 }
 

@@ -256,8 +256,8 @@ TEST(PngFileTest, ReadPictureNamesTheFileInItsMessage) {
     const PictureRead read = ReadPicture(dir.File("cut.PNG"));
     EXPECT_FALSE(read.Succeeded());
     EXPECT_EQ(read.status.Outcome(), CodecOutcome::Truncated);
-    EXPECT_EQ(read.messages, ReaderMessages{{"PNG :\nCan't read " + dir.File("cut.PNG") +
-                                             "\nThe file ends before the picture does.\n"}});
+    EXPECT_EQ(read.notices, Notices{{"PNG :\nCan't read " + dir.File("cut.PNG") +
+                                     "\nThe file ends before the picture does.\n"}});
 }
 
 } // namespace
