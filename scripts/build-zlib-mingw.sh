@@ -20,7 +20,7 @@ prefix="$root/$arch/zlib"
 
 # shellcheck source=scripts/debian-source.sh
 . "$here/scripts/debian-source.sh"
-src="$(debian_source zlib 'zlib-*' "$root/src")"
+src="$(debian_source zlib 'zlib-[0-9]*' "${VELMORA_DEBIAN_SOURCES:-$root/src}")"
 
 build="$root/$arch/zlib-build"
 rm -rf "$build"

@@ -31,8 +31,9 @@ DisplayPlan WithAbsolutePaths(DisplayPlan plan) {
 
 } // namespace
 
-DesktopWallpaper::DesktopWallpaper(std::optional<SessionInfo> session, std::chrono::milliseconds timeLimit)
-    : session_(std::move(session)), timeLimit_(timeLimit) {}
+DesktopWallpaper::DesktopWallpaper(std::optional<SessionInfo> session, std::chrono::milliseconds timeLimit,
+                                   SettingsStore* store)
+    : session_(std::move(session)), timeLimit_(timeLimit), store_(store) {}
 
 DesktopWallpaper::~DesktopWallpaper() = default;
 
@@ -45,7 +46,7 @@ DesktopBackend* DesktopWallpaper::Backend(const SessionInfo& session) {
     std::erase_if(backends_, [desktop](const auto& backend) { return backend.first != desktop; });
     auto found = backends_.find(desktop);
     if (found == backends_.end()) {
-        found = backends_.emplace(desktop, MakeDesktopBackend(desktop, session, timeLimit_)).first;
+        found = backends_.emplace(desktop, MakeDesktopBackend(desktop, session, timeLimit_, store_)).first;
         if (keepPrograms_ && found->second) found->second->KeepProgramsAtExit();
     }
     return found->second.get();
@@ -59,9 +60,11 @@ std::optional<WallpaperProblem> DesktopWallpaper::Change(const std::string& path
     const int savedErrno = errno;
     const SessionInfo session = Session();
     std::optional<WallpaperProblem> problem;
-    if (DesktopBackend* backend = Backend(session))
+    if (DesktopBackend* backend = Backend(session)) {
+        std::optional<WallpaperProblem> restored = backend->RestoreOwnMode();
         problem = backend->ShowPicture(path.empty() ? std::string() : AbsolutePath(path));
-    else
+        if (!problem) problem = std::move(restored);
+    } else
         problem = UnknownDesktop(session);
     errno = savedErrno;
     return problem;

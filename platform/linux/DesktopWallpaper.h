@@ -18,12 +18,16 @@ namespace velmora::linux_desktop {
 class DesktopWallpaper final : public WallpaperSetter {
 public:
     // Looks at the environment on every change, unless `session` is given.
-    // Each command the change runs is killed after `timeLimit`.
+    // Each command the change runs is killed after `timeLimit`. The
+    // desktop's own values, changed by a plan, are remembered in `store`
+    // (none: not remembered) and put back by the next Change.
     explicit DesktopWallpaper(std::optional<SessionInfo> session = std::nullopt,
-                              std::chrono::milliseconds timeLimit = std::chrono::seconds(5));
+                              std::chrono::milliseconds timeLimit = std::chrono::seconds(5),
+                              SettingsStore* store = nullptr);
     ~DesktopWallpaper() override;
 
-    // Makes `path` the wallpaper; an empty path removes it. Nothing when it
+    // Puts the desktop's own mode back (see ChangePlan), then makes `path`
+    // the wallpaper with it; an empty path removes it. Nothing when it
     // worked, else what failed (the first failure when several steps did);
     // the desktop then keeps what it had. errno is left as it was.
     std::optional<WallpaperProblem> Change(const std::string& path);
@@ -54,6 +58,7 @@ private:
 
     std::optional<SessionInfo> session_;
     std::chrono::milliseconds timeLimit_;
+    SettingsStore* store_;
     // The backend of the desktop of the last change; one of another desktop
     // ends (with the programs it kept running) when the desktop changes.
     std::map<DesktopKind, std::unique_ptr<DesktopBackend>> backends_;

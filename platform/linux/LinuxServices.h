@@ -37,7 +37,7 @@ private:
     RegistryFileStore store_{RegistryFileStore::DefaultFilePath()};
     XdgSystemPaths paths_;
     LocalClock clock_;
-    DesktopWallpaper desktop_;
+    DesktopWallpaper desktop_{std::nullopt, std::chrono::seconds(5), &store_};
     WallpaperQueue wallpaper_; // after `desktop_`, which its worker uses
     XdgShell shell_;
     DesktopEntryLinks links_;

@@ -32,6 +32,10 @@ std::optional<std::string> RegistryFileStore::Read(const std::string& keyPath) {
 }
 
 bool RegistryFileStore::Write(const std::string& keyPath, const std::string& text) {
+    // Each write reads the whole file and replaces it: two at once (the
+    // window saving a setting while the wallpaper worker remembers the
+    // desktop's own mode) would lose one of them.
+    const std::lock_guard<std::mutex> lock(writeMutex_);
     std::string old;
     const bool hadStore = ReadWholeFile(filePath_, old, nullptr, kLargestStoreBytes);
     if (!hadStore && errno != ENOENT) {

@@ -4,6 +4,7 @@
 
 #include "common/Platform.h"
 
+#include <mutex>
 #include <string>
 
 namespace velmora::linux_desktop {
@@ -21,7 +22,8 @@ public:
     // is missing, or the file cannot be read or is damaged.
     std::optional<std::string> Read(const std::string& keyPath) override;
 
-    // Reads the file again, sets the value and replaces the file atomically,
+    // Reads the file again, sets the value and replaces the file atomically
+    // (one write at a time in this process),
     // keeping every other key and line. A damaged file is set aside as
     // "<file>.damaged" and a fresh one takes its place. False (with errno
     // set) when the file cannot be written or `text` holds a line break or
@@ -32,6 +34,7 @@ private:
     static std::string FullKeyName(const std::string& keyPath);
 
     std::string filePath_;
+    std::mutex writeMutex_;
 };
 
 } // namespace velmora::linux_desktop

@@ -72,6 +72,9 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
                " could not be made the background of the X display: it is missing or no readable BMP file, "
                "or the X server refused it." +
                kTail;
+    case Kind::DesktopNotRunning:
+        return kLead + problem.desktop + " is not running: " + problem.tool + " is not on the session bus." +
+               kTail;
     case Kind::PictureUnreadable:
         return std::string(kLead) + Quoted(problem.picture) + " cannot be read." + kTail;
     }

@@ -15,12 +15,13 @@ struct WallpaperProblem {
         UnknownDesktop,    // nothing known to talk to in this session
         RootWindow,        // the picture could not be made the X root window's background
         PictureUnreadable, // the picture to hand over cannot be read
+        DesktopNotRunning, // the desktop's service is not on the session bus
     };
     Kind kind = Kind::ToolFailed;
-    std::string tool;                       // the program's name, for the tool kinds
-    int exitStatus = -1;                    // for ToolFailed; -1 when it ended by a signal
-    std::string desktop;                    // XDG_CURRENT_DESKTOP, for UnknownDesktop
-    std::string picture;                    // the picture's path, for RootWindow, PictureUnreadable
+    std::string tool;    // the program's name, for the tool kinds; the bus name, for DesktopNotRunning
+    int exitStatus = -1; // for ToolFailed; -1 when it ended by a signal
+    std::string desktop; // XDG_CURRENT_DESKTOP, for UnknownDesktop; what does not run, for DesktopNotRunning
+    std::string picture; // the picture's path, for RootWindow, PictureUnreadable
     std::chrono::milliseconds timeLimit{0}; // for ToolTimedOut
 };
 

@@ -6,9 +6,9 @@
 
 namespace velmora::linux_desktop {
 
-// While it lives, errors of any connection are counted. Xlib's handler is
-// process-wide: traps on other threads wait, and a trap set inside another
-// keeps its errors to itself.
+// While it lives, the errors of this thread's connections are counted; a
+// trap set inside another keeps its errors to itself, and traps on other
+// threads are apart.
 class X11ErrorTrap {
 public:
     X11ErrorTrap();
@@ -21,7 +21,6 @@ public:
     void Ignore(Display* display);
 
 private:
-    XErrorHandler previous_;
     int outerCount_ = 0;
 };
 

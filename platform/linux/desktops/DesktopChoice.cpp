@@ -98,16 +98,17 @@ std::vector<Monitor> DisplayMonitors(const SessionInfo& session) {
 }
 
 std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const SessionInfo& session,
-                                                   std::chrono::milliseconds timeLimit) {
+                                                   std::chrono::milliseconds timeLimit,
+                                                   SettingsStore* store) {
     switch (desktop) {
     case DesktopKind::Gnome:
-        return std::make_unique<GnomeBackend>(kGnomeSchema, session, timeLimit);
+        return std::make_unique<GnomeBackend>(kGnomeSchema, session, timeLimit, store);
     case DesktopKind::Cinnamon:
-        return std::make_unique<GnomeBackend>(kCinnamonSchema, session, timeLimit);
+        return std::make_unique<GnomeBackend>(kCinnamonSchema, session, timeLimit, store);
     case DesktopKind::Mate:
-        return std::make_unique<GnomeBackend>(kMateSchema, session, timeLimit);
+        return std::make_unique<GnomeBackend>(kMateSchema, session, timeLimit, store);
     case DesktopKind::Xfce:
-        return std::make_unique<XfceBackend>(session, timeLimit);
+        return std::make_unique<XfceBackend>(session, timeLimit, store);
     case DesktopKind::Kde:
         return std::make_unique<PlasmaBackend>(session, timeLimit);
     case DesktopKind::Lxde:

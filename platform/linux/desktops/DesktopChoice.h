@@ -1,6 +1,7 @@
 // Which desktop the session runs, and the backend that talks to it.
 #pragma once
 
+#include "common/Platform.h"
 #include "platform/linux/desktops/DesktopBackend.h"
 
 #include <chrono>
@@ -51,8 +52,10 @@ DesktopKind ChooseDesktop(const SessionInfo& session);
 std::vector<Monitor> DisplayMonitors(const SessionInfo& session);
 
 // The backend of `desktop` (null for None); each tool it runs is killed
-// after `timeLimit`.
+// after `timeLimit`. The desktop's own values are remembered in `store`
+// (none: not remembered).
 std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const SessionInfo& session,
-                                                   std::chrono::milliseconds timeLimit);
+                                                   std::chrono::milliseconds timeLimit,
+                                                   SettingsStore* store = nullptr);
 
 } // namespace velmora::linux_desktop

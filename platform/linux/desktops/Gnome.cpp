@@ -1,6 +1,7 @@
 #include "platform/linux/desktops/Gnome.h"
 
 #include "platform/linux/desktops/PlanPictures.h"
+#include "platform/linux/desktops/TextLines.h"
 #include "platform/linux/desktops/TextLiterals.h"
 
 namespace velmora::linux_desktop {
@@ -45,21 +46,57 @@ std::vector<CommandStep> GnomePlanSteps(const GnomeSchema& schema, const Display
     const WholeDesktop whole = WholeDesktopPicture(plan);
     const char* option = whole.spanned ? "spanned" : PictureOption(plan.placement);
     std::vector<CommandStep> steps;
-    if (option != nullptr) steps.push_back(Only(GsettingsSet(schema.id, "picture-options", option)));
+    if (option != nullptr) {
+        steps.push_back(Only(GsettingsSet(schema.id, "picture-options", option)));
+        // Without this the bars of `fit` and the surround of `centre` take
+        // the desktop's own colour or gradient.
+        steps.push_back(Only(GsettingsSet(schema.id, "primary-color", "#000000")));
+        steps.push_back(Only(GsettingsSet(schema.id, "color-shading-type", "solid")));
+    }
     for (CommandStep& step : GnomePictureSteps(schema, whole.file)) steps.push_back(std::move(step));
     return steps;
 }
 
+std::vector<std::string> GnomeOwnKeys() { return {"picture-options", "primary-color", "color-shading-type"}; }
+
+Argv GnomeGetCommand(const GnomeSchema& schema, const std::string& key) {
+    return {"gsettings", "get", schema.id, key};
+}
+
+std::vector<CommandStep> GnomeRestoreSteps(const GnomeSchema& schema, const OwnValues& values) {
+    std::vector<CommandStep> steps;
+    for (const auto& [key, value] : values)
+        steps.push_back(Only({"gsettings", "set", schema.id, key, value}));
+    return steps;
+}
+
 GnomeBackend::GnomeBackend(const GnomeSchema& schema, const SessionInfo& session,
-                           std::chrono::milliseconds timeLimit)
-    : schema_(schema), session_(session), runner_(timeLimit) {}
+                           std::chrono::milliseconds timeLimit, SettingsStore* store)
+    : schema_(schema), session_(session), runner_(timeLimit), memory_(store, schema.id) {}
 
 std::optional<WallpaperProblem> GnomeBackend::ShowPicture(const std::string& absolutePath) {
     return runner_.Run(GnomePictureSteps(schema_, absolutePath));
 }
 
 std::optional<WallpaperProblem> GnomeBackend::ShowPlan(const DisplayPlan& plan) {
+    memory_.RememberOnce([this]() -> std::optional<OwnValues> {
+        OwnValues values;
+        for (const std::string& key : GnomeOwnKeys()) {
+            const RunResult answer = runner_.Ask(GnomeGetCommand(schema_, key));
+            if (!answer.Succeeded()) return std::nullopt;
+            values.emplace_back(key, TrimmedLine(answer.output));
+        }
+        return values;
+    });
     return runner_.Run(GnomePlanSteps(schema_, plan));
+}
+
+std::optional<WallpaperProblem> GnomeBackend::RestoreOwnMode() {
+    const std::optional<OwnValues> own = memory_.Remembered();
+    if (!own) return std::nullopt;
+    std::optional<WallpaperProblem> problem = runner_.Run(GnomeRestoreSteps(schema_, *own));
+    if (!problem) memory_.Forget();
+    return problem;
 }
 
 std::vector<Monitor> GnomeBackend::Monitors() { return DisplayMonitors(session_); }

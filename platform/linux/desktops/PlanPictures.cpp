@@ -9,11 +9,22 @@ WholeDesktop WholeDesktopPicture(const DisplayPlan& plan) {
 
 RenderedOutputs WholeDesktopOutputs(MonitorMode mode) { return {mode != MonitorMode::Same, false}; }
 
-MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor) {
-    if (plan.mode == MonitorMode::Span && !monitor.rendered.empty()) return {monitor.rendered, true};
+namespace {
+
+bool ShowsRendered(Placement placement, MonitorMode mode, PerMonitorUse use) {
+    return mode == MonitorMode::Span || (use == PerMonitorUse::Rendered && placement != Placement::Desktop);
+}
+
+} // namespace
+
+MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor, PerMonitorUse use) {
+    if (ShowsRendered(plan.placement, plan.mode, use) && !monitor.rendered.empty())
+        return {monitor.rendered, true};
     return {monitor.source.empty() ? plan.picture : monitor.source, false};
 }
 
-RenderedOutputs PerMonitorOutputs(MonitorMode mode) { return {false, mode == MonitorMode::Span}; }
+RenderedOutputs PerMonitorOutputs(Placement placement, MonitorMode mode, PerMonitorUse use) {
+    return {false, ShowsRendered(placement, mode, use)};
+}
 
 } // namespace velmora::linux_desktop

@@ -22,16 +22,26 @@ WholeDesktop WholeDesktopPicture(const DisplayPlan& plan);
 RenderedOutputs WholeDesktopOutputs(MonitorMode mode);
 
 // The picture a monitor of a per-monitor desktop shows for `plan`, and
-// whether it is the rendered part (shown stretched) or the list entry (shown
-// with the placement's mode).
+// whether it is the rendered file (shown stretched, which is 1:1) or the
+// list entry (shown with the placement's mode).
 struct MonitorShows {
     std::string file;
     bool rendered = false;
 };
-MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor);
+// How a per-monitor desktop takes a plan.
+enum class PerMonitorUse {
+    // The rendered parts of a span; the list entries, with the desktop's
+    // mode for the placement, otherwise.
+    OwnModes,
+    // The rendered files for every placement but `desktop`: the bars and
+    // surrounds are ours (black), not the desktop's colour.
+    Rendered,
+};
+MonitorShows PictureForMonitor(const DisplayPlan& plan, const MonitorPicture& monitor,
+                               PerMonitorUse use = PerMonitorUse::OwnModes);
 
-// What a per-monitor desktop shows: the rendered parts of a span, the list
-// entries otherwise.
-RenderedOutputs PerMonitorOutputs(MonitorMode mode);
+// The rendered files a per-monitor desktop shows.
+RenderedOutputs PerMonitorOutputs(Placement placement, MonitorMode mode,
+                                  PerMonitorUse use = PerMonitorUse::OwnModes);
 
 } // namespace velmora::linux_desktop

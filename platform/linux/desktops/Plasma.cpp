@@ -173,12 +173,116 @@ void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& ra
 PlasmaBackend::PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
     : session_(session), runner_(timeLimit) {}
 
+Argv PlasmaSetWallpaperCommand(int screen, const std::string& uri, int fillMode) {
+    std::string parameters = "{'Image': <" + GVariantStringLiteral(uri) + ">";
+    if (fillMode >= 0) parameters += ", 'FillMode': <" + std::to_string(fillMode) + ">";
+    parameters += "}";
+    return {"gdbus",
+            "call",
+            "--session",
+            "--dest",
+            "org.kde.plasmashell",
+            "--object-path",
+            "/PlasmaShell",
+            "--method",
+            "org.kde.PlasmaShell.setWallpaper",
+            "org.kde.image",
+            parameters,
+            std::to_string(screen)};
+}
+
+Argv PlasmaGdbusScriptCommand(const std::string& script) {
+    return {"gdbus",
+            "call",
+            "--session",
+            "--dest",
+            "org.kde.plasmashell",
+            "--object-path",
+            "/PlasmaShell",
+            "--method",
+            "org.kde.PlasmaShell.evaluateScript",
+            script};
+}
+
+Argv PlasmaShellOwnerCommand() {
+    return {"gdbus",
+            "call",
+            "--session",
+            "--dest",
+            "org.freedesktop.DBus",
+            "--object-path",
+            "/org/freedesktop/DBus",
+            "--method",
+            "org.freedesktop.DBus.NameHasOwner",
+            "org.kde.plasmashell"};
+}
+
+WallpaperProblem PlasmaShellNotRunning() {
+    WallpaperProblem problem;
+    problem.kind = WallpaperProblem::Kind::DesktopNotRunning;
+    problem.desktop = "KDE Plasma's shell";
+    problem.tool = "org.kde.plasmashell";
+    return problem;
+}
+
+std::optional<WallpaperProblem> PlasmaBackend::Explained(std::optional<WallpaperProblem> problem) const {
+    if (!problem) return problem;
+    const RunResult owner = runner_.Ask(PlasmaShellOwnerCommand());
+    if (owner.Succeeded() && owner.output.find("false") != std::string::npos) return PlasmaShellNotRunning();
+    return problem;
+}
+
+std::vector<std::pair<int, Monitor>> PlasmaBackend::NumberedScreens() const {
+    const RunResult answer = runner_.Ask(PlasmaGdbusScriptCommand(PlasmaScreensScript()));
+    std::vector<std::pair<int, Monitor>> numbered;
+    if (!answer.Succeeded()) return numbered;
+    for (const Monitor& screen : PlasmaScreens(answer.output))
+        numbered.emplace_back(std::stoi(screen.name.substr(6)), screen);
+    return numbered;
+}
+
+bool PlasmaBackend::SetEachScreen(const std::vector<std::tuple<int, std::string, int>>& pictures) const {
+    if (pictures.empty()) return false;
+    for (const auto& [screen, uri, fillMode] : pictures) {
+        if (!runner_.Ask(PlasmaSetWallpaperCommand(screen, uri, fillMode)).Succeeded()) return false;
+    }
+    return true;
+}
+
 std::optional<WallpaperProblem> PlasmaBackend::ShowPicture(const std::string& absolutePath) {
-    return runner_.Run(PlasmaPictureSteps(absolutePath));
+    if (absolutePath.empty()) return std::nullopt; // Plasma keeps a picture; there is no "no wallpaper"
+    // Plasma's own tool first, then its setWallpaper call on every screen
+    // (Plasma 6), then its script.
+    const std::vector<CommandStep> steps = PlasmaPictureSteps(absolutePath);
+    const CommandStep& ways = steps.front();
+    std::optional<WallpaperProblem> own = runner_.Run({Only(ways.alternatives.front())});
+    if (!own) return std::nullopt;
+    std::vector<std::tuple<int, std::string, int>> pictures;
+    for (const auto& [number, screen] : NumberedScreens())
+        pictures.emplace_back(number, FileUri(absolutePath), -1);
+    if (SetEachScreen(pictures)) return std::nullopt;
+    const CommandStep script{{ways.alternatives.begin() + 1, ways.alternatives.end()}};
+    if (!runner_.Run({script})) return std::nullopt;
+    return Explained(own);
 }
 
 std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& plan) {
-    return runner_.Run(PlasmaPlanSteps(plan));
+    // setWallpaper for the screen of each monitor (the same geometry) where
+    // every monitor has one, else the script, which matches them itself.
+    const std::vector<std::pair<int, Monitor>> screens = NumberedScreens();
+    std::vector<std::tuple<int, std::string, int>> pictures;
+    for (const MonitorPicture& monitor : plan.monitors) {
+        const Monitor& m = monitor.monitor;
+        for (const auto& [number, screen] : screens) {
+            if (screen.x != m.x || screen.y != m.y || screen.width != m.width || screen.height != m.height)
+                continue;
+            const MonitorShows shows = PictureForMonitor(plan, monitor);
+            pictures.emplace_back(number, FileUri(shows.file), shows.rendered ? 0 : FillMode(plan.placement));
+            break;
+        }
+    }
+    if (pictures.size() == plan.monitors.size() && SetEachScreen(pictures)) return std::nullopt;
+    return Explained(runner_.Run(PlasmaPlanSteps(plan)));
 }
 
 std::vector<Monitor> PlasmaBackend::Monitors() {
@@ -193,8 +297,8 @@ std::vector<Monitor> PlasmaBackend::Monitors() {
     return DisplayMonitors(session_);
 }
 
-RenderedOutputs PlasmaBackend::OutputsFor(Placement, MonitorMode mode) const {
-    return PerMonitorOutputs(mode);
+RenderedOutputs PlasmaBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return PerMonitorOutputs(placement, mode);
 }
 
 } // namespace velmora::linux_desktop

@@ -6,6 +6,9 @@
 #include "platform/linux/desktops/DesktopBackend.h"
 #include "platform/linux/desktops/DesktopChoice.h"
 
+#include <tuple>
+#include <utility>
+
 namespace velmora::linux_desktop {
 
 // The ways to have plasmashell run `script`, in the order tried; each
@@ -35,6 +38,19 @@ std::vector<Monitor> PlasmaScreens(const std::string& reply);
 // geometry in `randr`, where there is one.
 void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& randr);
 
+// Plasma's own call for one screen's wallpaper (org.kde.PlasmaShell.setWallpaper,
+// through gdbus, which waits for the reply): the picture at `uri` with
+// `fillMode` (none when negative).
+Argv PlasmaSetWallpaperCommand(int screen, const std::string& uri, int fillMode);
+// Runs `script` through gdbus (the screens query of the setWallpaper way).
+Argv PlasmaGdbusScriptCommand(const std::string& script);
+// Asks the session bus whether org.kde.plasmashell has an owner; the
+// answer reads "(false,)" when Plasma's shell is not running.
+Argv PlasmaShellOwnerCommand();
+// The problem told when no way reached Plasma because its shell is not on
+// the bus.
+WallpaperProblem PlasmaShellNotRunning();
+
 class PlasmaBackend final : public DesktopBackend {
 public:
     PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit);
@@ -46,6 +62,14 @@ public:
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
 
 private:
+    // Shows each of `pictures` (screen, uri, fill mode) with setWallpaper;
+    // false when a call fails or Plasma has no such call.
+    bool SetEachScreen(const std::vector<std::tuple<int, std::string, int>>& pictures) const;
+    // Plasma's screens by number, asked through gdbus; empty when it cannot.
+    std::vector<std::pair<int, Monitor>> NumberedScreens() const;
+    // `problem`, or the plain reason when Plasma's shell is not running.
+    std::optional<WallpaperProblem> Explained(std::optional<WallpaperProblem> problem) const;
+
     SessionInfo session_;
     StepRunner runner_;
 };

@@ -8,6 +8,7 @@
 #include "platform/linux/desktops/TextLines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <dirent.h>
 #include <map>
@@ -45,10 +46,39 @@ const char* SwayBackgroundMode(Placement placement) {
 
 Argv SwayOutputsCommand() { return {"swaymsg", "-t", "get_outputs", "--raw"}; }
 
+namespace {
+
+// One output as sway lays it out (logical pixels) and as its panel has it.
+struct SwayOutput {
+    Monitor logical;
+    int pixelWidth = 0, pixelHeight = 0;
+};
+
+// The panel's size in the layout's orientation: the current mode, turned
+// for a quarter-turn transform; the rectangle when there is no mode.
+void ReadPixelSize(const JsonValue& output, SwayOutput& read) {
+    read.pixelWidth = read.logical.width;
+    read.pixelHeight = read.logical.height;
+    const JsonValue* mode = output.Member("current_mode");
+    if (mode == nullptr) return;
+    std::optional<int> width, height;
+    if (const JsonValue* v = mode->Member("width")) width = v->Int();
+    if (const JsonValue* v = mode->Member("height")) height = v->Int();
+    if (!width || !height || *width <= 0 || *height <= 0) return;
+    const JsonValue* transform = output.Member("transform");
+    const bool turned =
+        transform != nullptr && transform->kind == JsonValue::Kind::String &&
+        (transform->text.find("90") != std::string::npos || transform->text.find("270") != std::string::npos);
+    read.pixelWidth = turned ? *height : *width;
+    read.pixelHeight = turned ? *width : *height;
+}
+
+} // namespace
+
 std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json) {
     const std::optional<JsonValue> document = ReadJson(json);
     if (!document || document->kind != JsonValue::Kind::Array) return std::nullopt;
-    std::vector<Monitor> monitors;
+    std::vector<SwayOutput> outputs;
     for (const JsonValue& output : document->items) {
         const JsonValue* name = output.Member("name");
         const JsonValue* active = output.Member("active");
@@ -62,7 +92,26 @@ std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json) {
         if (const JsonValue* v = rect->Member("width")) width = v->Int();
         if (const JsonValue* v = rect->Member("height")) height = v->Int();
         if (!x || !y || !width || !height || *width <= 0 || *height <= 0) continue;
-        monitors.push_back({name->text, *x, *y, *width, *height});
+        SwayOutput read{{name->text, *x, *y, *width, *height}};
+        ReadPixelSize(output, read);
+        outputs.push_back(std::move(read));
+    }
+    // Pictures are rendered for the panels' own pixels. The layout is
+    // scaled by the largest panel-to-layout factor, so that no output,
+    // however scaled, overlaps the next one.
+    double factor = 1.0;
+    for (const SwayOutput& output : outputs)
+        factor = std::max({factor, static_cast<double>(output.pixelWidth) / output.logical.width,
+                           static_cast<double>(output.pixelHeight) / output.logical.height});
+    factor = std::min(factor, 8.0);
+    std::vector<Monitor> monitors;
+    for (const SwayOutput& output : outputs) {
+        Monitor monitor = output.logical;
+        monitor.x = static_cast<int>(std::lround(monitor.x * factor));
+        monitor.y = static_cast<int>(std::lround(monitor.y * factor));
+        monitor.width = output.pixelWidth;
+        monitor.height = output.pixelHeight;
+        monitors.push_back(std::move(monitor));
     }
     OrderMonitors(monitors);
     return monitors;
@@ -78,17 +127,19 @@ bool SwayNeedsPlainPath(const std::string& absolutePath) {
     return absolutePath.empty() || absolutePath[0] != '/';
 }
 
+std::string SwayPathWord(const std::string& plainPath) { return "\"" + plainPath + "\""; }
+
 std::vector<CommandStep> SwayPictureSteps(const std::string& absolutePath) {
     if (absolutePath.empty()) return {Only({"swaymsg", "output", "*", "bg", "#000000", "solid_color"})};
-    return {Only({"swaymsg", "output", "*", "bg", absolutePath, "fill"})};
+    return {Only({"swaymsg", "output", "*", "bg", SwayPathWord(absolutePath), "fill"})};
 }
 
 std::vector<CommandStep> SwayPlanSteps(const DisplayPlan& plan) {
     std::vector<CommandStep> steps;
     for (const MonitorPicture& monitor : plan.monitors) {
         if (!PlainName(monitor.monitor.name)) continue;
-        const MonitorShows shows = PictureForMonitor(plan, monitor);
-        steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", shows.file,
+        const MonitorShows shows = PictureForMonitor(plan, monitor, PerMonitorUse::Rendered);
+        steps.push_back(Only({"swaymsg", "output", monitor.monitor.name, "bg", SwayPathWord(shows.file),
                               shows.rendered ? "stretch" : SwayBackgroundMode(plan.placement)}));
     }
     return steps;
@@ -139,7 +190,9 @@ std::vector<Monitor> SwayBackend::Monitors() {
     return {};
 }
 
-RenderedOutputs SwayBackend::OutputsFor(Placement, MonitorMode mode) const { return PerMonitorOutputs(mode); }
+RenderedOutputs SwayBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return PerMonitorOutputs(placement, mode, PerMonitorUse::Rendered);
+}
 
 // sway reads its background path like a shell word; a path it could misread
 // is passed as a link with a plain name in the user's runtime (or cache)

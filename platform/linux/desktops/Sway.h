@@ -15,19 +15,27 @@ const char* SwayBackgroundMode(Placement placement);
 
 // Asks sway for its outputs as JSON.
 Argv SwayOutputsCommand();
-// The active outputs of `json` (the answer of SwayOutputsCommand): name
-// and `rect` (sway's layout coordinates) of each. nullopt when `json` is not
-// a JSON array; entries without a name or a proper rect are left out.
+// The active outputs of `json` (the answer of SwayOutputsCommand), each by
+// name at its panel's own size (`current_mode`, turned with a quarter-turn
+// `transform`; sway's `rect` is in scaled layout pixels, which would
+// render pictures at a fraction of a high-DPI panel's resolution), placed
+// where `rect` says, scaled by the largest scale of all. nullopt when
+// `json` is not a JSON array; entries without a name or a proper rect are
+// left out.
 std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json);
 
-// True when sway's command parser (which splits on blanks and expands words
-// like a shell) could misread `absolutePath`; such a path is handed to
-// sway through a plainly named link instead.
+// True when sway could misread `absolutePath` even in quotes (its
+// background command expands the path like a shell word); such a path is
+// handed to sway through a plainly named link instead.
 bool SwayNeedsPlainPath(const std::string& absolutePath);
+
+// A plain path as one word of a sway command: in double quotes, so that
+// sway's command list neither splits it at ',' or ';' nor at blanks.
+std::string SwayPathWord(const std::string& plainPath);
 
 // The steps that make `absolutePath` every output's background (empty:
 // black), and those that show `plan` output by output. Every path must be
-// plain (see SwayNeedsPlainPath); outputs whose names sway could misread
+// plain (see SwayNeedsPlainPath) and is quoted (SwayPathWord); outputs whose names sway could misread
 // are left out.
 std::vector<CommandStep> SwayPictureSteps(const std::string& absolutePath);
 std::vector<CommandStep> SwayPlanSteps(const DisplayPlan& plan);

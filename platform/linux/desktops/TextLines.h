@@ -25,6 +25,15 @@ void ForEachLine(const std::string& text, Visit visit) {
     }
 }
 
+// The first line of a tool's answer, without its line end and blanks
+// around it.
+inline std::string TrimmedLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
 // A monitor name that can stand as one word of a sway command or one part
 // of an xfconf property path.
 inline bool PlainName(const std::string& name) {

@@ -86,8 +86,8 @@ std::optional<WallpaperProblem> WlrootsBackend::ShowPlan(const DisplayPlan& plan
 
 std::vector<Monitor> WlrootsBackend::Monitors() { return DisplayMonitors(session_); }
 
-RenderedOutputs WlrootsBackend::OutputsFor(Placement, MonitorMode mode) const {
-    return PerMonitorOutputs(mode);
+RenderedOutputs WlrootsBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return PerMonitorOutputs(placement, mode);
 }
 
 } // namespace velmora::linux_desktop

@@ -11,23 +11,9 @@ namespace velmora::linux_desktop {
 
 namespace {
 
-int ImageStyle(Placement placement) {
-    switch (placement) {
-    case Placement::Centre:
-        return 1;
-    case Placement::Tile:
-        return 2;
-    case Placement::Stretch:
-        return 3;
-    case Placement::Fit:
-        return 4;
-    case Placement::Fill:
-        return 5;
-    case Placement::Desktop:
-        break;
-    }
-    return -1;
-}
+// Xfce's image-style for a picture shown as it is, stretched (rendered at
+// the monitor's size, that is 1:1).
+constexpr int kStretched = 3;
 
 int ParseCount(const std::string& text) {
     char* end = nullptr;
@@ -99,8 +85,8 @@ std::vector<Argv> XfcePlanCommands(const DisplayPlan& plan, int workspaceCount) 
     std::vector<Argv> commands;
     for (const MonitorPicture& monitor : plan.monitors) {
         if (!PlainName(monitor.monitor.name)) continue;
-        const MonitorShows shows = PictureForMonitor(plan, monitor);
-        const int style = shows.rendered ? ImageStyle(Placement::Stretch) : ImageStyle(plan.placement);
+        const MonitorShows shows = PictureForMonitor(plan, monitor, PerMonitorUse::Rendered);
+        const int style = shows.rendered ? kStretched : -1;
         const std::string folder = XfceMonitorFolder(monitor.monitor.name);
         for (int workspace = 0; workspace < std::max(workspaceCount, 1); ++workspace) {
             const std::string prefix = folder + "/workspace" + std::to_string(workspace);
@@ -115,8 +101,41 @@ std::vector<Argv> XfcePlanCommands(const DisplayPlan& plan, int workspaceCount) 
     return commands;
 }
 
-XfceBackend::XfceBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
-    : session_(session), runner_(timeLimit) {}
+std::vector<std::string> XfceImageStyles(const std::string& listing) {
+    std::vector<std::string> properties;
+    ForEachLine(listing, [&](const std::string& property) {
+        if (property.rfind("/backdrop/", 0) == 0 && EndsWith(property, "/image-style"))
+            properties.push_back(property);
+    });
+    return properties;
+}
+
+Argv XfceGetCommand(const std::string& property) {
+    return {"xfconf-query", "-c", "xfce4-desktop", "-p", property};
+}
+
+std::vector<Argv> XfceRestoreCommands(const OwnValues& own, const std::string& listing) {
+    std::vector<Argv> commands;
+    for (const auto& [property, value] : own)
+        commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-s", value});
+    for (const std::string& property : XfceImageStyles(listing)) {
+        bool remembered = false;
+        for (const auto& entry : own) remembered = remembered || entry.first == property;
+        if (!remembered) commands.push_back({"xfconf-query", "-c", "xfce4-desktop", "-p", property, "-r"});
+    }
+    return commands;
+}
+
+XfceBackend::XfceBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit,
+                         SettingsStore* store)
+    : session_(session), runner_(timeLimit), memory_(store, "xfce4-desktop") {}
+
+std::optional<std::string> XfceBackend::Listing() const {
+    const RunResult listing = runner_.Ask(XfceListCommand());
+    if (!listing.started || listing.timedOut) return std::nullopt;
+    // A channel without properties ends the listing with a failure status.
+    return listing.exitStatus == 0 ? listing.output : std::string();
+}
 
 int XfceBackend::WorkspaceCount() const {
     const RunResult count = runner_.Ask(XfceWorkspaceCountCommand());
@@ -148,11 +167,36 @@ std::optional<WallpaperProblem> XfceBackend::ShowPicture(const std::string& abso
 }
 
 std::optional<WallpaperProblem> XfceBackend::ShowPlan(const DisplayPlan& plan) {
+    if (plan.placement != Placement::Desktop || plan.mode == MonitorMode::Span) {
+        memory_.RememberOnce([this]() -> std::optional<OwnValues> {
+            const std::optional<std::string> listing = Listing();
+            if (!listing) return std::nullopt;
+            OwnValues own;
+            for (const std::string& property : XfceImageStyles(*listing)) {
+                const RunResult value = runner_.Ask(XfceGetCommand(property));
+                if (!value.Succeeded()) return std::nullopt;
+                own.emplace_back(property, TrimmedLine(value.output));
+            }
+            return own;
+        });
+    }
     return runner_.RunEach(XfcePlanCommands(plan, WorkspaceCount()));
+}
+
+std::optional<WallpaperProblem> XfceBackend::RestoreOwnMode() {
+    const std::optional<OwnValues> own = memory_.Remembered();
+    if (!own) return std::nullopt;
+    const std::optional<std::string> listing = Listing();
+    if (!listing) return ProblemOf(XfceListCommand(), runner_.Ask(XfceListCommand()), runner_.TimeLimit());
+    std::optional<WallpaperProblem> problem = runner_.RunEach(XfceRestoreCommands(*own, *listing));
+    if (!problem) memory_.Forget();
+    return problem;
 }
 
 std::vector<Monitor> XfceBackend::Monitors() { return DisplayMonitors(session_); }
 
-RenderedOutputs XfceBackend::OutputsFor(Placement, MonitorMode mode) const { return PerMonitorOutputs(mode); }
+RenderedOutputs XfceBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return PerMonitorOutputs(placement, mode, PerMonitorUse::Rendered);
+}
 
 } // namespace velmora::linux_desktop

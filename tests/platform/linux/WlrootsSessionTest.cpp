@@ -72,7 +72,11 @@ TEST_F(WlrootsSessionTest, EachOutputShowsItsPictureAndANewOutputGetsTheSharedOn
     plan.placement = Placement::Fill;
     plan.mode = MonitorMode::Each;
     plan.picture = File("red.bmp");
-    plan.monitors = {{monitors[0], File("red.bmp"), ""}, {monitors[1], File("blue.bmp"), ""}};
+    plan.monitors.resize(2);
+    plan.monitors[0].monitor = monitors[0];
+    plan.monitors[0].source = File("red.bmp");
+    plan.monitors[1].monitor = monitors[1];
+    plan.monitors[1].source = File("blue.bmp");
     ASSERT_EQ(setter.ChangePlan(plan), std::nullopt);
     EXPECT_TRUE(Shows("HEADLESS-1", 0xff0000u));
     EXPECT_TRUE(Shows("HEADLESS-2", 0x0000ffu));

@@ -171,21 +171,28 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"LXDE", MonitorMode::Span, canvas},
         {"LXQt", MonitorMode::Each, canvas},
         {"LXQt", MonitorMode::Same, nothing},
-        // A picture per monitor: the list entries, or the parts of a span.
-        {"XFCE", MonitorMode::Each, nothing},
-        {"XFCE", MonitorMode::Span, parts},
+        // A picture per monitor: Plasma the list entries in its own modes,
+        // or the parts of a span; Xfce and sway the rendered files (black
+        // bars).
         {"KDE", MonitorMode::Same, nothing},
         {"KDE", MonitorMode::Span, parts},
-        {"sway", MonitorMode::Each, nothing},
-        {"sway", MonitorMode::Span, parts},
+        {"XFCE", MonitorMode::Each, parts},
+        {"sway", MonitorMode::Same, parts},
         // The root window is painted from the monitors' files.
         {"", MonitorMode::Same, parts},
         {"", MonitorMode::Span, parts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.desktop) + " " + std::string(MonitorModeWord(c.mode)));
-        linux_desktop::DesktopWallpaper setter(SessionInfo{c.desktop, "x11", true, false});
+        const bool sway = std::string(c.desktop) == "sway";
+        linux_desktop::DesktopWallpaper setter(SessionInfo{c.desktop, "x11", true, sway});
         EXPECT_EQ(setter.OutputsFor(Placement::Fit, c.mode), c.outputs);
+    }
+    // The desktop's own placement shows the list entries.
+    for (const char* desktop : {"XFCE", "sway", "KDE"}) {
+        linux_desktop::DesktopWallpaper setter(
+            SessionInfo{desktop, "x11", true, std::string(desktop) == "sway"});
+        EXPECT_EQ(setter.OutputsFor(Placement::Desktop, MonitorMode::Each), nothing) << desktop;
     }
     // With nothing to talk to, nothing is left out.
     EXPECT_EQ(linux_desktop::DesktopWallpaper(SessionInfo{"", "tty", false, false})
@@ -268,8 +275,9 @@ TEST_F(DesktopWallpaperTest, PathsAreMadeAbsoluteForTheTools) {
     plan.canvas = "cache/canvas.bmp";
     linux_desktop::DesktopWallpaper(Desktop("GNOME")).SetPlan(plan);
     const auto calls = fakes.Calls("gsettings");
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].back(), "'file://" + current + "/cache/canvas.bmp'");
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[3], (Argv{"set", "org.gnome.desktop.background", "picture-uri",
+                              "'file://" + current + "/cache/canvas.bmp'"}));
 }
 
 TEST_F(DesktopWallpaperTest, APlanWithoutMonitorsIsAPlainChange) {

@@ -1,6 +1,8 @@
 // GNOME, Cinnamon and MATE: the gsettings commands for a picture and a plan.
 #include "DesktopTestSupport.h"
 
+#include "tests/support/FakeServices.h"
+
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/desktops/Gnome.h"
 
@@ -49,7 +51,19 @@ TEST(GnomeStepsTest, APlanSetsThePlacementsOptionOrSpansTheCanvas) {
     const std::string canvas = "'file:///c/canvas.bmp'";
     auto gnomeSteps = [&](const char* option, const std::string& uri) {
         return std::vector<Argv>{Gset(gnome, "picture-options", std::string("'") + option + "'"),
+                                 Gset(gnome, "primary-color", "'#000000'"),
+                                 Gset(gnome, "color-shading-type", "'solid'"),
                                  Gset(gnome, "picture-uri", uri), Gset(gnome, "picture-uri-dark", uri)};
+    };
+    // Black bars and surround, whatever the desktop's own colour.
+    auto black = [](const char* schema) {
+        return std::vector<Argv>{Gset(schema, "primary-color", "'#000000'"),
+                                 Gset(schema, "color-shading-type", "'solid'")};
+    };
+    auto steps = [](std::vector<Argv> first, const std::vector<Argv>& middle, std::vector<Argv> last) {
+        first.insert(first.end(), middle.begin(), middle.end());
+        first.insert(first.end(), last.begin(), last.end());
+        return first;
     };
     struct Case {
         const linux_desktop::GnomeSchema& schema;
@@ -68,22 +82,18 @@ TEST(GnomeStepsTest, APlanSetsThePlacementsOptionOrSpansTheCanvas) {
         {linux_desktop::kGnomeSchema, Placement::Fit, MonitorMode::Each, gnomeSteps("spanned", canvas)},
         {linux_desktop::kGnomeSchema, Placement::Desktop, MonitorMode::Each, gnomeSteps("spanned", canvas)},
         {linux_desktop::kGnomeSchema, Placement::Desktop, MonitorMode::Span, gnomeSteps("spanned", canvas)},
-        {linux_desktop::kCinnamonSchema,
-         Placement::Tile,
-         MonitorMode::Same,
-         {Gset(cinnamon, "picture-options", "'wallpaper'"), Gset(cinnamon, "picture-uri", sea)}},
-        {linux_desktop::kCinnamonSchema,
-         Placement::Fill,
-         MonitorMode::Span,
-         {Gset(cinnamon, "picture-options", "'spanned'"), Gset(cinnamon, "picture-uri", canvas)}},
-        {linux_desktop::kMateSchema,
-         Placement::Fit,
-         MonitorMode::Same,
-         {Gset(mate, "picture-options", "'scaled'"), Gset(mate, "picture-filename", "'/p/sea.bmp'")}},
-        {linux_desktop::kMateSchema,
-         Placement::Centre,
-         MonitorMode::Each,
-         {Gset(mate, "picture-options", "'spanned'"), Gset(mate, "picture-filename", "'/c/canvas.bmp'")}},
+        {linux_desktop::kCinnamonSchema, Placement::Tile, MonitorMode::Same,
+         steps({Gset(cinnamon, "picture-options", "'wallpaper'")}, black(cinnamon),
+               {Gset(cinnamon, "picture-uri", sea)})},
+        {linux_desktop::kCinnamonSchema, Placement::Fill, MonitorMode::Span,
+         steps({Gset(cinnamon, "picture-options", "'spanned'")}, black(cinnamon),
+               {Gset(cinnamon, "picture-uri", canvas)})},
+        {linux_desktop::kMateSchema, Placement::Fit, MonitorMode::Same,
+         steps({Gset(mate, "picture-options", "'scaled'")}, black(mate),
+               {Gset(mate, "picture-filename", "'/p/sea.bmp'")})},
+        {linux_desktop::kMateSchema, Placement::Centre, MonitorMode::Each,
+         steps({Gset(mate, "picture-options", "'spanned'")}, black(mate),
+               {Gset(mate, "picture-filename", "'/c/canvas.bmp'")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.schema.id) + " " + Trace(c.placement, c.mode));
@@ -101,6 +111,61 @@ TEST_F(GnomeDesktopTest, GnomeSetsBothKeysWithTheUri) {
               (std::vector<Argv>{
                   {"set", "org.gnome.desktop.background", "picture-uri", "'file:///p/sea.jpg.bmp'"},
                   {"set", "org.gnome.desktop.background", "picture-uri-dark", "'file:///p/sea.jpg.bmp'"}}));
+}
+
+TEST_F(GnomeDesktopTest, TheReturnToTheDefaultsPutsTheDesktopsOwnValuesBack) {
+    // The desktop's own values, as gsettings prints them.
+    fakes.AddScript("gsettings",
+                    "case \"$*\" in\n"
+                    "'get org.gnome.desktop.background picture-options') echo \"'zoom'\" ;;\n"
+                    "'get org.gnome.desktop.background primary-color') echo \"'#023c88'\" ;;\n"
+                    "'get org.gnome.desktop.background color-shading-type') echo \"'vertical'\" ;;\n"
+                    "esac\n");
+    const char* gnome = "org.gnome.desktop.background";
+    auto set = [&](const char* key, const std::string& value) { return Argv{"set", gnome, key, value}; };
+    auto gets = [&] {
+        std::size_t count = 0;
+        for (const Argv& call : fakes.Calls("gsettings")) count += call[0] == "get";
+        return count;
+    };
+    fakes::FakeSettingsStore store;
+    {
+        // Two plans: the values are read before the first one only.
+        linux_desktop::DesktopWallpaper run(Desktop("GNOME"), std::chrono::seconds(5), &store);
+        EXPECT_FALSE(run.ChangePlan(Plan(Placement::Fit, MonitorMode::Each)));
+        EXPECT_FALSE(run.ChangePlan(Plan(Placement::Centre, MonitorMode::Same)));
+        EXPECT_EQ(gets(), 3u);
+    }
+    // A later run returns to the defaults: the values go back, then the
+    // picture is set.
+    const std::size_t before = fakes.Calls("gsettings").size();
+    EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("GNOME"), std::chrono::seconds(5), &store)
+                     .Change("/p/x.bmp"));
+    auto calls = fakes.Calls("gsettings");
+    calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(calls, (std::vector<Argv>{set("picture-options", "'zoom'"), set("primary-color", "'#023c88'"),
+                                        set("color-shading-type", "'vertical'"),
+                                        set("picture-uri", "'file:///p/x.bmp'"),
+                                        set("picture-uri-dark", "'file:///p/x.bmp'")}));
+
+    // Once back, they are not set again; the next plan reads them anew.
+    linux_desktop::DesktopWallpaper run(Desktop("GNOME"), std::chrono::seconds(5), &store);
+    run.Change("/p/y.bmp");
+    EXPECT_EQ(fakes.Calls("gsettings").size(), before + 7);
+    run.ChangePlan(Plan(Placement::Tile, MonitorMode::Same));
+    EXPECT_EQ(gets(), 6u);
+}
+
+TEST_F(GnomeDesktopTest, ADesktopThatDoesNotAnswerStillChangesButRemembersNothing) {
+    fakes.AddRecorder("gsettings", 0);
+    fakes.AddScript("gsettings", "case \"$1\" in get) exit 1 ;; esac\n");
+    fakes::FakeSettingsStore store;
+    linux_desktop::DesktopWallpaper run(Desktop("GNOME"), std::chrono::seconds(5), &store);
+    EXPECT_FALSE(run.ChangePlan(Plan(Placement::Fit, MonitorMode::Same)));
+    const std::size_t afterPlan = fakes.Calls("gsettings").size();
+    run.Change("/p/x.bmp");
+    // Only the two picture keys: nothing to put back.
+    EXPECT_EQ(fakes.Calls("gsettings").size(), afterPlan + 2);
 }
 
 } // namespace

@@ -3,14 +3,21 @@
 
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
+#include "platform/linux/WallpaperProblem.h"
 #include "platform/linux/desktops/Plasma.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
 
 using namespace test;
+using namespace std::chrono_literals;
+using linux_desktop::RunResult;
 
 TEST(PlasmaStepsTest, APictureGoesThroughPlasmasToolElseItsScript) {
     const std::string path = "/home/me/My Pictures/it's.bmp";
@@ -114,6 +121,106 @@ TEST_F(PlasmaDesktopTest, PlasmaIsAskedThroughTheFirstToolThatWorks) {
     EXPECT_EQ(calls[0], (Argv{"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
                               linux_desktop::PlasmaScreensScript()}));
     EXPECT_TRUE(fakes.Calls("dbus-send").empty());
+}
+
+TEST(PlasmaStepsTest, SetWallpaperTakesTheImageAndFillModeAsAVariantMap) {
+    EXPECT_EQ(linux_desktop::PlasmaSetWallpaperCommand(1, "file:///p/it's.bmp", 2),
+              (Argv{"gdbus", "call", "--session", "--dest", "org.kde.plasmashell", "--object-path",
+                    "/PlasmaShell", "--method", "org.kde.PlasmaShell.setWallpaper", "org.kde.image",
+                    "{'Image': <'file:///p/it\\'s.bmp'>, 'FillMode': <2>}", "1"}));
+    // The placement `desktop` leaves Plasma's fill mode as it is.
+    EXPECT_EQ(linux_desktop::PlasmaSetWallpaperCommand(0, "file:///p/a.bmp", -1)[10],
+              "{'Image': <'file:///p/a.bmp'>}");
+}
+
+// A gdbus that answers the screens query with two screens and takes every
+// setWallpaper call, as Plasma 6 does.
+const char kPlasma6Gdbus[] =
+    "case \"$8\" in\n"
+    "*evaluateScript) echo \"('velmora-screen 0 0 0 1920 1080; "
+    "velmora-screen 1 1920 0 1280 1024;',)\" ;;\n"
+    "*setWallpaper) echo '()' ;;\n"
+    "*) exit 1 ;;\n"
+    "esac\n";
+
+MonitorPicture Showing(Monitor monitor, std::string source) {
+    MonitorPicture picture;
+    picture.monitor = std::move(monitor);
+    picture.source = std::move(source);
+    return picture;
+}
+
+// A command line as a fake program records it: without the program.
+Argv Arguments(Argv command) {
+    command.erase(command.begin());
+    return command;
+}
+
+TEST_F(PlasmaDesktopTest, Plasma6SetsEachScreenWithItsOwnCallWhenItsToolFails) {
+    ScopedEnv onlyFakes("PATH", fakes.Directory());
+    fakes.AddRecorder("plasma-apply-wallpaperimage", 1);
+    fakes.AddScript("gdbus", kPlasma6Gdbus);
+    fakes.AddRecorder("dbus-send");
+    EXPECT_EQ(linux_desktop::DesktopWallpaper(Desktop("KDE")).Change("/p/x.bmp"), std::nullopt);
+    const auto calls = fakes.Calls("gdbus");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1], Arguments(linux_desktop::PlasmaSetWallpaperCommand(0, "file:///p/x.bmp", -1)));
+    EXPECT_EQ(calls[2].back(), "1");
+    EXPECT_TRUE(fakes.Calls("dbus-send").empty()) << "the script is only the fallback";
+}
+
+TEST_F(PlasmaDesktopTest, APlanGoesToTheScreenOfTheSameGeometry) {
+    ScopedEnv onlyFakes("PATH", fakes.Directory());
+    fakes.AddScript("gdbus", kPlasma6Gdbus);
+    DisplayPlan plan;
+    plan.placement = Placement::Fit;
+    plan.mode = MonitorMode::Each;
+    plan.picture = "/p/a.bmp";
+    plan.monitors.push_back(Showing({"DP-1", 0, 0, 1920, 1080}, "/p/a.bmp"));
+    plan.monitors.push_back(Showing({"DP-2", 1920, 0, 1280, 1024}, "/p/b.bmp"));
+    EXPECT_EQ(linux_desktop::DesktopWallpaper(Desktop("KDE")).ChangePlan(plan), std::nullopt);
+    const auto calls = fakes.Calls("gdbus");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1][9], "{'Image': <'file:///p/a.bmp'>, 'FillMode': <1>}");
+    EXPECT_EQ(calls[1][10], "0");
+    EXPECT_EQ(calls[2][9], "{'Image': <'file:///p/b.bmp'>, 'FillMode': <1>}");
+    EXPECT_EQ(calls[2][10], "1");
+}
+
+// With no org.kde.plasmashell on the bus (kwin without plasmashell) every
+// way fails, each waiting for its reply, and the reason is told plainly.
+TEST_F(PlasmaDesktopTest, WithoutPlasmasShellTheChangeFailsAndSaysWhy) {
+    const std::optional<std::string> daemon = linux_desktop::FindProgram("dbus-daemon");
+    const std::optional<std::string> send = linux_desktop::FindProgram("dbus-send");
+    const std::optional<std::string> gdbus = linux_desktop::FindProgram("gdbus");
+    if (!daemon || !send || !gdbus) GTEST_SKIP() << "dbus-daemon, dbus-send or gdbus is not installed";
+    const RunResult bus = linux_desktop::RunBounded(
+        {*daemon, "--session", "--fork", "--nopidfile", "--print-address=1", "--print-pid=1"}, 10s, true);
+    ASSERT_TRUE(bus.Succeeded());
+    std::istringstream lines(bus.output);
+    std::string address, pid;
+    std::getline(lines, address);
+    std::getline(lines, pid);
+    ScopedEnv sessionBus("DBUS_SESSION_BUS_ADDRESS", address);
+    // Only the two bus tools: Plasma's own tool and qdbus are not installed.
+    ::symlink(send->c_str(), (fakes.Directory() + "/dbus-send").c_str());
+    ::symlink(gdbus->c_str(), (fakes.Directory() + "/gdbus").c_str());
+    ScopedEnv onlyThese("PATH", fakes.Directory());
+
+    const auto picture = linux_desktop::DesktopWallpaper(Desktop("KDE")).Change("/p/x.bmp");
+    DisplayPlan plan;
+    plan.picture = "/p/x.bmp";
+    plan.monitors.push_back(Showing({"DP-1", 0, 0, 800, 600}, "/p/x.bmp"));
+    const auto planned = linux_desktop::DesktopWallpaper(Desktop("KDE")).ChangePlan(plan);
+    ::kill(std::stoi(pid), SIGTERM);
+
+    for (const auto& problem : {picture, planned}) {
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, linux_desktop::WallpaperProblem::Kind::DesktopNotRunning);
+        EXPECT_NE(linux_desktop::WallpaperProblemText(*problem).find(
+                      "org.kde.plasmashell is not on the session bus"),
+                  std::string::npos);
+    }
 }
 
 } // namespace

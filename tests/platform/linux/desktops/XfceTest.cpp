@@ -2,10 +2,14 @@
 // asking the channel first.
 #include "DesktopTestSupport.h"
 
+#include "tests/support/FakeServices.h"
+
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/desktops/Xfce.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace velmora {
 namespace {
@@ -98,40 +102,29 @@ TEST(XfceStepsTest, EveryMonitorAndWorkspaceGetsItsPictureAndStyle) {
         int workspaces;
         std::vector<Argv> commands;
     };
+    // Every placement but `desktop` shows the rendered files stretched (1:1),
+    // with black bars; `desktop` the list entries in the desktop's own style.
+    auto rendered = [&](int workspaces) {
+        std::vector<Argv> commands;
+        for (const char* monitor : {"DP-1", "HDMI-2"})
+            for (int workspace = 0; workspace < std::max(workspaces, 1); ++workspace) {
+                commands.push_back(image(monitor, workspace, std::string("/c/r-") + monitor + ".bmp"));
+                commands.push_back(style(monitor, workspace, 3));
+            }
+        return commands;
+    };
     const std::vector<Case> cases = {
-        {Placement::Fill,
-         MonitorMode::Same,
-         2,
-         {image("DP-1", 0, "/p/sea.bmp"), style("DP-1", 0, 5), image("DP-1", 1, "/p/sea.bmp"),
-          style("DP-1", 1, 5), image("HDMI-2", 0, "/p/sea.bmp"), style("HDMI-2", 0, 5),
-          image("HDMI-2", 1, "/p/sea.bmp"), style("HDMI-2", 1, 5)}},
-        {Placement::Centre,
-         MonitorMode::Each,
-         1,
-         {image("DP-1", 0, "/p/sea.bmp"), style("DP-1", 0, 1), image("HDMI-2", 0, "/p/moss.bmp"),
-          style("HDMI-2", 0, 1)}},
-        {Placement::Tile,
-         MonitorMode::Same,
-         0,
-         {image("DP-1", 0, "/p/sea.bmp"), style("DP-1", 0, 2), image("HDMI-2", 0, "/p/sea.bmp"),
-          style("HDMI-2", 0, 2)}},
-        {Placement::Stretch,
-         MonitorMode::Same,
-         1,
-         {image("DP-1", 0, "/p/sea.bmp"), style("DP-1", 0, 3), image("HDMI-2", 0, "/p/sea.bmp"),
-          style("HDMI-2", 0, 3)}},
-        {Placement::Fit,
-         MonitorMode::Same,
-         1,
-         {image("DP-1", 0, "/p/sea.bmp"), style("DP-1", 0, 4), image("HDMI-2", 0, "/p/sea.bmp"),
-          style("HDMI-2", 0, 4)}},
-        // The desktop's own style stays.
+        {Placement::Fill, MonitorMode::Same, 2, rendered(2)},
+        {Placement::Centre, MonitorMode::Each, 1, rendered(1)},
+        {Placement::Tile, MonitorMode::Same, 0, rendered(0)},
+        {Placement::Stretch, MonitorMode::Same, 1, rendered(1)},
+        {Placement::Fit, MonitorMode::Same, 1, rendered(1)},
+        {Placement::Fit, MonitorMode::Span, 1, rendered(1)},
         {Placement::Desktop,
          MonitorMode::Each,
          1,
          {image("DP-1", 0, "/p/sea.bmp"), image("HDMI-2", 0, "/p/moss.bmp")}},
-        // A span shows the rendered parts as they are.
-        {Placement::Fit,
+        {Placement::Desktop,
          MonitorMode::Span,
          1,
          {image("DP-1", 0, "/c/r-DP-1.bmp"), style("DP-1", 0, 3), image("HDMI-2", 0, "/c/r-HDMI-2.bmp"),
@@ -208,7 +201,33 @@ TEST_F(XfceDesktopTest, XfceAsksForTheWorkspacesThenSetsEachMonitor) {
     EXPECT_EQ(calls[0], (Argv{"-c", "xfwm4", "-p", "/general/workspace_count"}));
     EXPECT_EQ(calls[8],
               (Argv{"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorHDMI-2/workspace1/image-style",
-                    "-n", "-t", "int", "-s", "4"}));
+                    "-n", "-t", "int", "-s", "3"}));
+}
+
+TEST_F(XfceDesktopTest, TheReturnToTheDefaultsPutsTheImageStylesBack) {
+    // One style of Xfce's own; the plan creates the second monitor's.
+    fakes.AddScript(
+        "xfconf-query",
+        "case \"$*\" in\n"
+        "*' -l') printf '/backdrop/screen0/monitorDP-1/workspace0/image-style\\n' ;\n"
+        "  if [ -e \"$0.planned\" ]; then printf '/backdrop/screen0/monitorHDMI-2/workspace0/image-style\\n'; fi ;;\n"
+        "*'-p /backdrop/screen0/monitorDP-1/workspace0/image-style') echo 5 ;;\n"
+        "*' -n '*) : > \"$0.planned\" ;;\n"
+        "esac\n");
+    fakes::FakeSettingsStore store;
+    EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("XFCE"), std::chrono::seconds(5), &store)
+                     .ChangePlan(Plan(Placement::Fit, MonitorMode::Each)));
+    const std::size_t before = fakes.Calls("xfconf-query").size();
+    EXPECT_FALSE(
+        linux_desktop::DesktopWallpaper(Desktop("XFCE"), std::chrono::seconds(5), &store).Change("/p/x.bmp"));
+    auto calls = fakes.Calls("xfconf-query");
+    calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], (Argv{"-c", "xfce4-desktop", "-l"}));
+    EXPECT_EQ(calls[1], (Argv{"-c", "xfce4-desktop", "-p",
+                              "/backdrop/screen0/monitorDP-1/workspace0/image-style", "-s", "5"}));
+    EXPECT_EQ(calls[2], (Argv{"-c", "xfce4-desktop", "-p",
+                              "/backdrop/screen0/monitorHDMI-2/workspace0/image-style", "-r"}));
 }
 
 } // namespace
