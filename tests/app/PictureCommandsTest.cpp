@@ -207,7 +207,7 @@ TEST_F(PictureCommandsTest, UndecodableGifShowsStatusThenNoImage) {
     EXPECT_EQ(view.waitDepth, 0);
 }
 
-TEST_F(PictureCommandsTest, UndecodableJpegLeavesReaderMessagesThenNoImage) {
+TEST_F(PictureCommandsTest, UndecodableJpegLeavesTheReadersNoticesThenNoImage) {
     const std::string source = Picture("bad.jpg", "not a jpeg at all");
     Open(source);
     ASSERT_GE(fake.messages.shown.size(), 2u);
