@@ -270,9 +270,10 @@ void CWallpaperDlg::OnAutoLaunch() {
                                  MessageIcon::Information);
         return;
     }
-    if (CreateShellLink(services_, program, link, workingDirectory, kLinkDescription) < 0) {
+    const Outcome<bool> saved = CreateShellLink(services_, program, link, workingDirectory, kLinkDescription);
+    if (!saved.value) {
         // No link, so nothing is recorded and no success is claimed.
-        ReportLastError(services_);
+        ShowNotices(saved.notices, services_);
         return;
     }
     WriteSetting(services_, "autolaunch", "1");
