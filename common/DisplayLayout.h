@@ -61,7 +61,8 @@ struct MonitorPicture {
     // The list entry this monitor shows (the chosen one in Same and Span).
     std::string source;
     // A 24-bit BMP rendered at exactly the monitor's size with the plan's
-    // placement (for Span: the monitor's part of the spanned picture).
+    // placement (for Span: the monitor's part of the spanned picture); empty
+    // when the desktop takes no picture per monitor.
     std::string rendered;
 };
 

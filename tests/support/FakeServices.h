@@ -158,6 +158,9 @@ class FakeWallpaper : public WallpaperSetter {
 public:
     void Set(const std::string& path) override { paths.push_back(path); }
     void SetPlan(const DisplayPlan& plan) override { plans.push_back(plan); }
+    RenderedOutputs OutputsFor(Placement, MonitorMode) override { return outputs; }
+    // What the desktop takes of a plan.
+    RenderedOutputs outputs;
     // Every path handed over, in order.
     std::vector<std::string> paths;
     // Every plan handed over, in order.
