@@ -324,8 +324,7 @@ PictureLoad CWallpaperDlg::LoadPicture() {
     const PictureFormat format = FormatByEnding(currentPath_);
     if (format == PictureFormat::Unknown) {
         // No reader takes it: said, naming the file; nothing is loaded.
-        ShowReaderMessages(ReadPicture(currentPath_, format).messages, *services_.messages,
-                           services_.appName);
+        ShowNotices(ReadPicture(currentPath_, format).notices, services_);
         return PictureLoad::NotAPicture;
     }
     LoadPreview(currentPath_, format);
