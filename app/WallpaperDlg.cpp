@@ -11,6 +11,7 @@
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "common/Notice.h"
+#include "rotation/LockScreenPicture.h"
 #include "uidata/TrayMenu.h"
 
 #include <string_view>
@@ -317,7 +318,20 @@ void CWallpaperDlg::OnAbout() {
 
 void CWallpaperDlg::OnDisplay() {
     CDisplayDlg dialog(services_);
-    if (view_.RunDisplayDialog(dialog) == kIdOk) OnDisplaySettingsChanged();
+    const LockScreenMode lockScreen = ReadLockScreenMode(services_);
+    if (view_.RunDisplayDialog(dialog) != kIdOk) return;
+    if (dialog.ChosenLockScreen() == LockScreenMode::Off && lockScreen != LockScreenMode::Off &&
+        services_.lockScreen)
+        services_.lockScreen->Restore();
+    OnDisplaySettingsChanged();
+}
+
+void CWallpaperDlg::OnLockScreenSettingChanged() {
+    if (ReadLockScreenMode(services_) == LockScreenMode::Off) {
+        if (services_.lockScreen) services_.lockScreen->Restore();
+        return;
+    }
+    ShowNotices(ShowLastEntryAgain(), services_);
 }
 
 void CWallpaperDlg::OnDisplaySettingsChanged() { ShowNotices(ShowLastEntryAgain(), services_); }

@@ -91,6 +91,10 @@ public:
     // dialog, a control command): reads both again and applies the current
     // list entry anew, so that the desktop shows it the new way.
     void OnDisplaySettingsChanged();
+    // The lockscreen setting was changed and stored: `same` shows the
+    // current entry (on the desktop and the lock screen) again, `off` puts
+    // back what the lock screen showed before.
+    void OnLockScreenSettingChanged();
 
     // ------------------------------------------- control (where offered)
     // Makes pausing available: start-up then reads the stored pause and the

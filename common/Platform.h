@@ -226,6 +226,21 @@ public:
     virtual void Wake() = 0;
 };
 
+// ------------------------------------------------------------ lock screen
+
+// The picture of the system's lock screen.
+class LockScreenSetter {
+public:
+    virtual ~LockScreenSetter() = default;
+    // Shows the 24-bit BMP at `path` on the lock screen. What the lock
+    // screen showed before the first picture is kept (also for later runs)
+    // for Restore. A system that cannot show it says so once per run.
+    virtual void Show(const std::string& path) = 0;
+    // Puts back what the lock screen showed before the first Show; nothing
+    // when nothing was changed.
+    virtual void Restore() = 0;
+};
+
 // ------------------------------------------------------------------- shell
 
 class Shell {

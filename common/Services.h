@@ -32,6 +32,8 @@ struct Services {
     // window's thread; none: rendered at once by the caller (the command
     // line without a running velmora, tests).
     BackgroundWork* background = nullptr;
+    // The lock screen's picture; none: the lock screen is never touched.
+    LockScreenSetter* lockScreen = nullptr;
     // The application's name: the caption of message boxes that name none
     // ("velmora", "velsetup").
     std::string appName;

@@ -1,6 +1,7 @@
 #include "control/CommandLine.h"
 
 #include "common/DisplayLayout.h"
+#include "rotation/LockScreenPicture.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@ struct OptionSpec {
     ControlVerb verb; // for CommandAction::Control
 };
 
-constexpr std::array<OptionSpec, 13> kVelmoraOptions{{
+constexpr std::array<OptionSpec, 14> kVelmoraOptions{{
     {"--next", CommandAction::Control, ControlVerb::Next},
     {"--pause", CommandAction::Control, ControlVerb::Pause},
     {"--resume", CommandAction::Control, ControlVerb::Resume},
@@ -30,6 +31,7 @@ constexpr std::array<OptionSpec, 13> kVelmoraOptions{{
     {"--add-folder", CommandAction::Control, ControlVerb::AddFolder},
     {"--remove-folder", CommandAction::Control, ControlVerb::RemoveFolder},
     {"--folders", CommandAction::Control, ControlVerb::Folders},
+    {"--lockscreen", CommandAction::Control, ControlVerb::LockScreen},
     {"--help", CommandAction::Help, ControlVerb::Status},
     {"--version", CommandAction::Version, ControlVerb::Status},
 }};
@@ -52,6 +54,10 @@ std::optional<std::string> WrongWord(ControlVerb verb, const std::string& word) 
     if (verb == ControlVerb::Placement) {
         if (ParsePlacement(word)) return std::nullopt;
         return "unknown placement '" + word + "' (desktop, centre, tile, stretch, fit, fill or blur)";
+    }
+    if (verb == ControlVerb::LockScreen) {
+        if (ParseLockScreenMode(word)) return std::nullopt;
+        return "unknown lock screen mode '" + word + "' (same or off)";
     }
     if (ParseMonitorMode(word)) return std::nullopt;
     return "unknown monitors mode '" + word + "' (same, each or span)";
@@ -110,7 +116,8 @@ ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments)
 
 std::string VelmoraUsageLine() {
     return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
-           " | --monitors MODE | --add-folder DIR | --remove-folder DIR | --folders | --help | --version]";
+           " | --monitors MODE | --lockscreen MODE | --add-folder DIR | --remove-folder DIR | --folders | "
+           "--help | --version]";
 }
 
 std::string VelmoraHelpText() {
@@ -136,6 +143,11 @@ std::string VelmoraHelpText() {
            "  --monitors MODE\n"
            "             which picture each monitor shows: same, each (a picture per\n"
            "             monitor) or span (one picture across all of them)\n"
+           "  --lockscreen MODE\n"
+           "             same (the lock screen shows the first monitor's picture too, on\n"
+           "             Plasma, GNOME, MATE and Windows 10 or later; Cinnamon's and Xfce's\n"
+           "             lock screens show the desktop's own picture anyway) or off (the\n"
+           "             default: the lock screen is left alone, and what it showed is put back)\n"
            "  --add-folder DIR\n"
            "             take the pictures of DIR and every folder below it into the\n"
            "             rotation, after the image list's entries\n"
@@ -145,11 +157,11 @@ std::string VelmoraHelpText() {
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"
-           "--placement, --monitors, --add-folder and --remove-folder store their choice;\n"
-           "a running velmora takes it at once. --next without a running velmora makes the\n"
-           "change itself; --pause, --resume, --show and --quit need one running. Exit\n"
-           "status: 0 done, 1 velmora not running or not answering, 2 wrong command line\n"
-           "or a folder that does not exist or cannot be read.\n";
+           "--placement, --monitors, --lockscreen, --add-folder and --remove-folder store\n"
+           "their choice; a running velmora takes it at once. --next without a running\n"
+           "velmora makes the change itself; --pause, --resume, --show and --quit need one\n"
+           "running. Exit status: 0 done, 1 velmora not running or not answering, 2 wrong\n"
+           "command line or a folder that does not exist or cannot be read.\n";
 }
 
 std::string SetupUsageLine() { return "Usage: velsetup [--help | --version]"; }

@@ -3,6 +3,7 @@
 #include "control/ConsoleMessages.h"
 #include "control/FolderCommands.h"
 #include "control/HeadlessCommands.h"
+#include "rotation/LockScreenPicture.h"
 #include "rotation/Settings.h"
 #include "uidata/Resources.h"
 
@@ -62,6 +63,14 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
         if (output.exitCode == 0 && request.verb == ControlVerb::AddFolder) library->RefreshNow();
         return Printed(output, platform);
     }
+    case ControlVerb::LockScreen:
+        if (const std::optional<LockScreenMode> mode = ParseLockScreenMode(request.word)) {
+            Services& services = platform.LocalServices(console);
+            SaveLockScreenMode(services, *mode);
+            // Going back needs no running velmora; the next change shows `same`.
+            LockScreenSettingChanged(std::nullopt, services);
+        }
+        return 0;
     case ControlVerb::ComeForward:
     case ControlVerb::Pause:
     case ControlVerb::Resume:

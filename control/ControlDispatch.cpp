@@ -3,6 +3,7 @@
 #include "app/WallpaperDlg.h"
 #include "control/FolderCommands.h"
 #include "control/HeadlessCommands.h"
+#include "rotation/LockScreenPicture.h"
 
 namespace velmora {
 
@@ -55,6 +56,13 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
         if (!mode) return std::nullopt;
         SaveMonitorMode(quiet_, *mode);
         logic_.OnDisplaySettingsChanged();
+        return std::string();
+    }
+    case ControlVerb::LockScreen: {
+        const std::optional<LockScreenMode> mode = ParseLockScreenMode(request.word);
+        if (!mode) return std::nullopt;
+        SaveLockScreenMode(quiet_, *mode);
+        logic_.OnLockScreenSettingChanged();
         return std::string();
     }
     }

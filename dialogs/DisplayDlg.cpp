@@ -55,6 +55,8 @@ bool CDisplayDlg::OnInitDialog(DisplayDialogView& view) {
     chosen_ = ReadDisplaySettings(services_);
     view.SetChecked(PlacementControl(chosen_.placement), true);
     view.SetChecked(MonitorModeControl(chosen_.monitors), true);
+    lockScreen_ = ReadLockScreenMode(services_);
+    view.SetChecked(kCtlLockScreen, lockScreen_ == LockScreenMode::Same);
 
     // A monitor without area cannot be drawn (nor scaled by); a mirrored
     // one is the monitor it mirrors, drawn once.
@@ -72,6 +74,7 @@ void CDisplayDlg::ReadChoices() {
         if (view_->IsChecked(control)) chosen_.placement = value;
     for (const auto& [value, control] : kMonitorModeControls)
         if (view_->IsChecked(control)) chosen_.monitors = value;
+    lockScreen_ = view_->IsChecked(kCtlLockScreen) ? LockScreenMode::Same : LockScreenMode::Off;
 }
 
 bool CDisplayDlg::OnCommand(int id, ControlEvent event) {
@@ -80,6 +83,7 @@ bool CDisplayDlg::OnCommand(int id, ControlEvent event) {
         ReadChoices();
         SavePlacement(services_, chosen_.placement);
         SaveMonitorMode(services_, chosen_.monitors);
+        SaveLockScreenMode(services_, lockScreen_);
         view_->EndDialog(kIdOk);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "common/DisplayLayout.h"
 #include "common/Services.h"
 #include "dialogs/DialogView.h"
+#include "rotation/LockScreenPicture.h"
 #include "rotation/Settings.h"
 
 #include <string>
@@ -38,6 +39,7 @@ public:
 
     // The values the dialog shows now (after OK: the stored ones).
     const DisplaySettings& Chosen() const { return chosen_; }
+    LockScreenMode ChosenLockScreen() const { return lockScreen_; }
 
     // The monitors scaled by one factor into a drawing area of `width` x
     // `height` pixels, centred in it with a margin, in their layout order
@@ -50,6 +52,7 @@ private:
     Services& services_;
     DisplayDialogView* view_ = nullptr;
     DisplaySettings chosen_;
+    LockScreenMode lockScreen_ = LockScreenMode::Off;
     std::vector<Monitor> monitors_;
 };
 

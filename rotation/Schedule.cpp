@@ -2,6 +2,7 @@
 
 #include "common/AsciiCase.h"
 #include "layout/DisplayRender.h"
+#include "rotation/LockScreenPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,18 @@ namespace {
 void SetAtOnce(const std::string& path, Services& services) {
     if (services.background) services.background->Supersede();
     services.wallpaper->Set(path);
+    // The lock screen's picture is rendered as the monitors' pictures are:
+    // away from the window's thread when there is a worker.
+    const std::optional<LockScreenRequest> lock = LockScreenRequestFor(path, services);
+    if (!lock) return;
+    LockScreenSetter& setter = *services.lockScreen;
+    BackgroundWork::Job render = [lock = *lock, &setter]() -> BackgroundWork::Finish {
+        return [file = LockScreenFile(lock), &setter] { setter.Show(file); };
+    };
+    if (services.background)
+        services.background->Submit(std::move(render));
+    else
+        render()();
 }
 
 } // namespace
@@ -78,13 +91,20 @@ void SetWallpaper(const std::string& path, Services& services, const MonitorPict
     request.outputs = services.wallpaper->OutputsFor(request.placement, request.mode);
 
     WallpaperSetter& setter = *services.wallpaper;
-    BackgroundWork::Job render = [request = std::move(request), &setter]() -> BackgroundWork::Finish {
+    const std::optional<LockScreenRequest> lock = LockScreenRequestFor(path, services);
+    LockScreenSetter* lockSetter = services.lockScreen;
+    BackgroundWork::Job render = [request = std::move(request), &setter, lock,
+                                  lockSetter]() -> BackgroundWork::Finish {
         std::optional<DisplayPlan> plan = RenderDisplay(request);
-        return [plan = std::move(plan), &setter, path = request.picture] {
+        std::string lockFile = lock ? LockScreenFile(*lock) : std::string();
+        return [plan = std::move(plan), &setter, path = request.picture, lockFile = std::move(lockFile),
+                lockSetter] {
             if (plan)
                 setter.SetPlan(*plan);
             else
                 setter.Set(path);
+            // The lock screen's system calls stay on the window's thread.
+            if (lockSetter && !lockFile.empty()) lockSetter->Show(lockFile);
         };
     };
     if (services.background)

@@ -77,6 +77,7 @@ inline constexpr int kCtlMonitorsEach = 1037;
 inline constexpr int kCtlMonitorsSpan = 1038;
 inline constexpr int kCtlMonitorDrawing = 1039;
 inline constexpr int kCtlPlacementBlur = 1040; // Display, after kCtlPlacementFill
+inline constexpr int kCtlLockScreen = 1041;    // Display: the lock screen shows the picture too
 
 // ------------------------------------------------------------- string table
 
@@ -301,8 +302,8 @@ inline constexpr DialogTemplate kAboutDialog = {
 // monitor shows (two runs of radio buttons), and the monitors as they are
 // laid out, drawn in control kCtlMonitorDrawing (CDisplayDlg::MonitorShapes).
 inline constexpr ControlTemplate kDisplayControls[] = {
-    {kIdOk, ControlKind::DefPushButton, "OK", 166, 162, 50, 14, true, true},
-    {kIdCancel, ControlKind::PushButton, "Cancel", 222, 162, 50, 14, true, true},
+    {kIdOk, ControlKind::DefPushButton, "OK", 166, 178, 50, 14, true, true},
+    {kIdCancel, ControlKind::PushButton, "Cancel", 222, 178, 50, 14, true, true},
     {kIdStatic, ControlKind::GroupBox, "Placement", 7, 7, 110, 105, true, false},
     {kCtlPlacementDesktop, ControlKind::RadioButton, "As the desktop places it", 14, 19, 98, 10, true, true},
     {kCtlPlacementCentre, ControlKind::RadioButton, "Centre", 14, 32, 98, 10, true, false},
@@ -315,12 +316,14 @@ inline constexpr ControlTemplate kDisplayControls[] = {
     {kCtlMonitorsSame, ControlKind::RadioButton, "The same picture on each", 14, 129, 98, 10, true, true},
     {kCtlMonitorsEach, ControlKind::RadioButton, "A picture per monitor", 14, 143, 98, 10, true, false},
     {kCtlMonitorsSpan, ControlKind::RadioButton, "One picture across all", 14, 157, 98, 10, true, false},
-    {kIdStatic, ControlKind::GroupBox, "Monitors as laid out", 124, 7, 148, 147, true, false},
-    {kCtlMonitorDrawing, ControlKind::Drawing, "", 130, 19, 136, 129, true, false},
+    {kIdStatic, ControlKind::GroupBox, "Monitors as laid out", 124, 7, 148, 163, true, false},
+    {kCtlMonitorDrawing, ControlKind::Drawing, "", 130, 19, 136, 145, true, false},
+    {kCtlLockScreen, ControlKind::CheckBox, "Show the picture on the lock screen too", 7, 181, 150, 10, true,
+     true},
 };
 
 inline constexpr DialogTemplate kDisplayDialog = {
-    kDialogDisplay,  "Velmora Display", 279, 183, kDialogFont, 8, false, false, false, false, 0, 0,
+    kDialogDisplay,  "Velmora Display", 279, 199, kDialogFont, 8, false, false, false, false, 0, 0,
     kDisplayControls};
 
 // ----------------------------------------------------------------- colours

@@ -46,6 +46,7 @@ static int RunProgram(int argc, char** argv) {
             Qt::QueuedConnection);
     });
     platform->Get().background = &rendering;
+    platform->SetLockScreenProblemHandler([&window](const std::string& text) { window.PostNotice(text); });
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();
     window.SetLogic(&logic);

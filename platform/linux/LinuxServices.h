@@ -7,6 +7,7 @@
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
 #include "platform/linux/LocalClock.h"
+#include "platform/linux/LockScreen.h"
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/RegistryFileStore.h"
@@ -33,6 +34,10 @@ public:
     Services With(MessageBoxes& messages) const;
     // Returns once every wallpaper change asked for so far has been made.
     void WaitUntilIdle() { wallpaper_.WaitUntilIdle(); }
+    // Who hears, once per run, that the lock screen's picture was not set.
+    void SetLockScreenProblemHandler(LinuxLockScreen::ProblemHandler handler) {
+        lockScreen_.SetProblemHandler(std::move(handler));
+    }
 
 private:
     PosixErrors errors_;
@@ -46,6 +51,7 @@ private:
     LinuxMonitors monitors_;
     SystemLook look_;
     PosixFolderReader folders_;
+    LinuxLockScreen lockScreen_;
     Services services_;
 };
 

@@ -18,7 +18,10 @@ DesktopWallpaper::Parts WallpaperParts(DesktopWallpaper::FailureHandler onFirstF
 
 Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string appName,
                              DesktopWallpaper::FailureHandler onFirstFailure)
-    : wallpaper_(WallpaperParts(std::move(onFirstFailure))) {
+    : wallpaper_(WallpaperParts(std::move(onFirstFailure))),
+      lockScreen_(messages, paths_.CacheDirectory().empty()
+                                ? std::string()
+                                : paths_.CacheDirectory() + "\\lockscreen-before") {
     services_.messages = &messages;
     services_.errors = &errors_;
     services_.store = &store_;
@@ -30,6 +33,7 @@ Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string
     services_.links = &links_;
     services_.monitors = &monitors_;
     services_.look = &look_;
+    services_.lockScreen = &lockScreen_;
     services_.appName = std::move(appName);
 }
 

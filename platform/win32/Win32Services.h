@@ -10,6 +10,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Monitors.h"
+#include "platform/win32/WinRtLockScreen.h"
 #include "platform/win32/WindowsPaths.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ private:
     DesktopWallpaper wallpaper_;
     Win32Monitors monitors_;
     AppsLook look_;
+    WinRtLockScreen lockScreen_;
     ShellCommands shell_;
     ShellLinkFiles links_;
     Services services_;

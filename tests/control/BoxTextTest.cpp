@@ -68,10 +68,20 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("  "), std::string::npos) << "columns of blanks: '" << line << "'";
     // Each option starts a line of its own, in the console's order.
-    const std::vector<std::string> options = {
-        "--next",    "--pause",          "--resume",        "--show",           "--quit",
-        "--status",  "--placement MODE", "--monitors MODE", "--add-folder DIR", "--remove-folder DIR",
-        "--folders", "--help",           "--version"};
+    const std::vector<std::string> options = {"--next",
+                                              "--pause",
+                                              "--resume",
+                                              "--show",
+                                              "--quit",
+                                              "--status",
+                                              "--placement MODE",
+                                              "--monitors MODE",
+                                              "--lockscreen MODE",
+                                              "--add-folder DIR",
+                                              "--remove-folder DIR",
+                                              "--folders",
+                                              "--help",
+                                              "--version"};
     std::size_t next = 0;
     for (const std::string& option : options) {
         while (next < lines.size() && lines[next].rfind(option + ": ", 0) != 0) ++next;

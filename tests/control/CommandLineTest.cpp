@@ -65,6 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "option '--add-folder' needs a folder"},
         ArgumentsCase{
             "FoldersWithAValue", {"--folders", "x"}, CommandAction::Usage, "unexpected argument 'x'"},
+        ArgumentsCase{
+            "LockScreenSame", {"--lockscreen", "same"}, kControl, "", {ControlVerb::LockScreen, "same"}},
+        ArgumentsCase{
+            "LockScreenOff", {"--lockscreen", "off"}, kControl, "", {ControlVerb::LockScreen, "off"}},
+        ArgumentsCase{"UnknownLockScreen",
+                      {"--lockscreen", "on"},
+                      CommandAction::Usage,
+                      "unknown lock screen mode 'on' (same or off)"},
         ArgumentsCase{"UnknownPlacement",
                       {"--placement", "zoom"},
                       CommandAction::Usage,
@@ -158,7 +166,7 @@ TEST(CommandLineTexts, HelpStartsWithTheUsageLineAndNamesEveryOption) {
     EXPECT_EQ(VelmoraUsageLine().find('\n'), std::string::npos) << "one line";
     for (const char* option :
          {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--placement", "--monitors",
-          "--add-folder", "--remove-folder", "--folders", "--help", "--version"}) {
+          "--lockscreen", "--add-folder", "--remove-folder", "--folders", "--help", "--version"}) {
         EXPECT_NE(VelmoraUsageLine().find(option), std::string::npos) << option;
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }

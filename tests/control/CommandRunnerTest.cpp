@@ -140,6 +140,20 @@ TEST(CommandRunner, WithoutARunningVelmoraTheDisplayOptionsOnlyStore) {
     EXPECT_EQ(platform.out + platform.err, "");
 }
 
+// Going back to `off` needs no running velmora: what the lock screen showed
+// is put back at once; `same` only stores (the next change shows it).
+TEST(CommandRunner, WithoutARunningVelmoraLockScreenOffPutsBackAtOnce) {
+    FakeCommandPlatform platform;
+    EXPECT_EQ(RunOptions(platform, {"--lockscreen", "same"}), 0);
+    EXPECT_EQ(platform.fake.lockScreen.restores, 0);
+    EXPECT_TRUE(platform.fake.lockScreen.shown.empty());
+    EXPECT_EQ(RunOptions(platform, {"--lockscreen", "off"}), 0);
+    EXPECT_EQ(platform.fake.lockScreen.restores, 1);
+    EXPECT_EQ(platform.fake.store.writes, (std::vector<std::pair<std::string, std::string>>{
+                                              {kKey + "lockscreen", "same"}, {kKey + "lockscreen", "off"}}));
+    EXPECT_EQ(platform.out + platform.err, "");
+}
+
 TEST(CommandRunner, ABadModeStoresNothingAndEndsWithTheUsageLine) {
     for (const bool running : {false, true}) {
         FakeCommandPlatform platform;

@@ -110,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(t.fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
                                    EXPECT_EQ(t.fake.store.Get(kKey + "lastindex"), "2");
                                }},
+                      VerbCase{"LockScreenSame",
+                               {ControlVerb::LockScreen, "same"},
+                               [](ControlDispatchTest& t) {
+                                   EXPECT_EQ(t.fake.store.Get(kKey + "lockscreen"), "same");
+                                   EXPECT_EQ(t.fake.lockScreen.shown, std::vector<std::string>{"/p/2.bmp"});
+                                   EXPECT_EQ(t.fake.lockScreen.restores, 0);
+                               }},
+                      VerbCase{"LockScreenOff",
+                               {ControlVerb::LockScreen, "off"},
+                               [](ControlDispatchTest& t) {
+                                   EXPECT_EQ(t.fake.store.Get(kKey + "lockscreen"), "off");
+                                   EXPECT_TRUE(t.fake.lockScreen.shown.empty());
+                                   EXPECT_EQ(t.fake.lockScreen.restores, 1);
+                               }},
                       VerbCase{"Monitors",
                                {ControlVerb::Monitors, "span"},
                                [](ControlDispatchTest& t) {

@@ -91,6 +91,22 @@ TEST_F(DisplayDlgTest, OkStoresBothChoicesAndTheRunsDoNotClearEachOther) {
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
+TEST_F(DisplayDlgTest, TheLockScreenBoxShowsTheStoredChoiceAndOkStoresIt) {
+    fake.store.values[kKey + "lockscreen"] = "same";
+    Open();
+    EXPECT_TRUE(view.checked[kCtlLockScreen]);
+    view.Click(dialog, kCtlLockScreen);
+    EXPECT_TRUE(view.Click(dialog, kIdOk));
+    EXPECT_EQ(fake.store.values[kKey + "lockscreen"], "off");
+    EXPECT_EQ(dialog.ChosenLockScreen(), LockScreenMode::Off);
+
+    fake.store.values.erase(kKey + "lockscreen");
+    CDisplayDlg fresh{fake};
+    FakeDisplayView freshView;
+    EXPECT_TRUE(fresh.OnInitDialog(freshView));
+    EXPECT_FALSE(freshView.checked[kCtlLockScreen]);
+}
+
 TEST_F(DisplayDlgTest, CancelAndOtherEventsStoreNothing) {
     fake.store.values[kKey + "placement"] = "tile";
     Open();

@@ -232,6 +232,7 @@ FakeServices::FakeServices(std::string appName) : paths(dir.Path().string()) {
     services.links = &links;
     services.monitors = &monitors;
     services.look = &look;
+    services.lockScreen = &lockScreen;
     services.appName = std::move(appName);
 }
 

@@ -184,6 +184,15 @@ public:
     Look look = Look::Light;
 };
 
+// What a test's lock screen was asked to do.
+class FakeLockScreen : public LockScreenSetter {
+public:
+    void Show(const std::string& path) override { shown.push_back(path); }
+    void Restore() override { ++restores; }
+    std::vector<std::string> shown;
+    int restores = 0;
+};
+
 // ------------------------------------------------------------------- shell
 
 struct ShellCall {
@@ -259,6 +268,7 @@ public:
     FakeShellLinks links;
     FakeMonitors monitors;
     FakeLook look;
+    FakeLockScreen lockScreen;
     Services services;
 };
 
