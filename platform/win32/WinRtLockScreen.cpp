@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Services.h"
-#include "common/WideName.h"
+#include "common/WideName_win32.h"
 
 #include <windows.h>
 
