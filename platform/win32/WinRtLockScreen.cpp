@@ -60,16 +60,22 @@ struct ILockScreenStatics : IInspectable {
 constexpr IID kILockScreenStatics = {
     0x3EE9D3AD, 0xB607, 0x40AE, {0xB4, 0x26, 0x76, 0x31, 0xD9, 0x82, 0x12, 0x69}};
 
+// A function of `module` by name, as the type it has.
+template <typename Function>
+Function Lookup(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 // combase.dll's string and activation calls, looked up at run time.
 class Runtime {
 public:
     Runtime() {
         module_ = LoadLibraryW(L"combase.dll");
         if (module_ == nullptr) return;
-        activate_ = reinterpret_cast<Activate>(GetProcAddress(module_, "RoGetActivationFactory"));
-        create_ = reinterpret_cast<Create>(GetProcAddress(module_, "WindowsCreateString"));
-        delete_ = reinterpret_cast<Delete>(GetProcAddress(module_, "WindowsDeleteString"));
-        buffer_ = reinterpret_cast<Buffer>(GetProcAddress(module_, "WindowsGetStringRawBuffer"));
+        activate_ = Lookup<Activate>(module_, "RoGetActivationFactory");
+        create_ = Lookup<Create>(module_, "WindowsCreateString");
+        delete_ = Lookup<Delete>(module_, "WindowsDeleteString");
+        buffer_ = Lookup<Buffer>(module_, "WindowsGetStringRawBuffer");
     }
     ~Runtime() {
         if (module_ != nullptr) FreeLibrary(module_);
@@ -154,7 +160,8 @@ bool SetLockScreenFile(Runtime& runtime, ILockScreenStatics* lock, const std::ws
 // The lock screen's image now, when it is a file ("file:///C:/...").
 std::optional<std::wstring> OriginalImagePath(Runtime& runtime, ILockScreenStatics* lock) {
     IUriRuntimeClass* uri = nullptr;
-    if (FAILED(lock->get_OriginalImageFile(&uri)) || uri == nullptr) return std::nullopt;
+    const HRESULT got = lock->get_OriginalImageFile(&uri);
+    if (FAILED(got) || uri == nullptr) return std::nullopt;
     HSTRING text = nullptr;
     std::optional<std::wstring> path;
     if (SUCCEEDED(uri->get_AbsoluteUri(&text))) {
