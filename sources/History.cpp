@@ -63,6 +63,13 @@ std::optional<ShownSet> History::Forward() {
     return entries_[++at_];
 }
 
+void History::DropCurrent(const std::string& path) {
+    if (entries_.empty() || entries_[at_].empty() || entries_[at_].front().path != path) return;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at_));
+    if (at_ > 0 && at_ >= entries_.size()) --at_;
+    if (entries_.empty()) at_ = 0;
+}
+
 std::optional<ShownSet> History::Current() const {
     if (entries_.empty()) return std::nullopt;
     return entries_[at_];

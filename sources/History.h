@@ -42,6 +42,9 @@ public:
     bool CanGoForward() const { return !entries_.empty() && at_ + 1 < entries_.size(); }
     // What is shown now; nullopt before the first change.
     std::optional<ShownSet> Current() const;
+    // Takes the current change out again when its first picture is
+    // `path` (it could not be shown); the one before becomes current.
+    void DropCurrent(const std::string& path);
     std::size_t Size() const { return entries_.size(); }
 
     // The file's records, and back (false for a damaged one).
