@@ -3,7 +3,7 @@
 #include "common/NumberText.h"
 #include "control/FolderCommands.h"
 #include "common/FileOps.h"
-#include "dialogs/ShowNotices.h"
+#include "common/Notice.h"
 #include "layout/MonitorLayout.h"
 #include "rotation/Schedule.h"
 
