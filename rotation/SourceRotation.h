@@ -7,7 +7,7 @@
 
 #include "common/Services.h"
 #include "rotation/ImageList.h"
-#include "rotation/Notice.h"
+#include "common/Notice.h"
 #include "sources/BannedList.h"
 #include "sources/FolderLibrary.h"
 #include "sources/History.h"
