@@ -11,6 +11,7 @@
 #include "platform/linux/InotifyWatcher.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/RegistryFileStore.h"
+#include "platform/linux/SystemLook.h"
 #include "platform/linux/WallpaperQueue.h"
 #include "platform/linux/XdgShell.h"
 #include "platform/linux/XdgSystemPaths.h"
@@ -44,6 +45,7 @@ private:
     XdgShell shell_;
     DesktopEntryLinks links_;
     LinuxMonitors monitors_;
+    SystemLook look_;
     PosixFolderReader folders_;
     InotifyWatcher folderWatcher_;
     Services services_;
