@@ -19,7 +19,7 @@ struct OptionSpec {
     ControlVerb verb; // for CommandAction::Control
 };
 
-constexpr std::array<OptionSpec, 14> kVelmoraOptions{{
+constexpr std::array<OptionSpec, 15> kVelmoraOptions{{
     {"--next", CommandAction::Control, ControlVerb::Next},
     {"--pause", CommandAction::Control, ControlVerb::Pause},
     {"--resume", CommandAction::Control, ControlVerb::Resume},
@@ -32,6 +32,7 @@ constexpr std::array<OptionSpec, 14> kVelmoraOptions{{
     {"--remove-folder", CommandAction::Control, ControlVerb::RemoveFolder},
     {"--folders", CommandAction::Control, ControlVerb::Folders},
     {"--lockscreen", CommandAction::Control, ControlVerb::LockScreen},
+    {"--previous", CommandAction::Control, ControlVerb::Previous},
     {"--help", CommandAction::Help, ControlVerb::Status},
     {"--version", CommandAction::Version, ControlVerb::Status},
 }};
@@ -116,8 +117,8 @@ ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments)
 
 std::string VelmoraUsageLine() {
     return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
-           " | --monitors MODE | --lockscreen MODE | --add-folder DIR | --remove-folder DIR | --folders | "
-           "--help | --version]";
+           " | --monitors MODE | --lockscreen MODE | --add-folder DIR | --remove-folder DIR | --folders"
+           " | --previous | --help | --version]";
 }
 
 std::string VelmoraHelpText() {
@@ -154,6 +155,8 @@ std::string VelmoraHelpText() {
            "  --remove-folder DIR\n"
            "             take DIR out of the rotation again\n"
            "  --folders  print each folder: its number of pictures, a tab, the folder\n"
+           "  --previous  show the pictures shown before, up to 100 changes back;\n"
+           "             --next then walks forward again\n"
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"

@@ -71,6 +71,15 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
             LockScreenSettingChanged(std::nullopt, services);
         }
         return 0;
+    case ControlVerb::Previous: {
+        Services& services = platform.LocalServices(console);
+        if (!PreviousOnce(services)) {
+            platform.PrintError("velmora: there is no earlier picture to go back to\n");
+            return 1;
+        }
+        platform.FinishChanges();
+        return 0;
+    }
     case ControlVerb::ComeForward:
     case ControlVerb::Pause:
     case ControlVerb::Resume:

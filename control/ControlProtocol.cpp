@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<ControlVerb, std::string_view>, 13> kWords{{
+constexpr std::array<std::pair<ControlVerb, std::string_view>, 14> kWords{{
     {ControlVerb::ComeForward, "come-forward"},
     {ControlVerb::Next, "next"},
     {ControlVerb::Pause, "pause"},
@@ -22,6 +22,7 @@ constexpr std::array<std::pair<ControlVerb, std::string_view>, 13> kWords{{
     {ControlVerb::RemoveFolder, "remove-folder"},
     {ControlVerb::Folders, "folders"},
     {ControlVerb::LockScreen, "lockscreen"},
+    {ControlVerb::Previous, "previous"},
 }};
 
 constexpr std::string_view kAcknowledged = "ok\n";

@@ -28,6 +28,7 @@ enum class ControlVerb {
     RemoveFolder, // carries a folder
     Folders,
     LockScreen, // carries a lock-screen word
+    Previous,
 };
 
 struct ControlRequest {

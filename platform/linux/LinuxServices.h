@@ -9,6 +9,7 @@
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/LockScreen.h"
 #include "platform/linux/PosixErrors.h"
+#include "platform/linux/InotifyWatcher.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/RegistryFileStore.h"
 #include "platform/linux/SystemLook.h"
@@ -52,6 +53,7 @@ private:
     SystemLook look_;
     PosixFolderReader folders_;
     LinuxLockScreen lockScreen_;
+    InotifyWatcher folderWatcher_;
     Services services_;
 };
 

@@ -80,6 +80,7 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
                                               "--add-folder DIR",
                                               "--remove-folder DIR",
                                               "--folders",
+                                              "--previous",
                                               "--help",
                                               "--version"};
     std::size_t next = 0;
