@@ -139,11 +139,11 @@ public:
     // one picture). A setter that knows no monitors shows the chosen picture.
     virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
     // The rendered files SetPlan shows for `placement` and `mode` on the
-    // current desktop; a setter that cannot tell asks for all of them.
+    // current desktop; a setter that cannot tell asks for the monitors'
+    // files, and for the canvas in Each and Span.
     virtual RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) {
         (void)placement;
-        (void)mode;
-        return {};
+        return {mode != MonitorMode::Same, true};
     }
 };
 

@@ -53,7 +53,12 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     RenderedSets sets(request.cacheFolder);
     if (!sets.Begin()) return std::nullopt;
 
+    const RenderedOutputs outputs =
+        request.outputs.value_or(RenderedOutputs{request.mode != MonitorMode::Same, true});
+    const bool render = outputs.canvas || outputs.perMonitor;
     std::vector<RgbImage> rendered(monitors.size());
+    // The picture of each monitor for the canvas (shared in Same).
+    std::vector<const RgbImage*> parts(monitors.size());
     const Box box = BoundingBox(monitors);
     // In Same, monitors of one size share a file: (width, height) -> index.
     std::map<std::pair<int, int>, std::size_t> sameSize;
@@ -71,23 +76,27 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
             auto [at, added] = sameSize.emplace(std::pair{m.width, m.height}, i);
             if (!added) {
                 shown.rendered = plan.monitors[at->second].rendered;
+                parts[i] = parts[at->second];
                 plan.monitors.push_back(std::move(shown));
                 continue;
             }
         }
-        rendered[i] = request.mode == MonitorMode::Span
-                          ? RenderSpanPiece(ViewOf(*picture), request.placement, box, m)
-                          : RenderForMonitor(ViewOf(*picture), request.placement, m.width, m.height);
-        shown.rendered = sets.Write(PartName(i), rendered[i]);
-        if (shown.rendered.empty()) return std::nullopt;
+        if (render) {
+            rendered[i] = request.mode == MonitorMode::Span
+                              ? RenderSpanPiece(ViewOf(*picture), request.placement, box, m)
+                              : RenderForMonitor(ViewOf(*picture), request.placement, m.width, m.height);
+            parts[i] = &rendered[i];
+        }
+        if (outputs.perMonitor) {
+            shown.rendered = sets.Write(PartName(i), rendered[i]);
+            if (shown.rendered.empty()) return std::nullopt;
+        }
         plan.monitors.push_back(std::move(shown));
-        // The canvas needs them all; otherwise each can go once written.
-        if (request.mode == MonitorMode::Same) rendered[i].Clear();
+        // Without a canvas each can go once written.
+        if (!outputs.canvas) rendered[i].Clear();
     }
 
-    if (request.mode != MonitorMode::Same) {
-        std::vector<const RgbImage*> parts;
-        for (const RgbImage& image : rendered) parts.push_back(&image);
+    if (outputs.canvas) {
         plan.canvas = sets.Write("canvas", ComposeCanvas(monitors, parts));
         if (plan.canvas.empty()) return std::nullopt;
     }

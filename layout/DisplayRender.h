@@ -23,11 +23,15 @@ struct DisplayRequest {
     // In any order; monitors without an area are left out.
     std::vector<Monitor> monitors;
     std::string cacheFolder;
+    // The files the desktop shows (WallpaperSetter::OutputsFor); nullopt:
+    // the monitors' files, and the canvas in Each and Span.
+    std::optional<RenderedOutputs> outputs;
 };
 
-// The plan with every file written: a picture per monitor at its size
-// (monitors of one size share it in Same), and in Each and Span the canvas
-// of the whole layout. nullopt when nothing can be rendered (no monitors,
+// The plan with the files the desktop shows written: a picture per monitor
+// at its size (monitors of one size share it in Same) and the canvas of the
+// whole layout, each when `outputs` asks for it. A file not asked for is
+// left empty in the plan (nothing is rendered when neither is). nullopt when nothing can be rendered (no monitors,
 // no cache folder, the chosen picture unreadable, a file not written): the
 // caller then hands the chosen picture to the desktop as it is.
 std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request);

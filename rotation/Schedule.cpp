@@ -58,6 +58,7 @@ void SetWallpaper(const std::string& path, Services& services, const FollowingPi
     request.picture = path;
     request.monitors = services.monitors->Monitors();
     if (!request.monitors.empty()) request.cacheFolder = services.paths->CacheDirectory();
+    request.outputs = services.wallpaper->OutputsFor(request.placement, request.mode);
     if (request.mode == MonitorMode::Each && following && request.monitors.size() > 1)
         request.following = following(request.monitors.size() - 1);
     if (std::optional<DisplayPlan> plan = RenderDisplay(request))

@@ -100,6 +100,39 @@ TEST_F(DisplayRenderTest, SameRendersOncePerMonitorSizeAndComposesNoCanvas) {
     EXPECT_TRUE(plan->canvas.empty());
 }
 
+TEST_F(DisplayRenderTest, OnlyTheFilesTheDesktopShowsAreWritten) {
+    const std::vector<Monitor> two{{"A", 0, 0, 40, 30}, {"B", 40, 0, 40, 30}};
+    const RenderedOutputs canvasOnly{true, false}, nothing{false, false}, filesOnly{false, true};
+    // A desktop of one picture takes the canvas even when every monitor
+    // shows the same picture (its own mode would straddle the monitors).
+    DisplayRequest same = Request(MonitorMode::Same, two);
+    same.outputs = canvasOnly;
+    std::optional<DisplayPlan> plan = RenderDisplay(same);
+    ASSERT_TRUE(plan);
+    for (const MonitorPicture& shown : plan->monitors) EXPECT_TRUE(shown.rendered.empty());
+    ExpectShows(plan->canvas, 80, 30, test::kRed);
+    EXPECT_EQ(TempDir::NamesIn(Cache()).size(), 1u);
+
+    // A per-monitor desktop showing the list entries needs no file at all.
+    DisplayRequest each = Request(MonitorMode::Each, two);
+    each.following = {Picture("green")};
+    each.outputs = nothing;
+    plan = RenderDisplay(each);
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->canvas.empty());
+    ASSERT_EQ(plan->monitors.size(), 2u);
+    EXPECT_EQ(plan->monitors[1].source, Picture("green"));
+    EXPECT_TRUE(plan->monitors[1].rendered.empty());
+
+    // Monitor files without the canvas in Span.
+    DisplayRequest span = Request(MonitorMode::Span, two);
+    span.outputs = filesOnly;
+    plan = RenderDisplay(span);
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->canvas.empty());
+    ExpectShows(plan->monitors[1].rendered, 40, 30, test::kRed);
+}
+
 TEST_F(DisplayRenderTest, SpanRendersOnePictureAcrossAllMonitors) {
     test::WriteBmp(Picture("quarters"), test::Quarters(20, 10));
     DisplayRequest request = Request(MonitorMode::Span, {{"R", 40, 0, 40, 40}, {"L", 0, 10, 40, 20}});

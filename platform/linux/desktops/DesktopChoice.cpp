@@ -112,9 +112,9 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const Se
     case DesktopKind::Kde:
         return std::make_unique<PlasmaBackend>(session, timeLimit);
     case DesktopKind::Lxde:
-        return std::make_unique<LxdeBackend>(session, timeLimit);
+        return std::make_unique<LxdeBackend>(session, timeLimit, store);
     case DesktopKind::Lxqt:
-        return std::make_unique<LxqtBackend>(session, timeLimit);
+        return std::make_unique<LxqtBackend>(session, timeLimit, store);
     case DesktopKind::Sway:
         return std::make_unique<SwayBackend>(timeLimit);
     case DesktopKind::Wlroots:

@@ -170,7 +170,7 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"X-Cinnamon", MonitorMode::Each, canvas},
         {"LXDE", MonitorMode::Span, canvas},
         {"LXQt", MonitorMode::Each, canvas},
-        {"LXQt", MonitorMode::Same, nothing},
+        {"LXQt", MonitorMode::Same, canvas}, // pcmanfm-qt's modes straddle the monitors
         // A picture per monitor: Plasma the list entries in its own modes,
         // or the parts of a span; Xfce and sway the rendered files (black
         // bars).
@@ -376,7 +376,9 @@ TEST_F(DesktopWallpaperTest, TheQueueHandsPlansOnAsPlans) {
     EXPECT_EQ(fakes.Calls("pcmanfm"),
               (std::vector<Argv>{{"--set-wallpaper", "/p/first.bmp"},
                                  {"--set-wallpaper", "/c/canvas.bmp", "--wallpaper-mode=screen"},
-                                 {"--set-wallpaper", "/p/sea.bmp"}}));
+                                 {"--reconfigure"},
+                                 {"--set-wallpaper", "/p/sea.bmp"},
+                                 {"--reconfigure"}}));
 }
 
 } // namespace
