@@ -13,7 +13,7 @@
 # Windows program runs under the emulator (Wine) as one test, see
 # WindowsTests.cmake. PROPERTIES are test properties (ENVIRONMENT,
 # TIMEOUT, ...). X_SERVER gives a Windows program a private X server
-# (xvfb-run), since Wine makes windows only with one. More sources,
+# (wine-run.sh --x-server), since Wine makes windows only with one. More sources,
 # definitions and dependencies are added to the target NAME afterwards.
 # A Windows program that makes windows runs in a Wine prefix of its own: a
 # prefix whose server another test started without an X server makes no
@@ -31,8 +31,8 @@ function(velmora_add_test name)
 
   if(WIN32 AND ARG_X_SERVER)
     add_test(NAME ${name}
-      COMMAND xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" ${VELMORA_WINE_WITH_X}
-              ${CMAKE_CURRENT_BINARY_DIR}/wineprefix-${name} $<TARGET_FILE:${name}>)
+      COMMAND ${VELMORA_WINE_WITH_X} ${CMAKE_CURRENT_BINARY_DIR}/wineprefix-${name} --x-server
+              $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 ${ARG_PROPERTIES})
     return()
   endif()

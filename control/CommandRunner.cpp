@@ -74,7 +74,7 @@ int RunCommandLine(const ParsedCommandLine& parsed, CommandPlatform& platform) {
         platform.PrintError("velmora: " + parsed.error + "\n" + VelmoraUsageLine() + "\n");
         return kUsageExitCode;
     case CommandAction::Help:
-        platform.Print(VelmoraHelpText());
+        platform.PrintHelp(VelmoraHelpText());
         return 0;
     case CommandAction::Version:
         platform.Print(VersionText(kAppName) + "\n");

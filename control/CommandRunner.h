@@ -35,6 +35,9 @@ public:
     // Standard output and standard error.
     virtual void Print(const std::string& text) = 0;
     virtual void PrintError(const std::string& text) = 0;
+    // The help on the standard output; a system that shows it in a message
+    // box where there is no output lays it out for the box there.
+    virtual void PrintHelp(const std::string& text) { Print(text); }
 };
 
 // How long a command waits for the running instance: a change may wait for

@@ -3,33 +3,47 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for SECONDS.
 #
 #   fuzz/run.sh SECONDS [TARGET...]     (targets: bmp gif jpeg png webp list settings)
+#   fuzz/run.sh --build-only [TARGET...]
+#   fuzz/run.sh --no-build SECONDS [TARGET...]
 #
 # Each target starts from its seed corpus (fuzz/corpus/TARGET, read only) and
 # grows a working corpus in build-fuzz/corpus/TARGET. A crash, leak, timeout
 # or failed check leaves its input in fuzz/crashes/TARGET/ (keep it in the
 # repository: the regression tests replay it) and makes this script exit
 # non-zero once every target has run. Extra libFuzzer flags may be passed in
-# FUZZ_FLAGS (e.g. FUZZ_FLAGS="-runs=10000000").
+# FUZZ_FLAGS (e.g. FUZZ_FLAGS="-runs=10000000"). --build-only builds the
+# targets and runs none; --no-build runs the targets built before (CI builds
+# them while other tests run, then runs each for a few seconds).
+# VELMORA_JOBS sets the number of parallel build jobs (default: the cores).
 set -uo pipefail
 
-if [[ $# -lt 1 || ! "$1" =~ ^[0-9]+$ ]]; then
-    echo "usage: $0 SECONDS [TARGET...]" >&2
-    exit 2
+build_targets=1
+run_targets=1
+case "${1:-}" in
+    --build-only) run_targets=0; shift ;;
+    --no-build) build_targets=0; shift ;;
+esac
+if [[ $run_targets == 1 ]]; then
+    if [[ $# -lt 1 || ! "$1" =~ ^[0-9]+$ ]]; then
+        echo "usage: $0 [--no-build] SECONDS [TARGET...] | $0 --build-only [TARGET...]" >&2
+        exit 2
+    fi
+    seconds="$1"
+    shift
 fi
-seconds="$1"
-shift
 fuzz_dir="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$fuzz_dir")"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=(bmp gif jpeg png webp list settings)
 
-CC=clang CXX=clang++ cmake -S "$fuzz_dir" -B "$build" >/dev/null \
-    || { echo "fuzz: configure failed" >&2; exit 2; }
-for target in "${targets[@]}"; do
-    cmake --build "$build" -j2 --target "fuzz_$target" >/dev/null \
-        || { echo "fuzz: building fuzz_$target failed" >&2; exit 2; }
-done
+if [[ $build_targets == 1 ]]; then
+    CC=clang CXX=clang++ cmake -S "$fuzz_dir" -B "$build" >/dev/null \
+        || { echo "fuzz: configure failed" >&2; exit 2; }
+    cmake --build "$build" -j"${VELMORA_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" \
+        || { echo "fuzz: building the targets failed" >&2; exit 2; }
+fi
+[[ $run_targets == 1 ]] || { echo "fuzz: built ${targets[*]}"; exit 0; }
 
 # Per-target limits: the largest input tried and the slowest single run
 # that still counts as fine. A list or settings file is a few hundred bytes;

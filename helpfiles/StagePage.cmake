@@ -6,7 +6,8 @@
 # between <!--linux--> and <!--/linux--> or <!--windows--> and <!--/windows-->
 # (inline, or as whole lines). The parts of the other platform are left out,
 # the markers of this one are dropped, and a marker alone on its line takes
-# its line end with it.
+# its line end with it. A text file (.txt) for Windows gets Windows' line ends
+# (CR LF), so that Notepad and the other editors there show its lines.
 cmake_minimum_required(VERSION 3.25)
 
 if(PLATFORM STREQUAL "linux")
@@ -48,5 +49,10 @@ string(REGEX REPLACE "(^|\n)<!--/?${PLATFORM}-->\n" "\\1" text "${text}")
 string(REGEX REPLACE "(^|\n)<!--/?${PLATFORM}-->\n" "\\1" text "${text}")
 string(REPLACE "<!--${PLATFORM}-->" "" text "${text}")
 string(REPLACE "<!--/${PLATFORM}-->" "" text "${text}")
+
+if(PLATFORM STREQUAL "windows" AND OUT MATCHES "\\.txt$")
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+endif()
 
 file(WRITE "${OUT}" "${text}")

@@ -20,7 +20,7 @@ prefix="$root/$arch/libdeflate"
 
 # shellcheck source=scripts/debian-source.sh
 . "$here/scripts/debian-source.sh"
-src="$(debian_source libdeflate 'libdeflate-*' "$root/src")"
+src="$(debian_source libdeflate 'libdeflate-*' "${VELMORA_DEBIAN_SOURCES:-$root/src}")"
 
 build="$root/$arch/libdeflate-build"
 rm -rf "$build"

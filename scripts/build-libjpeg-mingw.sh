@@ -24,7 +24,7 @@ fi
 # ------------------------------------------------------------------ source
 # shellcheck source=scripts/debian-source.sh
 . "$here/scripts/debian-source.sh"
-src="$(debian_source libjpeg-turbo 'libjpeg-turbo-*' "$root/src")"
+src="$(debian_source libjpeg-turbo 'libjpeg-turbo-*' "${VELMORA_DEBIAN_SOURCES:-$root/src}")"
 
 # ------------------------------------------------------------------- build
 build="$root/$arch/libjpeg-build"

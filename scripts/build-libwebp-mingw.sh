@@ -27,7 +27,7 @@ fi
 
 # shellcheck source=scripts/debian-source.sh
 . "$here/scripts/debian-source.sh"
-src="$(debian_source libwebp 'libwebp-[0-9]*' "$root/src")"
+src="$(debian_source libwebp 'libwebp-[0-9]*' "${VELMORA_DEBIAN_SOURCES:-$root/src}")"
 
 build="$root/$arch/libwebp-build"
 launcher=()

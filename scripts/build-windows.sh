@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows programs with MinGW-w64:
 #
-#   bash scripts/build-windows.sh [--test] [i686|x86_64 ...]
+#   bash scripts/build-windows.sh [--test | --build-tests] [i686|x86_64 ...]
 #
 # For each architecture (default: both) it builds libjpeg, libdeflate and
-# libwebp's decoder once (from Debian's sources), configures
+# libwebp's decoder once (from Debian's sources; see windows_library below
+# for the cache that keeps them between clones), configures
 # build-windows/<arch> and builds velmora.exe, velsetup.exe and
 # velmora-convert.exe, statically linked, into build-windows/<arch>/bin/,
 # and the installable set into build-windows/<arch>/dist/. The 32-bit build
@@ -12,17 +13,20 @@
 # own, into build-windows/velmora-<version>-windows-i686.zip with the zip's
 # SHA-256 sum beside it (.sha256, as sha256sum -c reads it). With --test the
 # x86_64 build also builds the tests and runs them under 64-bit Wine (32-bit
-# Wine does not run on every Linux kernel).
+# Wine does not run on every Linux kernel); --build-tests builds them without
+# running them (scripts/test.sh runs them beside the Linux builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 run_tests=0
+build_tests=0
 arches=()
 for arg in "$@"; do
   case "$arg" in
-    --test) run_tests=1 ;;
+    --test) run_tests=1; build_tests=1 ;;
+    --build-tests) build_tests=1 ;;
     i686|x86_64) arches+=("$arg") ;;
-    *) echo "usage: build-windows.sh [--test] [i686|x86_64 ...]" >&2; exit 2 ;;
+    *) echo "usage: build-windows.sh [--test | --build-tests] [i686|x86_64 ...]" >&2; exit 2 ;;
   esac
 done
 [ ${#arches[@]} -gt 0 ] || arches=(i686 x86_64)
@@ -34,13 +38,52 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
+# The static libraries built from Debian's sources are kept outside the tree,
+# under VELMORA_CACHE (default ~/.cache/velmora), by the source package's
+# version and a digest of the scripts and toolchain files that build them
+# and of the compiler's version: a fresh clone, another work tree or the next
+# CI run on the same machine copies them from there instead of building them
+# again, and a new source version, script or compiler builds them anew. The
+# downloaded sources are kept there too.
+cache="${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}"
+mkdir -p "$cache"
+export VELMORA_DEBIAN_SOURCES="$cache/debian-sources"
+# windows_library ARCH NAME PACKAGE DIR_GLOB: puts the library NAME, which
+# scripts/build-NAME-mingw.sh builds from the Debian source package PACKAGE
+# (unpacked into a folder matching DIR_GLOB), into build-windows/ARCH/NAME.
+windows_library() {
+  local arch="$1" name="$2" package="$3" glob="$4" src version digest cached
+  if [ -d "build-windows/$arch/$name" ]; then
+    bash "scripts/build-$name-mingw.sh" "$arch" "$root/build-windows" # completes a partial build
+    return
+  fi
+  # One caller at a time fetches a source into the shared folder.
+  src="$(flock "$cache/sources.lock" bash -c '. scripts/debian-source.sh && debian_source "$@"' _ \
+         "$package" "$glob" "$VELMORA_DEBIAN_SOURCES")"
+  version="$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$src/debian/changelog")"
+  digest="$( (cat "scripts/build-$name-mingw.sh" scripts/debian-source.sh cmake/mingw-w64*.cmake
+              "$arch-w64-mingw32-gcc-posix" -dumpfullversion) | sha256sum | cut -c1-16)"
+  cached="$cache/windows-libraries/$arch/$name-${version//[:~]/_}-$digest"
+  if [ -d "$cached" ]; then
+    echo "$name for $arch: $package $version from $cached"
+    mkdir -p "build-windows/$arch"
+    cp -a "$cached" "build-windows/$arch/$name"
+    return
+  fi
+  bash "scripts/build-$name-mingw.sh" "$arch" "$root/build-windows"
+  mkdir -p "$(dirname "$cached")"
+  local staging="$cached.$$"
+  cp -a "build-windows/$arch/$name" "$staging"
+  mv -T "$staging" "$cached" 2>/dev/null || rm -rf "$staging" # another run stored it first
+}
+
 for arch in "${arches[@]}"; do
-  bash scripts/build-libjpeg-mingw.sh "$arch" "$root/build-windows"
-  bash scripts/build-libdeflate-mingw.sh "$arch" "$root/build-windows"
-  bash scripts/build-libwebp-mingw.sh "$arch" "$root/build-windows"
+  windows_library "$arch" libjpeg libjpeg-turbo 'libjpeg-turbo-*'
+  windows_library "$arch" libdeflate libdeflate 'libdeflate-*'
+  windows_library "$arch" libwebp libwebp 'libwebp-[0-9]*'
   case "$arch" in
     i686) toolchain=cmake/mingw-w64-i686.cmake; tests=OFF; objdump=i686-w64-mingw32-objdump ;;
-    x86_64) toolchain=cmake/mingw-w64.cmake; tests=$([ "$run_tests" = 1 ] && echo ON || echo OFF)
+    x86_64) toolchain=cmake/mingw-w64.cmake; tests=$([ "$build_tests" = 1 ] && echo ON || echo OFF)
             objdump=x86_64-w64-mingw32-objdump ;;
   esac
   build="build-windows/$arch"

@@ -35,10 +35,12 @@ HANDLE ConsoleOutput::Target(DWORD which) {
     return ParentConsole();
 }
 
-void ConsoleOutput::Out(const std::string& text) {
+void ConsoleOutput::Out(const std::string& text) { Out(text, text); }
+
+void ConsoleOutput::Out(const std::string& text, const std::string& boxText) {
     if (text.empty()) return;
     const HANDLE target = Target(STD_OUTPUT_HANDLE);
-    if (target == nullptr || !Write(target, text)) unwritten_ += text;
+    if (target == nullptr || !Write(target, text)) unwritten_ += boxText;
 }
 
 void ConsoleOutput::Error(const std::string& text) {

@@ -18,6 +18,8 @@ public:
     ~ConsoleOutput();
 
     void Out(const std::string& text);
+    // `text` on the standard output; `boxText` in the message box when there is none.
+    void Out(const std::string& text, const std::string& boxText);
     void Error(const std::string& text);
     // Shows the standard output's text that could not be written, if any.
     void ShowUnwritten(const char* caption);

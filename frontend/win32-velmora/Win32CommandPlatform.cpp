@@ -4,16 +4,10 @@
 
 namespace velmora::win32 {
 
-namespace {
-
-// How long a command line waits for a running velmora that serves another
-// caller to become free.
-constexpr int kBusyTimeoutMs = 5000;
-
-} // namespace
-
 bool Win32CommandPlatform::InstanceRuns() {
-    return connection_.Connect(kBusyTimeoutMs) != ControlConnection::Outcome::None;
+    // A running velmora that serves another command line is waited for as
+    // long as for an answer.
+    return connection_.Connect(kAnswerTimeoutMs) != ControlConnection::Outcome::None;
 }
 
 std::optional<std::string> Win32CommandPlatform::Ask(const ControlRequest& request, int timeoutMs) {

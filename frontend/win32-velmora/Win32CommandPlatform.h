@@ -3,6 +3,7 @@
 // and the standard output or the starting console.
 #pragma once
 
+#include "control/BoxText.h"
 #include "control/CommandRunner.h"
 #include "frontend/win32-velmora/ConsoleOutput.h"
 #include "frontend/win32-velmora/ControlChannel.h"
@@ -24,6 +25,7 @@ public:
     Services& LocalServices(MessageBoxes& console) override;
     void Print(const std::string& text) override { output_.Out(text); }
     void PrintError(const std::string& text) override { output_.Error(text); }
+    void PrintHelp(const std::string& text) override { output_.Out(text, TextForMessageBox(text)); }
 
     ConsoleOutput& Output() { return output_; }
 

@@ -25,6 +25,7 @@ struct SwaybgPicture {
     std::string output;
     std::string file;
     std::string mode; // stretch, fit, fill, center, tile
+    bool operator==(const SwaybgPicture&) const = default;
 };
 
 // swaybg -o OUTPUT -i FILE -m MODE

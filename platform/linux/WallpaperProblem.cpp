@@ -72,6 +72,11 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
                " could not be made the background of the X display: it is missing or no readable BMP file, "
                "or the X server refused it." +
                kTail;
+    case Kind::PlanNotApplied:
+        return "Velmora shows the picture, but " + problem.tool + " cannot apply the placement " +
+               Quoted(problem.placement) +
+               ": it only covers a monitor or fits the picture inside it. The "
+               "desktop's own mode stays; choose \"fill\", \"fit\" or \"desktop\" in the Display dialog.";
     case Kind::DesktopNotRunning:
         return kLead + problem.desktop + " is not running: " + problem.tool + " is not on the session bus." +
                kTail;

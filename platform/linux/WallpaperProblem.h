@@ -16,6 +16,7 @@ struct WallpaperProblem {
         RootWindow,        // the picture could not be made the X root window's background
         PictureUnreadable, // the picture to hand over cannot be read
         DesktopNotRunning, // the desktop's service is not on the session bus
+        PlanNotApplied,    // the picture is shown, but not with the placement asked for
     };
     Kind kind = Kind::ToolFailed;
     std::string tool;    // the program's name, for the tool kinds; the bus name, for DesktopNotRunning
@@ -23,6 +24,7 @@ struct WallpaperProblem {
     std::string desktop; // XDG_CURRENT_DESKTOP, for UnknownDesktop; what does not run, for DesktopNotRunning
     std::string picture; // the picture's path, for RootWindow, PictureUnreadable
     std::chrono::milliseconds timeLimit{0}; // for ToolTimedOut
+    std::string placement;                  // the placement's word, for PlanNotApplied
 };
 
 // The Debian package that brings `tool`; empty when unknown.

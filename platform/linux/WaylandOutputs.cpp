@@ -104,11 +104,12 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t id, const char* interf
             wl_registry_bind(registry, id, &kXdgOutputManagerInterface, std::min<std::uint32_t>(version, 3)));
         return;
     }
-    // Output names came with version 4; older outputs cannot be told apart
-    // by name and are left out.
-    if (std::strcmp(interfaceName, wl_output_interface.name) != 0 || version < 4) return;
+    // The name comes with wl_output 4, or from xdg-output 2 (weston);
+    // outputs older than 3 cannot be released and are left out.
+    if (std::strcmp(interfaceName, wl_output_interface.name) != 0 || version < 3) return;
     auto output = std::make_unique<OutputState>();
-    output->proxy = static_cast<wl_output*>(wl_registry_bind(registry, id, &wl_output_interface, 4));
+    output->proxy = static_cast<wl_output*>(
+        wl_registry_bind(registry, id, &wl_output_interface, std::min<std::uint32_t>(version, 4)));
     if (output->proxy == nullptr) return;
     wl_output_add_listener(output->proxy, &kOutputListener, output.get());
     state->outputs.push_back(std::move(output));

@@ -13,7 +13,7 @@ namespace velmora::linux_desktop {
 
 struct WaylandSurvey {
     std::vector<std::string> globals; // interface names, as announced
-    // Every output with a name (wl_output 4 and later): its name, its
+    // Every output with a name (from wl_output 4, else xdg-output): its name, its
     // position in the compositor's layout and its current mode's size in
     // physical pixels.
     std::vector<Monitor> outputs;

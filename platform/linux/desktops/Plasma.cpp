@@ -291,7 +291,8 @@ std::vector<Monitor> PlasmaBackend::Monitors() {
         if (!answer.Succeeded()) continue;
         std::vector<Monitor> screens = PlasmaScreens(answer.output);
         if (screens.empty()) break;
-        if (session_.hasDisplay) NameLikeRandr(screens, RandrMonitors());
+        // Plasma numbers its screens; the compositor (or RandR) names them.
+        NameLikeRandr(screens, DisplayMonitors(session_));
         return screens;
     }
     return DisplayMonitors(session_);

@@ -62,6 +62,27 @@ std::vector<Argv> HyprpaperPlanCommands(const DisplayPlan& plan) {
     return commands;
 }
 
+std::optional<WallpaperProblem> HyprpaperMisses(const DisplayPlan& plan) {
+    // The rendered parts of a span are shown 1:1 whatever the placement.
+    if (plan.mode == MonitorMode::Span) return std::nullopt;
+    switch (plan.placement) {
+    case Placement::Centre:
+    case Placement::Tile:
+    case Placement::Stretch: {
+        WallpaperProblem problem;
+        problem.kind = WallpaperProblem::Kind::PlanNotApplied;
+        problem.tool = "hyprpaper";
+        problem.placement = std::string(PlacementWord(plan.placement));
+        return problem;
+    }
+    case Placement::Fit:
+    case Placement::Fill:
+    case Placement::Desktop:
+        break;
+    }
+    return std::nullopt;
+}
+
 WlrootsBackend::WlrootsBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
     : session_(session), runner_(timeLimit), swaybg_(SwaybgRecordFile()) {}
 
@@ -80,7 +101,11 @@ std::optional<WallpaperProblem> WlrootsBackend::ShowPicture(const std::string& a
 }
 
 std::optional<WallpaperProblem> WlrootsBackend::ShowPlan(const DisplayPlan& plan) {
-    if (HyprpaperRuns()) return runner_.RunEach(HyprpaperPlanCommands(plan));
+    if (HyprpaperRuns()) {
+        if (std::optional<WallpaperProblem> problem = runner_.RunEach(HyprpaperPlanCommands(plan)))
+            return problem;
+        return HyprpaperMisses(plan);
+    }
     return swaybg_.Show(SwaybgPlanPictures(plan));
 }
 

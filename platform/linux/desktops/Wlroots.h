@@ -23,6 +23,10 @@ Argv HyprpaperQueryCommand();
 std::vector<Argv> HyprpaperPictureCommands(const std::string& absolutePath);
 std::vector<Argv> HyprpaperPlanCommands(const DisplayPlan& plan);
 
+// What hyprpaper cannot do of `plan` (it covers or fits, nothing else), told
+// once as the desktops' problems are; nothing when it shows the plan as asked.
+std::optional<WallpaperProblem> HyprpaperMisses(const DisplayPlan& plan);
+
 class WlrootsBackend final : public DesktopBackend {
 public:
     WlrootsBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit);

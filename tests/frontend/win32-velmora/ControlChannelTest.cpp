@@ -136,6 +136,23 @@ TEST(ControlChannel, EachRequestIsCarriedOutOnTheWindowsThreadOutsideAnySentMess
                                                {{ControlVerb::Placement, "fit"}, true, ISMEX_NOSEND}}));
 }
 
+TEST(ControlChannel, CallersAtOnceAreServedOneAfterTheOther) {
+    RunningWindow running("AtOnce");
+    std::optional<std::string> replies[3];
+    running.WhileServing([&] {
+        std::vector<std::thread> callers;
+        for (std::optional<std::string>& reply : replies)
+            callers.emplace_back([&running, &reply] {
+                ControlConnection connection(running.pipeName);
+                if (connection.Connect(5000) == ControlConnection::Outcome::Connected)
+                    reply = connection.Ask({ControlVerb::Status, ""}, 5000);
+            });
+        for (std::thread& caller : callers) caller.join();
+    });
+    for (const std::optional<std::string>& reply : replies) EXPECT_EQ(reply, "velmora is running\n");
+    EXPECT_EQ(running.seen.size(), 3u);
+}
+
 TEST(ControlChannel, ARefusedRequestGetsNoAnswer) {
     RunningWindow running("Refused");
     EXPECT_EQ(running.Ask({ControlVerb::Placement, "zoom"}), std::nullopt);

@@ -8,50 +8,27 @@ set -euo pipefail
 exe="$(readlink -f "$1")"
 probe="$(readlink -f "$2")"
 work="$(readlink -f "$3")"
-for tool in Xvfb import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# shellcheck source=scripts/wine-harness.sh
+. "$(dirname "$0")/../../../scripts/wine-harness.sh"
+wine_require Xvfb import
 
 rm -rf "$work"
 mkdir -p "$work"
-export WINELOADER=/usr/lib/wine/wine64
-export WINESERVER=/usr/lib/wine/wineserver64
-export WINEPREFIX="$work/prefix"
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEDEBUG=-all
-export WINEARCH=win64
-wine() { "$WINELOADER" "$@"; }
-
-pids=()
-cleanup() {
-  "$WINESERVER" -k 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-pids+=("$xvfb_pid")
-read -r display <&3
-export DISPLAY=":$display"
-
-wine wineboot --init >/dev/null 2>&1
-"$WINESERVER" -w
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1
+wine_fresh_prefix "$work/prefix"
+wine_x_server
+wine_virtual_desktop
 
 # A list of two entries and timed changes, so that the start-up changes
 # nothing while the dialogs are open.
 drive="$WINEPREFIX/drive_c"
 mkdir -p "$drive/pics"
 printf 'C:\\pics\\a.bmp\r\nC:\\pics\\b.bmp\r\n' > "$drive/windows/Velmora.LST"
-key='HKLM\Software\Zavorovaz\Velmora\3.0'
-wine reg add "$key\\freq" /ve /d 0 /f >/dev/null 2>&1
-wine reg add "$key\\mins" /ve /d 60 /f >/dev/null 2>&1
+setting freq 0
+setting mins 60
 "$WINESERVER" -w
 
 wine "$exe" &
-pids+=("$!")
+wine_track "$!"
 status=0
 timeout 120 "$WINELOADER" "$probe" || status=$?
 import -window root -crop 800x600+0+0 +repage "$work/desktop.png" 2>/dev/null || true

@@ -13,63 +13,26 @@ set -euo pipefail
 exe="$(readlink -f "$1")"
 sender="$(readlink -f "$2")"
 work="$(readlink -f "$3")"
-for tool in Xvfb import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# shellcheck source=scripts/wine-harness.sh
+. "$(dirname "$0")/../../../scripts/wine-harness.sh"
+wine_require Xvfb import convert
+wine_x_server
 
-export WINELOADER=/usr/lib/wine/wine64
-export WINESERVER=/usr/lib/wine/wineserver64
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEDEBUG=-all
-export WINEARCH=win64
-wine() { "$WINELOADER" "$@"; }
-
-pids=()
-cleanup() {
-  [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-pids+=("$xvfb_pid")
-read -r display <&3
-export DISPLAY=":$display"
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$work/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-# The colour at (x, y) of the virtual desktop as "r,g,b".
-pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
-}
-
-key='HKLM\Software\Zavorovaz\Velmora\3.0'
-setting() { wine reg add "$key\\$1" /ve /d "$2" /f >/dev/null 2>&1; }
-read_setting() { wine reg query "$key\\$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'; }
 # A value of HKCU\Control Panel\Desktop; empty when it is not set.
 desktop_value() {
   { wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null || true; } | tr -d '\r' |
     awk '/REG_SZ/ {print $NF}'
 }
 
+lastindex_is() { [ "$(read_setting lastindex)" = "$1" ]; }
+
 # A fresh prefix with an 800 x 600 virtual desktop, one red 400 x 200
 # picture in the list and the change set to "each run"; the display
 # settings as given ("-" leaves one unset). velmora starts and has shown
 # the picture when this returns.
 start() {
-  export WINEPREFIX="$work/$1"
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX"
-  wine wineboot --init >/dev/null 2>&1
-  "$WINESERVER" -w
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1
+  wine_fresh_prefix "$work/$1"
+  wine_virtual_desktop
   mkdir -p "$WINEPREFIX/drive_c/pics"
   convert -size 400x200 xc:red -type TrueColor "BMP3:$WINEPREFIX/drive_c/pics/red.bmp"
   printf 'C:\\pics\\red.bmp\r\n' > "$WINEPREFIX/drive_c/windows/Velmora.LST"
@@ -83,12 +46,8 @@ start() {
   own_style="$(desktop_value WallpaperStyle)/$(desktop_value TileWallpaper)"
   own_wallpaper="$(desktop_value Wallpaper)"
   wine "$exe" &
-  pids+=("$!")
-  for _ in $(seq 1 30); do
-    [ "$(read_setting lastindex)" = 1 ] && break
-    sleep 1
-  done
-  [ "$(read_setting lastindex)" = 1 ] || fail "$1: velmora did not change the picture"
+  wine_track "$!"
+  wait_for 30 lastindex_is 1 || fail "$1: velmora did not change the picture"
   sleep 3 # the window hides half a second after start-up
 }
 

@@ -11,43 +11,15 @@ set -euo pipefail
 exe="$(readlink -f "$1")"
 copydata="$(readlink -f "$2")"
 work="$(readlink -f "$3")"
-for tool in Xvfb import convert xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# shellcheck source=scripts/wine-harness.sh
+. "$(dirname "$0")/../../../scripts/wine-harness.sh"
+wine_require Xvfb import convert xdotool
 
 rm -rf "$work"
 mkdir -p "$work"
-export WINELOADER=/usr/lib/wine/wine64
-export WINESERVER=/usr/lib/wine/wineserver64
-export WINEPREFIX="$work/prefix"
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEDEBUG=-all
-export WINEARCH=win64
-wine() { "$WINELOADER" "$@"; }
-
-pids=()
-cleanup() {
-  "$WINESERVER" -k 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-pids+=("$xvfb_pid")
-read -r display <&3
-export DISPLAY=":$display"
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$work/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-wine wineboot --init >/dev/null 2>&1
-"$WINESERVER" -w
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null 2>&1
+wine_fresh_prefix "$work/prefix"
+wine_x_server
+wine_virtual_desktop
 
 drive="$WINEPREFIX/drive_c"
 mkdir -p "$drive/pics"
@@ -56,11 +28,6 @@ for colour in red lime blue; do
 done
 printf 'C:\\pics\\red.bmp\r\nC:\\pics\\lime.bmp\r\nC:\\pics\\blue.bmp\r\n' > "$drive/windows/Velmora.LST"
 
-key='HKLM\Software\Zavorovaz\Velmora\3.0'
-setting() { wine reg add "$key\\$1" /ve /d "$2" /f >/dev/null 2>&1; }
-read_setting() {
-  wine reg query "$key\\$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'
-}
 setting freq 0 # every 30 minutes: nothing changes by itself during the test
 setting mins 30
 setting pick 1
@@ -72,22 +39,9 @@ setting lastindex 1
 wine start /min notepad >/dev/null 2>&1
 sleep 3
 
-pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
-}
 # The number of colours on the desktop above the taskbar: 1 while only the
 # wallpaper shows, more with a window on it.
 desktop_colours() { import -window root -crop 800x560+0+0 +repage miff:- 2>/dev/null | convert - -format %k info:; }
-wait_for() { # wait_for SECONDS COMMAND...
-  local limit="$1"
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" && return 0
-    sleep 1
-  done
-  return 1
-}
 is_colour() { [ "$(pixel 400 300)" = "$1" ]; }
 window_shown() { [ "$(desktop_colours)" -gt 1 ]; }
 window_hidden() { [ "$(desktop_colours)" = 1 ]; }
@@ -158,7 +112,7 @@ wait_for 10 is_colour 0,255,0 || fail "--next did not make the green wallpaper: 
 
 wine "$exe" &
 first=$!
-pids+=("$first")
+wine_track "$first"
 running_status() { run --status && contains "$out" "velmora is running"; }
 # It answers once its start-up is done; the window hides half a second later
 # (looking for a hidden window first could see one not shown yet).
@@ -243,7 +197,7 @@ wait_for 15 bash -c "! kill -0 $first 2>/dev/null" || fail "the tray menu's Exit
 
 wine "$exe" &
 second=$!
-pids+=("$second")
+wine_track "$second"
 wait_for 30 running_status || fail "the new velmora did not answer --status"
 expect 0 --quit
 wait_for 10 bash -c "! kill -0 $second 2>/dev/null" || fail "--quit did not end velmora"

@@ -10,16 +10,11 @@
 # velsetup-finished.png (after the installation).
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/../../.." && pwd)"
 dist="$(realpath "$1")"
 shots="${2:-}"
-# A prefix of its own: the test ends its Wine server when it is done.
-prefix="$(dirname "$dist")/wineprefix-velsetup"
-wine=(bash "$root/scripts/wine-run.sh" --prefix "$prefix")
-
-for tool in Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+# shellcheck source=scripts/wine-harness.sh
+. "$(dirname "$0")/../../../scripts/wine-harness.sh"
+wine_require Xvfb xdotool import convert
 
 readonly files=(velmora.exe readme.txt vmindex.htm options.htm vmfaq.htm vmintro.htm vmsysreq.htm
     vmtoc.htm vmwhatis.htm hottips.htm vmrnotes.htm vmintro.txt vazorez.gif)
@@ -27,51 +22,26 @@ for file in velsetup.exe "${files[@]}"; do
     [[ -f $dist/$file ]] || { echo "FAIL: $dist/$file is missing"; exit 1; }
 done
 
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/velsetup-e2e.XXXXXX")"
-xvfb_pid=""
-desktop_pid=""
-cleanup() {
-    [[ -n $desktop_pid ]] && kill "$desktop_pid" 2>/dev/null || true
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-"${wine[@]}" cmd /c exit >/dev/null 2>&1 # makes the prefix on first use
-target="$prefix/drive_c/Program Files/Velmora3"
-rm -rf "$target"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$scratch/display")"
+# A prefix of its own, made anew for each run.
+work="$(dirname "$dist")/velsetup-e2e"
+rm -rf "$work"
+mkdir -p "$work"
+wine_fresh_prefix "$work/prefix"
+target="$WINEPREFIX/drive_c/Program Files/Velmora3"
+wine_x_server
 
 # Wine's drive Z: is the root of the Linux file system.
 setup_exe="Z:${dist//\//\\}\\velsetup.exe"
-"${wine[@]}" explorer /desktop=velsetup,800x600 "$setup_exe" >"$scratch/wine.log" 2>&1 &
+wine explorer /desktop=velsetup,800x600 "$setup_exe" >"$work/wine.log" 2>&1 &
 desktop_pid=$!
-
-# Polls `condition` (a command) every half second for up to `seconds`.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 2))); do
-        "$@" && return 0
-        sleep 0.5
-    done
-    return 1
-}
+wine_track "$desktop_pid"
 
 desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
 has_desktop() { [[ -n $(desktop_window) ]]; }
 # The share of navy pixels on the screen: the dialog's ground.
 navy_share() {
-    import -window root "$scratch/screen.png"
-    convert "$scratch/screen.png" -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
         -format '%[fx:mean]' info:
 }
 dialog_shown() { awk -v share="$(navy_share)" 'BEGIN { exit !(share > 0.05) }'; }
@@ -93,14 +63,14 @@ press() {
 # from the left edge and 14 units above the bottom edge.
 click_install() {
     local geometry w h x y
-    geometry="$(convert "$scratch/screen.png" -fill black +opaque 'rgb(0,0,128)' -trim \
+    geometry="$(convert "$work/screen.png" -fill black +opaque 'rgb(0,0,128)' -trim \
         -format '%w %h %X %Y' info:)"
     read -r w h x y <<<"$geometry"
     xdotool mousemove $((x + w * 134 / 322)) $((y + h - w * 14 / 322)) click 1
     sleep 1.5
 }
 
-wait_for 60 has_desktop || { echo "FAIL: Wine's virtual desktop did not open"; cat "$scratch/wine.log"; exit 1; }
+wait_for 60 has_desktop || { echo "FAIL: Wine's virtual desktop did not open"; cat "$work/wine.log"; exit 1; }
 wait_for 60 dialog_shown || { echo "FAIL: the navy setup dialog did not appear"; exit 1; }
 sleep 1
 snapshot velsetup-start.png

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <sstream>
 #include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -73,10 +75,17 @@ TEST(SwaybgProcessesTest, StartsTheNewOneBeforeEndingTheOldAndEndsItsOwnAtExit) 
         ASSERT_EQ(processes.Running().size(), 2u);
         second = processes.Running().at(0);
         EXPECT_TRUE(Alive(second));
-        EXPECT_EQ(swaybg.Log(), "start -o * -i " + swaybg.dir.File("a.bmp") + " -m fill\n" +
-                                    "start -o HEADLESS-1 -i " + swaybg.dir.File("b.bmp") + " -m fit\n" +
-                                    "start -o HEADLESS-2 -i " + swaybg.dir.File("a.bmp") + " -m center\n" +
-                                    "end *\n");
+        // The two new ones start side by side, in either order; both
+        // before the old one ends.
+        std::vector<std::string> lines;
+        std::istringstream log(swaybg.Log());
+        for (std::string line; std::getline(log, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 4u) << swaybg.Log();
+        std::sort(lines.begin() + 1, lines.begin() + 3);
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "start -o * -i " + swaybg.dir.File("a.bmp") + " -m fill",
+                             "start -o HEADLESS-1 -i " + swaybg.dir.File("b.bmp") + " -m fit",
+                             "start -o HEADLESS-2 -i " + swaybg.dir.File("a.bmp") + " -m center", "end *"}));
     }
     EXPECT_FALSE(Alive(second));
     EXPECT_FALSE(swaybg.dir.Exists("swaybg.pids"));
