@@ -145,6 +145,11 @@ public:
         (void)placement;
         return {mode != MonitorMode::Same, true};
     }
+    // True when the desktop fits the wallpaper to monitors added or resized
+    // by itself; a setter that paints the picture at the monitors' sizes
+    // (the plain X11 root) says false and is handed the picture again after
+    // a monitor change, whatever the display settings.
+    virtual bool FollowsMonitorChanges() { return true; }
 };
 
 // ------------------------------------------------------------------- shell

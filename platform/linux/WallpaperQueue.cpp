@@ -3,11 +3,11 @@
 namespace velmora::linux_desktop {
 
 WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange,
-                               OutputsQuery outputs)
+                               WallpaperSetter* answers)
     : change_(std::move(change)),
       onFirstProblem_(std::move(onFirstProblem)),
       planChange_(std::move(planChange)),
-      outputs_(std::move(outputs)),
+      answers_(answers),
       worker_([this] { Work(); }) {}
 
 WallpaperQueue::~WallpaperQueue() {
@@ -36,7 +36,12 @@ void WallpaperQueue::SetPlan(const DisplayPlan& plan) {
 }
 
 RenderedOutputs WallpaperQueue::OutputsFor(Placement placement, MonitorMode mode) {
-    return outputs_ ? outputs_(placement, mode) : RenderedOutputs{};
+    return answers_ != nullptr ? answers_->OutputsFor(placement, mode)
+                               : WallpaperSetter::OutputsFor(placement, mode);
+}
+
+bool WallpaperQueue::FollowsMonitorChanges() {
+    return answers_ == nullptr || answers_->FollowsMonitorChanges();
 }
 
 void WallpaperQueue::WaitUntilIdle() {

@@ -27,14 +27,11 @@ public:
     // thread; later problems are not told again.
     using ProblemHandler = std::function<void(const WallpaperProblem& problem)>;
 
-    // What the desktop shows of a plan (see WallpaperSetter::OutputsFor);
-    // called on the caller's thread.
-    using OutputsQuery = std::function<RenderedOutputs(Placement placement, MonitorMode mode)>;
-
-    // Without `planChange` a plan is shown as the change to its picture;
-    // without `outputs` every rendered file is asked for.
+    // Without `planChange` a plan is shown as the change to its picture.
+    // The questions about the desktop (OutputsFor, FollowsMonitorChanges)
+    // go to `answers` on the caller's thread (without it, the defaults).
     WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange = nullptr,
-                   OutputsQuery outputs = nullptr);
+                   WallpaperSetter* answers = nullptr);
     // Finishes the changes asked for so far (each is bounded in time), then
     // ends the worker.
     ~WallpaperQueue() override;
@@ -47,6 +44,7 @@ public:
     // Queues the plan as Set queues a change.
     void SetPlan(const DisplayPlan& plan) override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
+    bool FollowsMonitorChanges() override;
 
     // Returns once every change asked for so far has been made.
     void WaitUntilIdle();
@@ -63,7 +61,7 @@ private:
     Change change_;
     ProblemHandler onFirstProblem_;
     PlanChange planChange_;
-    OutputsQuery outputs_;
+    WallpaperSetter* answers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

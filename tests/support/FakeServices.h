@@ -158,6 +158,9 @@ class FakeWallpaper : public WallpaperSetter {
 public:
     void Set(const std::string& path) override { paths.push_back(path); }
     void SetPlan(const DisplayPlan& plan) override { plans.push_back(plan); }
+    bool FollowsMonitorChanges() override { return followsMonitors; }
+    // What FollowsMonitorChanges answers.
+    bool followsMonitors = true;
     // Every path handed over, in order.
     std::vector<std::string> paths;
     // Every plan handed over, in order.

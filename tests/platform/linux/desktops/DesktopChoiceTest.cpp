@@ -200,6 +200,15 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
               RenderedOutputs{});
 }
 
+TEST(DesktopBackendTest, OnlyThePaintedRootIsAskedAgainForNewMonitors) {
+    EXPECT_FALSE(
+        linux_desktop::DesktopWallpaper(SessionInfo{"", "x11", true, false}).FollowsMonitorChanges());
+    for (const char* desktop : {"GNOME", "XFCE", "KDE", "LXDE", "LXQt"})
+        EXPECT_TRUE(
+            linux_desktop::DesktopWallpaper(SessionInfo{desktop, "x11", true, false}).FollowsMonitorChanges())
+            << desktop;
+}
+
 using DesktopWallpaperTest = DesktopSetterTest;
 
 TEST_F(DesktopWallpaperTest, RelativePathsAreMadeAbsolute) {
