@@ -197,13 +197,20 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
     currentPath_ = paths.front();
     view_.HideControl(kCtlStartPicture);
+    PictureLoad load = PictureLoad::Failed;
     {
         WaitCursor wait(view_);
-        LoadPicture();
+        load = LoadPicture();
+    }
+    if (load == PictureLoad::NotAPicture) {
+        // A dropped file of another kind exists: it stays the current one
+        // and the list takes it.
+        preview_.Clear();
     }
     view_.Invalidate();
-    // Added whatever the load achieved: the list takes any dropped file.
-    ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
+    // A picture that could not be read leaves nothing to add.
+    if (load != PictureLoad::Failed)
+        ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
 }
 
 void CWallpaperDlg::OnDisplayChanged() {
@@ -225,7 +232,11 @@ void CWallpaperDlg::OnOpenImage() {
     {
         WaitCursor wait(view_);
         currentPath_ = *chosen;
-        LoadPicture();
+        if (LoadPicture() == PictureLoad::NotAPicture) {
+            // Nothing was opened: no current picture.
+            currentPath_.clear();
+            preview_.Clear();
+        }
     }
     view_.Invalidate();
 }
@@ -302,19 +313,30 @@ Notices CWallpaperDlg::ShowLastEntryAgain() {
     // The entry the schedule applied last, neither advanced nor saved.
     if (list_.entryCount <= 0) return {};
     Outcome<std::optional<std::string>> current = ListEntryPath(list_, settings_.lastindex, services_);
-    if (current.value) schedule_.ShowPicture(*current.value);
+    if (current.value) schedule_.ShowPictureAgain(*current.value);
     return std::move(current.notices);
 }
 
 // -------------------------------------------------------- picture operations
 
-void CWallpaperDlg::LoadPicture() {
+PictureLoad CWallpaperDlg::LoadPicture() {
     // Taken once, before a conversion appends ".bmp", so a converted
     // picture is not loaded a second time.
     const PictureFormat format = FormatByEnding(currentPath_);
-    if (format == PictureFormat::Unknown) return;
+    if (format == PictureFormat::Unknown) {
+        // No reader takes it: said, naming the file; nothing is loaded.
+        ShowReaderMessages(ReadPicture(currentPath_, format).messages, *services_.messages,
+                           services_.appName);
+        return PictureLoad::NotAPicture;
+    }
     LoadPreview(currentPath_, format);
+    const bool read = preview_.pixels != nullptr;
     if (format != PictureFormat::Bmp) ConvertCurrentToBmp();
+    if (read) return PictureLoad::Loaded;
+    // A picture that could not be read is no current picture: Add and Set
+    // answer as when nothing was opened, and the title names no file.
+    currentPath_.clear();
+    return PictureLoad::Failed;
 }
 
 void CWallpaperDlg::LoadPreview(const std::string& path, PictureFormat format) {

@@ -20,6 +20,13 @@
 
 namespace velmora {
 
+// What LoadPicture made of the current picture path.
+enum class PictureLoad {
+    Loaded,      // the preview shows it
+    Failed,      // a picture that could not be read; the path is cleared
+    NotAPicture, // no reader takes its ending (said so); the path is kept
+};
+
 // The application title, kStrAppTitle: "Velmora 3.0  " with two trailing blanks.
 std::string ApplicationTitle();
 
@@ -94,7 +101,10 @@ public:
     void ShowWindow();
 
     // ------------------------------------------------ picture operations
-    void LoadPicture();
+    // Reads the current picture path into the preview, converting JPEG,
+    // GIF, PNG and WebP pictures to a bitmap beside them. A picture that
+    // cannot be read leaves no current picture (the path is cleared).
+    PictureLoad LoadPicture();
     // Reads `path` into the preview in bitmap order and shows what the
     // reader has to say; a failed read leaves no preview.
     void LoadPreview(const std::string& path, PictureFormat format);

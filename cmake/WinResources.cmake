@@ -8,6 +8,7 @@
 # build machine's compiler.
 include_guard(GLOBAL)
 include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/Utf8Manifest.cmake)
 enable_language(RC)
 
 set(VELMORA_WIN_RESOURCE_TOOL "" CACHE FILEPATH
@@ -48,10 +49,12 @@ add_custom_command(OUTPUT ${VELMORA_WIN_RESOURCE_FILES}
 add_custom_target(velmora_win_resource_files DEPENDS ${VELMORA_WIN_RESOURCE_FILES})
 
 # velmora_add_win_resources(TARGET SCRIPT): compiles VELMORA_WIN_RESOURCE_DIR/SCRIPT
-# with windres into TARGET; it is compiled again when a picture changes.
+# with windres into TARGET; it is compiled again when a picture changes. The
+# program gets the UTF-8 manifest too.
 function(velmora_add_win_resources target script)
   set(rc ${VELMORA_WIN_RESOURCE_DIR}/${script})
   set_source_files_properties(${rc} PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${VELMORA_WIN_RESOURCE_FILES}")
   target_sources(${target} PRIVATE ${rc})
   add_dependencies(${target} velmora_win_resource_files)
+  velmora_add_utf8_manifest(${target})
 endfunction()

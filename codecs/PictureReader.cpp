@@ -68,7 +68,8 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
         TakeDecoded(ReadWebp(path), "WebP", path, read);
         return;
     case PictureFormat::Unknown:
-        Settle(read, {CodecOutcome::NotAPicture, "Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + path});
+        Settle(read,
+               {CodecOutcome::NotAPicture, "Not a .jpg, .jpeg, .gif, .bmp, .png or .webp picture:\n" + path});
         return;
     }
 }
@@ -78,7 +79,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
 PictureFormat FormatByEnding(std::string_view path) {
     // Shorter names are compared whole, so that ".jpg" itself is a JPEG name.
     const std::string_view ending = path.size() > 4 ? path.substr(path.size() - 4) : path;
-    if (EqualsIgnoringCase(ending, ".JPG")) return PictureFormat::Jpeg;
+    if (EqualsIgnoringCase(ending, ".JPG") || EndsWithIgnoringCase(path, ".JPEG")) return PictureFormat::Jpeg;
     if (EqualsIgnoringCase(ending, ".GIF")) return PictureFormat::Gif;
     if (EqualsIgnoringCase(ending, ".BMP")) return PictureFormat::Bmp;
     if (EqualsIgnoringCase(ending, ".PNG")) return PictureFormat::Png;

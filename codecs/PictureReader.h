@@ -15,8 +15,8 @@ namespace velmora {
 enum class PictureFormat { Jpeg, Gif, Bmp, Png, Webp, Unknown };
 
 // The format that the end of `path` names, case ignored: ".JPG", ".GIF",
-// ".BMP" or ".PNG" (the last four characters) or ".WEBP" (the last five);
-// "photo.jpeg" is Unknown.
+// ".BMP" or ".PNG" (the last four characters), ".JPEG" or ".WEBP" (the last
+// five); "photo.jpe" is Unknown.
 PictureFormat FormatByEnding(std::string_view path);
 
 struct PictureRead {

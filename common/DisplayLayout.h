@@ -61,7 +61,8 @@ struct MonitorPicture {
     // The list entry this monitor shows (the chosen one in Same and Span).
     std::string source;
     // A 24-bit BMP rendered at exactly the monitor's size with the plan's
-    // placement (for Span: the monitor's part of the spanned picture).
+    // placement (for Span: the monitor's part of the spanned picture); empty
+    // when the desktop takes no picture per monitor.
     std::string rendered;
 };
 
@@ -83,8 +84,11 @@ struct DisplayPlan {
 // the chosen picture itself is always handed over as it is. What a desktop
 // does not show need not be rendered.
 struct RenderedOutputs {
-    bool canvas = true;     // DisplayPlan::canvas
+    bool canvas = true;     // DisplayPlan::canvas, in Each and Span
     bool perMonitor = true; // MonitorPicture::rendered
+    // The canvas in Same too: a desktop that draws one picture across all
+    // monitors, whose own modes would straddle them.
+    bool canvasInSame = false;
     bool operator==(const RenderedOutputs&) const = default;
 };
 

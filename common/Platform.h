@@ -139,11 +139,11 @@ public:
     // one picture). A setter that knows no monitors shows the chosen picture.
     virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
     // The rendered files SetPlan shows for `placement` and `mode` on the
-    // current desktop; a setter that cannot tell asks for the monitors'
-    // files, and for the canvas in Each and Span.
+    // current desktop; a setter that cannot tell asks for all of them.
     virtual RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) {
         (void)placement;
-        return {mode != MonitorMode::Same, true};
+        (void)mode;
+        return {};
     }
     // True when the desktop fits the wallpaper to monitors added or resized
     // by itself; a setter that paints the picture at the monitors' sizes

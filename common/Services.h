@@ -2,6 +2,7 @@
 // bundle so that each front end (and each test) wires them up once.
 #pragma once
 
+#include "common/BackgroundWork.h"
 #include "common/Platform.h"
 
 #include <string>
@@ -21,6 +22,10 @@ struct Services {
     // The monitors, for the placement and monitor modes; none: one monitor
     // of unknown size.
     MonitorSource* monitors = nullptr;
+    // Where the pictures for the monitors are rendered, away from the
+    // window's thread; none: rendered at once by the caller (the command
+    // line without a running velmora, tests).
+    BackgroundWork* background = nullptr;
     // The application's name: the caption of message boxes that name none
     // ("velmora", "velsetup").
     std::string appName;

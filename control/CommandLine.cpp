@@ -118,7 +118,7 @@ std::string VelmoraHelpText() {
            "  --quit     end the running velmora, without asking\n"
            "  --status   print the list file, its entries, the current picture, the mode,\n"
            "             whether changes are paused, when the next one is due, the\n"
-           "             placement and the monitors mode\n"
+           "             placement, the monitors mode and each monitor velmora sees\n"
            "  --placement MODE\n"
            "             how a picture meets each monitor: desktop (the desktop's own\n"
            "             mode), centre, tile, stretch, fit or fill\n"

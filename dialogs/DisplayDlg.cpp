@@ -1,5 +1,6 @@
 #include "dialogs/DisplayDlg.h"
 
+#include "layout/DisplayRender.h"
 #include "uidata/Resources.h"
 
 #include <algorithm>
@@ -54,12 +55,14 @@ bool CDisplayDlg::OnInitDialog(DisplayDialogView& view) {
     view.SetChecked(PlacementControl(chosen_.placement), true);
     view.SetChecked(MonitorModeControl(chosen_.monitors), true);
 
-    if (services_.monitors) monitors_ = services_.monitors->Monitors();
-    // A monitor without area cannot be drawn (nor scaled by).
-    std::erase_if(monitors_, [](const Monitor& m) { return m.width <= 0 || m.height <= 0; });
+    // A monitor without area cannot be drawn (nor scaled by); a mirrored
+    // one is the monitor it mirrors, drawn once.
+    const std::vector<Monitor> ordered =
+        PlanMonitors(services_.monitors ? services_.monitors->Monitors() : std::vector<Monitor>());
+    monitors_.clear();
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        if (!MirrorsEarlier(ordered, i)) monitors_.push_back(ordered[i]);
     if (monitors_.empty()) monitors_.push_back(OneMonitor());
-    std::stable_sort(monitors_.begin(), monitors_.end(),
-                     [](const Monitor& a, const Monitor& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     return true;
 }
 

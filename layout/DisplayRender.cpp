@@ -34,18 +34,57 @@ private:
 
 std::string PartName(std::size_t monitorIndex) { return std::to_string(monitorIndex + 1); }
 
+bool SameRectangle(const Monitor& a, const Monitor& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The first monitor before `index` with the same rectangle.
+std::optional<std::size_t> EarlierTwin(const std::vector<Monitor>& ordered, std::size_t index) {
+    for (std::size_t i = 0; i < index; ++i)
+        if (SameRectangle(ordered[i], ordered[index])) return i;
+    return std::nullopt;
+}
+
+// The list entry `monitor` shows: its own in Each, else the chosen one.
+std::string SourceFor(const DisplayRequest& request, const Monitor& monitor) {
+    if (request.mode != MonitorMode::Each) return request.picture;
+    const auto found = request.pictureFor.find(monitor.name);
+    return found == request.pictureFor.end() ? request.picture : found->second;
+}
+
 } // namespace
+
+std::vector<Monitor> PlanMonitors(const std::vector<Monitor>& monitors) {
+    std::vector<Monitor> result;
+    for (const Monitor& m : monitors)
+        if (m.width > 0 && m.height > 0) result.push_back(m);
+    OrderMonitors(result);
+    return result;
+}
+
+bool MirrorsEarlier(const std::vector<Monitor>& ordered, std::size_t index) {
+    return EarlierTwin(ordered, index).has_value();
+}
 
 std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     DisplayPlan plan;
     plan.placement = request.placement;
     plan.mode = request.mode;
     plan.picture = request.picture;
-    std::vector<Monitor> monitors;
-    for (const Monitor& m : request.monitors)
-        if (m.width > 0 && m.height > 0) monitors.push_back(m);
-    OrderMonitors(monitors);
+    const std::vector<Monitor> monitors = PlanMonitors(request.monitors);
     if (monitors.empty() || request.cacheFolder.empty()) return std::nullopt;
+    const bool composed =
+        request.outputs.canvas && (request.mode != MonitorMode::Same || request.outputs.canvasInSame);
+
+    if (!request.outputs.perMonitor && !composed) {
+        // The desktop places the original pictures itself.
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const std::optional<std::size_t> twin = EarlierTwin(monitors, i);
+            plan.monitors.push_back(
+                {monitors[i], twin ? plan.monitors[*twin].source : SourceFor(request, monitors[i]), {}});
+        }
+        return plan;
+    }
 
     Pictures pictures;
     const RgbImage* chosen = pictures.Get(request.picture);
@@ -53,23 +92,30 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     RenderedSets sets(request.cacheFolder);
     if (!sets.Begin()) return std::nullopt;
 
-    const RenderedOutputs outputs =
-        request.outputs.value_or(RenderedOutputs{request.mode != MonitorMode::Same, true});
-    const bool render = outputs.canvas || outputs.perMonitor;
     std::vector<RgbImage> rendered(monitors.size());
-    // The picture of each monitor for the canvas (shared in Same).
-    std::vector<const RgbImage*> parts(monitors.size());
+    // What the canvas shows of each monitor (in Same, monitors of one size
+    // share one picture).
+    std::vector<const RgbImage*> parts(monitors.size(), nullptr);
     const Box box = BoundingBox(monitors);
     // In Same, monitors of one size share a file: (width, height) -> index.
     std::map<std::pair<int, int>, std::size_t> sameSize;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const Monitor& m = monitors[i];
         MonitorPicture shown{m, request.picture, std::string()};
+        // A mirrored monitor shows its twin's picture; the canvas has it
+        // already at their one place.
+        if (const std::optional<std::size_t> twin = EarlierTwin(monitors, i)) {
+            shown.source = plan.monitors[*twin].source;
+            shown.rendered = plan.monitors[*twin].rendered;
+            plan.monitors.push_back(std::move(shown));
+            continue;
+        }
         const RgbImage* picture = chosen;
-        if (request.mode == MonitorMode::Each && i > 0 && i - 1 < request.following.size()) {
-            if (const RgbImage* next = pictures.Get(request.following[i - 1])) {
-                picture = next;
-                shown.source = request.following[i - 1];
+        const std::string source = SourceFor(request, m);
+        if (source != request.picture) {
+            if (const RgbImage* own = pictures.Get(source)) {
+                picture = own;
+                shown.source = source;
             }
         }
         if (request.mode == MonitorMode::Same) {
@@ -81,22 +127,23 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
                 continue;
             }
         }
-        if (render) {
-            rendered[i] = request.mode == MonitorMode::Span
-                              ? RenderSpanPiece(ViewOf(*picture), request.placement, box, m)
-                              : RenderForMonitor(ViewOf(*picture), request.placement, m.width, m.height);
-            parts[i] = &rendered[i];
-        }
-        if (outputs.perMonitor) {
+        rendered[i] = request.mode == MonitorMode::Span
+                          ? RenderSpanPiece(ViewOf(*picture), request.placement, box, m)
+                          : RenderForMonitor(ViewOf(*picture), request.placement, m.width, m.height);
+        parts[i] = &rendered[i];
+        if (request.outputs.perMonitor) {
             shown.rendered = sets.Write(PartName(i), rendered[i]);
             if (shown.rendered.empty()) return std::nullopt;
         }
         plan.monitors.push_back(std::move(shown));
-        // Without a canvas each can go once written.
-        if (!outputs.canvas) rendered[i].Clear();
+        // The canvas needs them all; otherwise each can go once written.
+        if (!composed) rendered[i].Clear();
     }
 
-    if (outputs.canvas) {
+    if (composed) {
+        const RgbImage none;
+        for (const RgbImage*& part : parts)
+            if (part == nullptr) part = &none; // a mirrored monitor: its twin has drawn it
         plan.canvas = sets.Write("canvas", ComposeCanvas(monitors, parts));
         if (plan.canvas.empty()) return std::nullopt;
     }

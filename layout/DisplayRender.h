@@ -5,6 +5,7 @@
 
 #include "common/DisplayLayout.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,24 +17,32 @@ struct DisplayRequest {
     MonitorMode mode = MonitorMode::Same;
     // The list entry the rotation chose.
     std::string picture;
-    // In Each: the pictures of the second and later monitors, in order.
-    // A monitor without one, or whose picture cannot be read, shows the
-    // chosen picture.
-    std::vector<std::string> following;
-    // In any order; monitors without an area are left out.
+    // In Each: the picture of each monitor, by the monitor's name. A monitor
+    // without one, or whose picture cannot be read, shows the chosen
+    // picture.
+    std::map<std::string, std::string> pictureFor;
+    // In any order; monitors without an area are left out, and a monitor
+    // with the same rectangle as one before it (a mirrored display) shows
+    // what that one shows.
     std::vector<Monitor> monitors;
     std::string cacheFolder;
-    // The files the desktop shows (WallpaperSetter::OutputsFor); nullopt:
-    // the monitors' files, and the canvas in Each and Span.
-    std::optional<RenderedOutputs> outputs;
+    // What the desktop takes (see WallpaperSetter::OutputsFor).
+    RenderedOutputs outputs;
 };
 
-// The plan with the files the desktop shows written: a picture per monitor
-// at its size (monitors of one size share it in Same) and the canvas of the
-// whole layout, each when `outputs` asks for it. A file not asked for is
-// left empty in the plan (nothing is rendered when neither is). nullopt when nothing can be rendered (no monitors,
-// no cache folder, the chosen picture unreadable, a file not written): the
-// caller then hands the chosen picture to the desktop as it is.
+// The plan with the files the request asks for written: a picture per
+// monitor at its size (monitors of one size share it in Same), and the
+// canvas of the whole layout (in Same only when asked with canvasInSame). Asked for neither, the plan
+// names what each monitor shows and nothing is read. nullopt when nothing
+// can be rendered (no monitors, no cache folder, the chosen picture
+// unreadable, a file not written): the caller then hands the chosen picture
+// to the desktop as it is.
 std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request);
+
+// The monitors as a plan lists them: those with an area, left edge first,
+// then top edge.
+std::vector<Monitor> PlanMonitors(const std::vector<Monitor>& monitors);
+// Whether `monitor` mirrors one before it in `ordered` (the same rectangle).
+bool MirrorsEarlier(const std::vector<Monitor>& ordered, std::size_t index);
 
 } // namespace velmora

@@ -29,8 +29,8 @@ AxisMap MapAxis(int sourceSize, const AxisPlace& place, int areaSize, int pieceS
     map.scale = place.length / sourceSize;
     map.start = -place.start / map.scale;
     map.offset = pieceStart;
-    const double shownFrom = std::max(0.0, map.start);
-    const double shownTo = std::min(static_cast<double>(sourceSize), map.start + areaSize / map.scale);
+    const double shownFrom = std::clamp(map.start, 0.0, static_cast<double>(sourceSize));
+    const double shownTo = std::clamp(map.start + areaSize / map.scale, 0.0, static_cast<double>(sourceSize));
     map.first = std::clamp(static_cast<int>(std::floor(shownFrom)), 0, sourceSize - 1);
     map.last = std::clamp(static_cast<int>(std::ceil(shownTo)) - 1, map.first, sourceSize - 1);
     return map;
@@ -49,6 +49,16 @@ void RenderTiled(ConstPixelView picture, int pieceX, int pieceY, PixelView targe
             x += run;
         }
     }
+}
+
+// A pixel edge as a whole coordinate within [low, high]. A cover can reach
+// far past the area (4,000,000 x 1 filled onto a monitor is billions of
+// pixels wide), so the edge is bounded while it is still a double: a value
+// outside int's range must never be cast.
+int EdgeWithin(double edge, int low, int high) {
+    if (!(edge > low)) return low;
+    if (!(edge < high)) return high;
+    return static_cast<int>(edge);
 }
 
 // Start of a length centred in the area, rounded down (negative when the
@@ -116,18 +126,16 @@ void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, in
     // (A cover computed in floating point may miss the area's edge by a
     // rounding error; it must not leave a black line there.)
     constexpr double kSlack = 1e-6;
-    const int x0 = std::max(pieceX, static_cast<int>(std::ceil(across.start - kSlack)));
-    const int x1 =
-        std::min(pieceX + target.width, static_cast<int>(std::floor(across.start + across.length + kSlack)));
-    const int y0 = std::max(pieceY, static_cast<int>(std::ceil(down.start - kSlack)));
-    const int y1 =
-        std::min(pieceY + target.height, static_cast<int>(std::floor(down.start + down.length + kSlack)));
+    const int pieceRight = pieceX + target.width, pieceBottom = pieceY + target.height;
+    const int x0 = EdgeWithin(std::ceil(across.start - kSlack), pieceX, pieceRight);
+    const int x1 = EdgeWithin(std::floor(across.start + across.length + kSlack), pieceX, pieceRight);
+    const int y0 = EdgeWithin(std::ceil(down.start - kSlack), pieceY, pieceBottom);
+    const int y1 = EdgeWithin(std::floor(down.start + down.length + kSlack), pieceY, pieceBottom);
     if (x1 <= x0 || y1 <= y0) {
         FillBlack(target);
         return;
     }
-    if (x0 != pieceX || y0 != pieceY || x1 != pieceX + target.width || y1 != pieceY + target.height)
-        FillBlack(target);
+    if (x0 != pieceX || y0 != pieceY || x1 != pieceRight || y1 != pieceBottom) FillBlack(target);
     Resample(picture, MapAxis(picture.width, across, areaWidth, x0),
              MapAxis(picture.height, down, areaHeight, y0),
              target.Part(x0 - pieceX, y0 - pieceY, x1 - x0, y1 - y0));

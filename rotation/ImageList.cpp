@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/FileOps.h"
+#include "common/ListText.h"
 #include "uidata/Resources.h"
 
 #include <cstdio>
@@ -134,7 +135,7 @@ Outcome<std::optional<std::string>> ReadListEntry(const ListState& list, std::in
         return {std::nullopt, {std::move(failure)}};
     }
     std::fclose(file);
-    return {AsText(entry), {}};
+    return {ListLineAsName(AsText(entry)), {}};
 }
 
 Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePath, Services& services) {
@@ -181,7 +182,7 @@ std::vector<std::string> LoadListFile(const ListState& list) {
     PieceReader reader(file);
     std::string piece;
     while (reader.Next(piece)) {
-        std::string item = AsText(piece);
+        std::string item = ListLineAsName(AsText(piece));
         if (!item.empty()) item.pop_back(); // the line end, or the last character of a final line without one
         if (!item.empty()) items.push_back(std::move(item));
     }

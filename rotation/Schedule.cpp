@@ -45,26 +45,52 @@ std::int32_t RandomIndex(std::int32_t count, Clock& clock) {
     return static_cast<std::int32_t>(draw % static_cast<std::uint32_t>(count));
 }
 
-void SetWallpaper(const std::string& path, Services& services, const FollowingPictures& following) {
+namespace {
+
+// A change that needs no rendering goes over at once; whatever is still
+// being rendered for an earlier one is dropped, so it cannot follow it.
+void SetAtOnce(const std::string& path, Services& services) {
+    if (services.background) services.background->Supersede();
+    services.wallpaper->Set(path);
+}
+
+} // namespace
+
+void SetWallpaper(const std::string& path, Services& services, const MonitorPictures& pictures) {
     const DisplaySettings display = services.store ? ReadDisplaySettings(services) : DisplaySettings{};
     if ((display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) || path.empty() ||
         services.monitors == nullptr || services.paths == nullptr) {
-        services.wallpaper->Set(path);
+        SetAtOnce(path, services);
         return;
     }
     DisplayRequest request;
     request.placement = display.placement;
     request.mode = display.monitors;
     request.picture = path;
-    request.monitors = services.monitors->Monitors();
-    if (!request.monitors.empty()) request.cacheFolder = services.paths->CacheDirectory();
+    request.monitors = PlanMonitors(services.monitors->Monitors());
+    if (request.monitors.empty()) {
+        SetAtOnce(path, services);
+        return;
+    }
+    request.cacheFolder = services.paths->CacheDirectory();
+    if (request.mode == MonitorMode::Each && pictures && request.monitors.size() > 1)
+        request.pictureFor = pictures(request.monitors);
     request.outputs = services.wallpaper->OutputsFor(request.placement, request.mode);
-    if (request.mode == MonitorMode::Each && following && request.monitors.size() > 1)
-        request.following = following(request.monitors.size() - 1);
-    if (std::optional<DisplayPlan> plan = RenderDisplay(request))
-        services.wallpaper->SetPlan(*plan);
+
+    WallpaperSetter& setter = *services.wallpaper;
+    BackgroundWork::Job render = [request = std::move(request), &setter]() -> BackgroundWork::Finish {
+        std::optional<DisplayPlan> plan = RenderDisplay(request);
+        return [plan = std::move(plan), &setter, path = request.picture] {
+            if (plan)
+                setter.SetPlan(*plan);
+            else
+                setter.Set(path);
+        };
+    };
+    if (services.background)
+        services.background->Submit(std::move(render));
     else
-        services.wallpaper->Set(path);
+        render()();
 }
 
 std::vector<std::int32_t> FollowingPositions(std::int32_t position, std::int32_t entryCount,
@@ -183,8 +209,56 @@ std::vector<std::string> Schedule::FollowingEntries(std::size_t count) {
     return entries;
 }
 
+namespace {
+
+// The monitors after the first that show a picture of their own (a
+// mirrored monitor shows its twin's).
+std::vector<std::size_t> OwnPictureMonitors(const std::vector<Monitor>& ordered) {
+    std::vector<std::size_t> own;
+    for (std::size_t i = 1; i < ordered.size(); ++i)
+        if (!MirrorsEarlier(ordered, i)) own.push_back(i);
+    return own;
+}
+
+} // namespace
+
 void Schedule::ShowPicture(const std::string& path) {
-    SetWallpaper(path, services_, [this](std::size_t count) { return FollowingEntries(count); });
+    // A new change: what the monitors showed before is no longer kept.
+    shownOn_.clear();
+    SetWallpaper(path, services_, [this, &path](const std::vector<Monitor>& ordered) {
+        const std::vector<std::size_t> own = OwnPictureMonitors(ordered);
+        const std::vector<std::string> entries = FollowingEntries(own.size());
+        shownOn_[ordered.front().name] = path;
+        for (std::size_t k = 0; k < own.size() && k < entries.size(); ++k)
+            shownOn_[ordered[own[k]].name] = entries[k];
+        return shownOn_;
+    });
+}
+
+void Schedule::ShowPictureAgain(const std::string& path) {
+    SetWallpaper(path, services_, [this, &path](const std::vector<Monitor>& ordered) {
+        const bool anyKept = std::any_of(ordered.begin(), ordered.end(),
+                                         [this](const Monitor& m) { return shownOn_.count(m.name) > 0; });
+        if (!anyKept) {
+            shownOn_.clear();
+            shownOn_[ordered.front().name] = path;
+        }
+        std::vector<std::size_t> without;
+        std::vector<std::size_t> considered = OwnPictureMonitors(ordered);
+        considered.insert(considered.begin(), 0);
+        for (std::size_t i : considered)
+            if (shownOn_.count(ordered[i].name) == 0) without.push_back(i);
+        // At random a picture shown again draws nothing; in list order the
+        // following entries are what a change would have shown.
+        if (anyKept && settings_.pick != PICK_IN_ORDER) {
+            for (std::size_t i : without) shownOn_[ordered[i].name] = path;
+        } else {
+            const std::vector<std::string> entries = FollowingEntries(without.size());
+            for (std::size_t k = 0; k < without.size() && k < entries.size(); ++k)
+                shownOn_[ordered[without[k]].name] = entries[k];
+        }
+        return shownOn_;
+    });
 }
 
 void Schedule::StartChangeTimer() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,19 +23,23 @@ inline constexpr unsigned kHideTimerId = 2;
 // every draw.
 std::int32_t RandomIndex(std::int32_t count, Clock& clock);
 
-// The pictures of the second and later monitors when each monitor shows
-// its own: `count` list entries.
-using FollowingPictures = std::function<std::vector<std::string>(std::size_t count)>;
+// The pictures the monitors show when each monitor shows its own: by
+// monitor name, for `ordered` (the monitors as the plan lists them, a
+// mirrored one after its twin). A monitor left out shows the chosen picture.
+using MonitorPictures =
+    std::function<std::map<std::string, std::string>(const std::vector<Monitor>& ordered)>;
 
 // Hands `path` to the desktop as the wallpaper; detects nothing. With the
 // desktop's own placement and the same picture on every monitor (the
-// defaults) it goes over as it is. Otherwise it is rendered for the
-// monitors with the stored placement and monitor mode into the cache
-// folder and the desktop gets the plan; in the each mode the second and
-// later monitors show what `following` gives (without it, `path` again).
+// defaults) it goes over as it is, at once. Otherwise it is rendered for the
+// monitors with the stored placement and monitor mode into the cache folder
+// (only the files the desktop takes) and the desktop gets the plan; in the
+// each mode the monitors show what `pictures` gives. The rendering runs on
+// services.background where there is one, and the desktop gets the plan on
+// the caller's thread once it is done, unless a newer change came first.
 // No monitors known, no cache folder, or nothing rendered: `path` goes over
 // as it is.
-void SetWallpaper(const std::string& path, Services& services, const FollowingPictures& following = {});
+void SetWallpaper(const std::string& path, Services& services, const MonitorPictures& pictures = {});
 
 // The `count` list positions after `position` in rotation order, each from
 // 1 to entryCount. In order: the next ones, wrapping round to 1. At random:
@@ -84,10 +89,15 @@ public:
     // order (see FollowingPositions); an entry that cannot be read is left
     // out.
     std::vector<std::string> FollowingEntries(std::size_t count);
-    // SetWallpaper with the following entries: what a change shows, for a
-    // picture shown again (the current one, after the display settings
-    // changed or the monitors did).
+    // SetWallpaper as a change makes it: in the each mode the second and
+    // later monitors show the following entries.
     void ShowPicture(const std::string& path);
+    // SetWallpaper for the picture shown last, shown again (the display
+    // settings or the monitors changed): in the each mode every monitor keeps
+    // the picture it shows. A monitor that showed none yet gets the
+    // following entries in list order, and the chosen picture at random (no
+    // new draw); when none of the monitors showed one, as a change.
+    void ShowPictureAgain(const std::string& path);
 
     // Replaces the random draw (tests).
     void SetRandomSource(std::function<std::int32_t(std::int32_t)> draw) { draw_ = std::move(draw); }
@@ -111,6 +121,8 @@ private:
     std::optional<std::time_t> timerStartedAt_;
     std::uint32_t timerMs_ = 0;
     std::function<std::int32_t(std::int32_t)> draw_;
+    // What each monitor was last given in the each mode, by monitor name.
+    std::map<std::string, std::string> shownOn_;
 };
 
 } // namespace velmora

@@ -8,8 +8,9 @@
 # the tests of a build start as soon as it is built, at the normal priority,
 # while the next build goes on. The tests spend much of their time waiting
 # (for windows, timers, Wine), and the builds fill those gaps, so the cores
-# are never idle. The x86_64 Windows build comes first: its tests under Wine
-# take longest. Each step's output goes to build-logs/STEP.log and is printed
+# are never idle. The Release build comes first, then the x86_64 Windows
+# build, whose tests under Wine take longest and run beside the sanitizer
+# build. Each step's output goes to build-logs/STEP.log and is printed
 # when the step ends; a table of the steps' wall and CPU times closes the run.
 # Every step runs even when an earlier one failed (only the tests of a failed
 # build are left out); the exit code is 1 when any step failed.
@@ -40,9 +41,11 @@ step() {
     "$@"
     status=$?
     # The CPU time of this step's programs (the second line of `times`,
-    # "XmY.ZZZs XmY.ZZZs"), in seconds.
-    times | sed -n 2p | awk '{ for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); printf "%.0f ", t[1] * 60 + t[2] }; print "" }' \
-      >"$logs/$name.cpu"
+    # "XmY.ZZZs XmY.ZZZs"), in seconds; `times` runs in this shell, since in
+    # a pipeline it would count the pipeline's own shell.
+    times >"$logs/$name.times"
+    awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); printf "%.0f ", t[1] * 60 + t[2] }; print "" }' \
+      "$logs/$name.times" >"$logs/$name.cpu"
     exit $status
   ) >"$logs/$name.log" 2>&1
   status=$?
@@ -69,14 +72,15 @@ build() {
   fi
 }
 builds() {
-  build build-windows-x86_64 bash scripts/build-windows.sh --build-tests x86_64
   build build-release bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=Release &&
                                cmake --build build -j"$VELMORA_JOBS"'
+  build build-windows-x86_64 bash scripts/build-windows.sh --build-tests x86_64
   build build-asan bash -c 'cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
                                   -DVELMORA_BENCH=OFF && cmake --build build-asan -j"$VELMORA_JOBS"'
-  # The shipping 32-bit set and its zip; it has no tests of its own.
-  build build-windows-i686 bash scripts/build-windows.sh i686
   build build-fuzz bash fuzz/run.sh --build-only
+  # The shipping 32-bit set and its zip. It has no tests of its own, so it
+  # comes last: the other builds' tests run beside it.
+  build build-windows-i686 bash scripts/build-windows.sh i686
 }
 
 # after BUILD NAME COMMAND...: waits for BUILD and runs the step NAME when it
@@ -93,8 +97,9 @@ after() {
   fi
 }
 tests() {
-  after build-windows-x86_64 test-windows ctest --test-dir build-windows/x86_64 --output-on-failure -j"$wine_jobs"
   after build-release test-release ctest --test-dir build --output-on-failure -j"$jobs"
+  # After the Release build, whose velmora-convert the Windows one is compared with.
+  after build-windows-x86_64 test-windows ctest --test-dir build-windows/x86_64 --output-on-failure -j"$wine_jobs"
   after build-asan test-asan ctest --test-dir build-asan --output-on-failure -j"$jobs"
   after build-fuzz test-fuzz bash fuzz/run.sh --no-build 3
 }
@@ -108,8 +113,8 @@ wait "$builder"
 failed=0
 echo "== Times (seconds; CPU as user and system time of each step's programs)"
 printf '%-22s %-7s %6s %10s %10s\n' step result wall user system
-for name in build-windows-x86_64 test-windows build-release test-release build-asan test-asan \
-            build-windows-i686 build-fuzz test-fuzz; do
+for name in build-release test-release build-windows-x86_64 test-windows build-asan test-asan \
+            build-fuzz test-fuzz build-windows-i686; do
   read -r status wall user sys <"$logs/$name.status"
   result=passed
   [ "$status" = 0 ] || { result=FAILED; failed=1; }

@@ -161,7 +161,8 @@ struct FileFilter {
     const char* patterns;
 };
 inline constexpr FileFilter kOpenFilters[] = {
-    {"Supported Files Types(*.bmp;*.gif;*.jpg;)", "*.bmp;*.gif;*.jpg;"},
+    {"Supported Files Types(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;)",
+     "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;"},
     {"Bitmaps (*.bmp)", "*.bmp"},
     {"GIF Files (*.gif)", "*.gif"},
     {"JPEG Files (*.jpg)", "*.jpg"},

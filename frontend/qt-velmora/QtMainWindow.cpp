@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QTimer>
 
 namespace velmora {
@@ -109,11 +108,10 @@ void QtMainWindow::BuildTrayMenu() {
         }
         QAction* action = trayMenu_->addAction(QString::fromUtf8(item.text));
         const unsigned id = item.id;
-        if (id == kCmdTrayPause) {
-            // A check item: checked while changes are paused.
-            pauseAction_ = action;
-            action->setCheckable(true);
-        }
+        // The pause item says what it does ("Pause changes", "Resume
+        // changes"); a check mark beside "Resume changes" would read as
+        // "resuming is on".
+        if (id == kCmdTrayPause) pauseAction_ = action;
         connect(action, &QAction::triggered, this, [this, id] {
             Command(id);
             // Shows what the logic holds, also when it refused.
@@ -347,8 +345,6 @@ void QtMainWindow::RemoveTrayIcon() {
 }
 
 void QtMainWindow::ShowPaused(bool paused) {
-    const QSignalBlocker quiet(pauseAction_);
-    pauseAction_->setChecked(paused);
     for (const MenuItem& item : velmora::TrayMenu(paused).items)
         if (item.id == kCmdTrayPause) pauseAction_->setText(QString::fromUtf8(item.text));
     tray_->SetToolTip(FromNative(TrayTip(paused)));

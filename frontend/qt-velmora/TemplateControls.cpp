@@ -89,9 +89,11 @@ QWidget* TemplateControls::Create(const ControlTemplate& control, QWidget* paren
     }
     case ControlKind::RadioButton: {
         // A run of radio buttons in a row is one exclusive group, as the
-        // Win32 dialog manager groups them.
+        // Win32 dialog manager groups them. The group decides which buttons
+        // exclude each other; the buttons stay auto-exclusive all the same,
+        // which is what makes assistive technology see radio buttons (one of
+        // a set) rather than check boxes.
         auto* radio = new QRadioButton(text, parent);
-        radio->setAutoExclusive(false);
         RunGroup(parent)->addButton(radio);
         QObject::connect(radio, &QRadioButton::clicked, parent,
                          [this, id] { Report(id, ControlEvent::Clicked); });

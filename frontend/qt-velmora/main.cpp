@@ -34,6 +34,17 @@ static int RunProgram(int argc, char** argv) {
             window.PostNotice(linux_desktop::WallpaperProblemText(p));
         },
         kAppName);
+    // The pictures for the monitors are rendered away from the window's
+    // thread; the desktop gets them on it, from the event loop.
+    BackgroundWork rendering([&window](BackgroundWork::Finish finish) {
+        QMetaObject::invokeMethod(
+            &window,
+            [&window, finish = std::move(finish)] {
+                if (!window.ExitRequested()) finish();
+            },
+            Qt::QueuedConnection);
+    });
+    platform->Get().background = &rendering;
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();
     window.SetLogic(&logic);

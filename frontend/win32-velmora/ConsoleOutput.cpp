@@ -1,10 +1,22 @@
 #include "frontend/win32-velmora/ConsoleOutput.h"
 
+#include "common/WideName_win32.h"
+
 namespace velmora::win32 {
 
 namespace {
 
+// A console shows text in its own code page, which is seldom the program's
+// (the OEM code page, or any the user chose): it gets the text as UTF-16.
+// A file or a pipe gets the bytes as they are.
 bool Write(HANDLE handle, const std::string& text) {
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = WideName(text);
+        DWORD written = 0;
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+               written == wide.size();
+    }
     DWORD written = 0;
     return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
            written == text.size();

@@ -1,6 +1,7 @@
 #include "frontend/win32-velmora/MainWindow.h"
 
 #include "app/WallpaperDlg.h"
+#include "common/WideName_win32.h"
 #include "frontend/win32-velmora/DialogColours.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
@@ -14,6 +15,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -102,6 +104,30 @@ void MainWindow::PostNotice(const std::string& text) {
     if (!PostMessageW(window_, kNoticeMessage, 0, reinterpret_cast<LPARAM>(carried))) delete carried;
 }
 
+// A notice that needs no answer: the tray icon's balloon where the text fits
+// in one, otherwise a message box.
+void MainWindow::ShowNotice(const std::string& text) {
+    const std::wstring wide = WideName(text);
+    const std::wstring title = WideName(kMessageCaption);
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_WARNING;
+    if (wide.size() < std::size(data.szInfo) && title.size() < std::size(data.szInfoTitle)) {
+        wide.copy(data.szInfo, wide.size());
+        title.copy(data.szInfoTitle, title.size());
+        if (Shell_NotifyIconW(NIM_MODIFY, &data)) return;
+    }
+    parts_.messages->Show(text, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+void MainWindow::RunOnWindowThread(std::function<void()> work) {
+    auto* posted = new std::function<void()>(std::move(work));
+    if (!PostMessageA(window_, kPostedWorkMessage, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
+}
+
 void MainWindow::ComeForward() {
     if (!IsWindowVisible(window_) || IsIconic(window_)) return;
     SetForegroundWindow(window_);
@@ -130,12 +156,17 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case kNoticeMessage: {
         const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
-        if (text) parts_.messages->Show(*text, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+        if (text) ShowNotice(*text);
         return TRUE;
     }
     case kQuitRequestMessage:
         if (onControl_) onControl_({ControlVerb::Quit, {}});
         return TRUE;
+    case kPostedWorkMessage: {
+        const std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lParam));
+        if (work && *work) (*work)();
+        return TRUE;
+    }
     case WM_CONTEXTMENU:
         logic_->OnContextMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
         return TRUE;
@@ -290,10 +321,7 @@ void MainWindow::SetTrayTip(const std::string& tip) {
     Shell_NotifyIconA(NIM_MODIFY, &data);
 }
 
-void MainWindow::ShowPaused(bool paused) {
-    paused_ = paused;
-    SetTrayTip(TrayTip(paused));
-}
+void MainWindow::ShowPaused(bool paused) { SetTrayTip(TrayTip(paused)); }
 
 void MainWindow::RemoveTrayIcon() {
     NOTIFYICONDATAA data{};
@@ -335,7 +363,8 @@ void MainWindow::TrackPopupMenu(const MenuPopup& popup, ScreenPoint at) {
 }
 
 // A menu that is not in the resources (the tray menu), built from its
-// description. The pause item is checked while changes are paused.
+// description. The pause item's text says what it does, without a check
+// mark ("Resume changes" checked would read as "resuming is on").
 void MainWindow::TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at) {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
@@ -344,8 +373,7 @@ void MainWindow::TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at) {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const UINT checked = item.id == kCmdTrayPause && paused_ ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuA(menu, MF_STRING | checked, item.id, item.text);
+        AppendMenuA(menu, MF_STRING, item.id, item.text);
     }
     // The menu closes when the user clicks elsewhere only if the window is
     // in the foreground, and the message after it lets it close at once.

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -27,6 +28,8 @@ inline constexpr UINT kTrayMessage = WM_USER + 1;
 inline constexpr UINT kQuitRequestMessage = WM_APP + 1;
 // A notice for the user (see PostNotice); WM_APP + 2 is the control pipe's.
 inline constexpr UINT kNoticeMessage = WM_APP + 3;
+// Work handed to the window's thread by another thread (RunOnWindowThread).
+inline constexpr UINT kPostedWorkMessage = WM_APP + 4;
 
 class MainWindow final : public MainWindowView {
 public:
@@ -41,12 +44,16 @@ public:
     void SetLogic(CWallpaperDlg* logic) { logic_ = logic; }
     // Carries out the command line's requests once start-up is done.
     void SetControlHandler(ControlHandler handler) { onControl_ = std::move(handler); }
-    // Shows `text` in a message box from the window's own loop, after
+    // Shows `text` as a notice (the tray icon's balloon, or a message box
+    // when it does not fit in one) from the window's own loop, after
     // whatever is running now; callable from any thread.
     void PostNotice(const std::string& text);
     // A second start asked this instance to come forward: activates the
     // window when it is shown; a hidden window stays hidden.
     void ComeForward();
+    // Runs `work` on the window's thread from its message loop; may be
+    // called from any thread once the window exists.
+    void RunOnWindowThread(std::function<void()> work);
     // Creates the window and runs its message loop; it returns only if the
     // dialog ends some other way than through the Exit command.
     void Run();
@@ -92,6 +99,7 @@ private:
     void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage);
     std::optional<std::string> OnControlRequest(const ControlRequest& request);
     void SetTrayTip(const std::string& tip);
+    void ShowNotice(const std::string& text);
     void TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at);
     DialogHost Host() const;
 
@@ -101,7 +109,6 @@ private:
     std::unique_ptr<ControlServer> control_;
     DisplayChanges displays_;
     bool started_ = false; // the logic's start-up is done
-    bool paused_ = false;  // as the tray shows it
     HWND window_ = nullptr;
     HICON icon_ = nullptr;      // the system's large size
     HICON smallIcon_ = nullptr; // the system's small size: title bar and tray

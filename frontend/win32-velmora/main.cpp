@@ -48,6 +48,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         });
     MainWindow window({instance, &timers, &messages, &platform->Shell()});
     shown = &window;
+    // The pictures for the monitors are rendered away from the window's
+    // thread; the desktop gets them on it.
+    BackgroundWork rendering(
+        [&window](BackgroundWork::Finish finish) { window.RunOnWindowThread(std::move(finish)); });
+    platform->Get().background = &rendering;
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();
     window.SetLogic(&logic);

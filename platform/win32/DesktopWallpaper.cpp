@@ -93,6 +93,13 @@ std::optional<WallpaperFailure> DesktopWallpaper::Change(const std::string& path
     return Call(path, kPlainFlags);
 }
 
+RenderedOutputs DesktopWallpaper::OutputsFor(Placement, MonitorMode mode) {
+    RenderedOutputs outputs;
+    outputs.perMonitor = open_ && open_() != nullptr;
+    outputs.canvas = !outputs.perMonitor && mode != MonitorMode::Same;
+    return outputs;
+}
+
 std::optional<WallpaperFailure> DesktopWallpaper::ChangePlan(const DisplayPlan& plan) {
     if (ShowPerMonitor(plan)) return std::nullopt;
     return ShowWithDesktopStyle(plan);

@@ -75,6 +75,10 @@ public:
 
     void Set(const std::string& path) override { Tell(Change(path)); }
     void SetPlan(const DisplayPlan& plan) override { Tell(ChangePlan(plan)); }
+    // Where the shell places a picture per monitor it takes those; only the
+    // desktop-wide fallback takes the composed canvas (tiled) or the chosen
+    // picture itself.
+    RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
 
     // As Set and SetPlan, with what the system refused instead of telling it.
     std::optional<WallpaperFailure> Change(const std::string& path);

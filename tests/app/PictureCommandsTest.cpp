@@ -86,8 +86,14 @@ TEST_F(PictureCommandsTest, OpenJpegWritesBitmapBesideItReadsItBackAndTitlesWind
 
     EXPECT_EQ(view.openDialogTitle, "Choose an image file");
     ASSERT_EQ(view.openDialogFilters.size(), 5u);
-    EXPECT_STREQ(view.openDialogFilters[0].text, "Supported Files Types(*.bmp;*.gif;*.jpg;)");
-    EXPECT_STREQ(view.openDialogFilters[0].patterns, "*.bmp;*.gif;*.jpg;");
+    // The first filter takes every type a reader reads.
+    EXPECT_STREQ(view.openDialogFilters[0].text,
+                 "Supported Files Types(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;)");
+    EXPECT_STREQ(view.openDialogFilters[0].patterns, "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;");
+    EXPECT_STREQ(view.openDialogFilters[1].text, "Bitmaps (*.bmp)");
+    EXPECT_STREQ(view.openDialogFilters[2].text, "GIF Files (*.gif)");
+    EXPECT_STREQ(view.openDialogFilters[3].text, "JPEG Files (*.jpg)");
+    EXPECT_STREQ(view.openDialogFilters[3].patterns, "*.jpg");
     EXPECT_STREQ(view.openDialogFilters[4].text, "PNG and WebP Files (*.png;*.webp)");
     EXPECT_STREQ(view.openDialogFilters[4].patterns, "*.png;*.webp");
     EXPECT_EQ(view.hiddenControls, std::vector<int>{1006});
@@ -177,19 +183,78 @@ TEST_F(PictureCommandsTest, CancelledOpenDialogChangesNothing) {
     EXPECT_TRUE(dialog.CurrentPicturePath().empty());
 }
 
-TEST_F(PictureCommandsTest, UnknownEndingLoadsNothingAndKeepsPreviousPicture) {
-    Open(Picture("red.gif", fixtures::kRedPixelGif));
-    const std::vector<std::uint8_t> before = Bytes(dialog.PreviewImage());
-    for (const char* name : {"photo.jpeg", "notes.txt", "x"}) {
+TEST_F(PictureCommandsTest, AnEndingNoReaderTakesIsSaidNamingTheFileAndOpensNothing) {
+    for (const char* name : {"photo.jpe", "notes.txt", "x"}) {
+        Open(Picture("red.gif", fixtures::kRedPixelGif));
+        fake.messages.shown.clear();
         const std::string other = Picture(name, fixtures::kRedOverBlueJpeg);
         Open(other);
-        EXPECT_EQ(dialog.CurrentPicturePath(), other);
-        EXPECT_EQ(Bytes(dialog.PreviewImage()), before) << name;
+        EXPECT_EQ(fake.messages.shown,
+                  (ShownMessages{{"Not a .jpg, .jpeg, .gif, .bmp, .png or .webp picture:\n" + other,
+                                  "velmora", MessageButtons::Ok, MessageIcon::None}}))
+            << name;
+        EXPECT_EQ(dialog.CurrentPicturePath(), "");
+        EXPECT_FALSE(dialog.PreviewImage().pixels) << name;
         dialog.OnPaint();
-        EXPECT_EQ(view.title, "Velmora 3.0  " + other);
+        EXPECT_EQ(view.title, "Velmora 3.0  ");
     }
-    EXPECT_FALSE(fake.dir.Exists("pics/photo.jpeg.bmp"));
-    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_FALSE(fake.dir.Exists("pics/photo.jpe.bmp"));
+}
+
+TEST_F(PictureCommandsTest, AFourLetterJpegEndingInAnyCaseIsAJpegPicture) {
+    if (!kHaveJpegReader) GTEST_SKIP() << kNoJpegReader;
+    for (const char* name : {"photo.jpeg", "PHOTO.JPEG", "photo.JpEg"}) {
+        const std::string source = Picture(name, fixtures::kRedOverBlueJpeg);
+        Open(source);
+        EXPECT_EQ(dialog.CurrentPicturePath(), source + ".bmp") << name;
+        EXPECT_EQ(dialog.PreviewImage().width, 16) << name;
+        EXPECT_TRUE(fake.dir.Exists("pics/" + std::string(name) + ".bmp")) << name;
+    }
+    fake.messages.shown.clear();
+    const std::string dropped = Picture("dropped.jpeg", fixtures::kRedOverBlueJpeg);
+    dialog.OnDropFiles({dropped});
+    EXPECT_EQ(ListFile(), dropped + ".bmp\r\n");
+    EXPECT_EQ(fake.messages.Texts(), std::vector<std::string>{kAdded});
+}
+
+// A picture that could not be read, opened or dropped, leaves no current
+// picture: the title names none, nothing is listed, and Add and Set answer
+// as when nothing was opened.
+TEST_F(PictureCommandsTest, AFailedLoadLeavesNoCurrentPicture) {
+    const struct {
+        const char* name;
+        const char* bytes;
+        bool drop;
+    } cases[] = {
+        {"broken.jpg", "not a jpeg at all", false},
+        {"broken.jpg", "not a jpeg at all", true},
+        {"broken.gif", "GIF89a", false},
+        {"broken.bmp", "BM not really", true},
+        {"broken.png", "not a png", false},
+        {"broken.webp", "RIFF", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.drop ? " dropped" : " opened"));
+        Open(BmpPicture("good.bmp", 1, 1, {1, 2, 3}));
+        fake.dir.Write("windows/Velmora.LST", "");
+        const std::string source = Picture(c.name, c.bytes);
+        if (c.drop)
+            dialog.OnDropFiles({source});
+        else
+            Open(source);
+        EXPECT_EQ(dialog.CurrentPicturePath(), "");
+        EXPECT_FALSE(dialog.PreviewImage().pixels);
+        dialog.OnPaint();
+        EXPECT_EQ(view.title, "Velmora 3.0  ");
+        EXPECT_EQ(ListFile(), "");
+
+        fake.messages.shown.clear();
+        dialog.OnAddCurrentToList();
+        dialog.OnSetCurrentAsWallpaper();
+        EXPECT_EQ(fake.messages.Texts(), (std::vector<std::string>{kNoImage, kNoImage}));
+        EXPECT_EQ(ListFile(), "");
+        EXPECT_TRUE(fake.wallpaper.paths.empty());
+    }
 }
 
 TEST_F(PictureCommandsTest, UndecodableGifShowsStatusThenNoImage) {
@@ -201,7 +266,7 @@ TEST_F(PictureCommandsTest, UndecodableGifShowsStatusThenNoImage) {
     EXPECT_FALSE(fake.messages.shown[0].text.empty());
     EXPECT_EQ(fake.messages.shown[1].text, "No Image!");
     EXPECT_EQ(fake.messages.shown[1].caption, "velmora");
-    EXPECT_EQ(dialog.CurrentPicturePath(), source + ".bmp");
+    EXPECT_EQ(dialog.CurrentPicturePath(), "");
     EXPECT_FALSE(fake.dir.Exists("pics/bad.gif.bmp"));
     EXPECT_FALSE(dialog.PreviewImage().pixels);
     EXPECT_EQ(view.waitDepth, 0);
@@ -212,7 +277,7 @@ TEST_F(PictureCommandsTest, UndecodableJpegLeavesReaderMessagesThenNoImage) {
     Open(source);
     ASSERT_GE(fake.messages.shown.size(), 2u);
     EXPECT_EQ(fake.messages.shown.back().text, "No Image!");
-    EXPECT_EQ(dialog.CurrentPicturePath(), source + ".bmp");
+    EXPECT_EQ(dialog.CurrentPicturePath(), "");
     EXPECT_FALSE(dialog.PreviewImage().pixels);
 }
 
@@ -224,7 +289,7 @@ TEST_F(PictureCommandsTest, UnreadableBmpShowsCodecStatus) {
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
     EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(dialog.CurrentPicturePath(), source);
+    EXPECT_EQ(dialog.CurrentPicturePath(), "");
     EXPECT_FALSE(dialog.PreviewImage().pixels) << "the previous picture was released";
 }
 
@@ -252,8 +317,11 @@ TEST_F(PictureCommandsTest, DropHandlesFirstFileAndAddsItWhateverItIs) {
     EXPECT_EQ(dialog.CurrentPicturePath(), text);
     EXPECT_EQ(view.hiddenControls, std::vector<int>{1006});
     EXPECT_EQ(ListFile(), text + "\r\n");
+    // Said not to be a picture, then listed: the file exists.
     EXPECT_EQ(fake.messages.shown,
-              (ShownMessages{{kAdded, "Velmora", MessageButtons::Ok, MessageIcon::None}}));
+              (ShownMessages{{"Not a .jpg, .jpeg, .gif, .bmp, .png or .webp picture:\n" + text, "velmora",
+                              MessageButtons::Ok, MessageIcon::None},
+                             {kAdded, "Velmora", MessageButtons::Ok, MessageIcon::None}}));
     // Repainted before the entry is added.
     const auto invalidate = std::find(view.log.begin(), view.log.end(), "Invalidate");
     EXPECT_NE(invalidate, view.log.end());

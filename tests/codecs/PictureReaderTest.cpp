@@ -26,7 +26,11 @@ TEST(FormatByEndingTest, LooksAtTheEndingOnly) {
         {".jpg", PictureFormat::Jpeg},
         {"/p/anim.GIF", PictureFormat::Gif},
         {"/p/x.jpg.bmp", PictureFormat::Bmp},
-        {"/p/photo.jpeg", PictureFormat::Unknown},
+        {"/p/photo.jpeg", PictureFormat::Jpeg},
+        {"/p/PHOTO.JPEG", PictureFormat::Jpeg},
+        {"/p/photo.JpEg", PictureFormat::Jpeg},
+        {".jpeg", PictureFormat::Jpeg},
+        {"/p/photo.jpeg.bmp", PictureFormat::Bmp},
         {"/p/photo.jpe", PictureFormat::Unknown},
         {"bmp", PictureFormat::Unknown},
         {"", PictureFormat::Unknown},
@@ -102,7 +106,7 @@ TEST(ReadPictureTest, AFailedReadLeavesNoPixelsAndOneMessage) {
          {"WebP :\nCan't open " + dir.File("missing.WEBP") + "\nThe file cannot be opened.\n"},
          CodecOutcome::CannotOpen},
         {dir.File("photo.tif"),
-         {"Not a .jpg, .gif, .bmp, .png or .webp picture:\n" + dir.File("photo.tif")},
+         {"Not a .jpg, .jpeg, .gif, .bmp, .png or .webp picture:\n" + dir.File("photo.tif")},
          CodecOutcome::NotAPicture},
     };
     for (const auto& c : cases) {

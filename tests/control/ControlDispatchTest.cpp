@@ -5,7 +5,9 @@
 #include "app/WallpaperDlg.h"
 #include "control/ConsoleMessages.h"
 #include "tests/app/FakeMainWindowView.h"
+#include "tests/layout/LayoutPictures.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/HeldWork.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,75 @@ TEST_F(ControlDispatchTest, ADisplayChangeWithAnEmptyListAppliesNothing) {
     EXPECT_EQ(dispatch.Handle({ControlVerb::Placement, "fill"}), std::string());
     EXPECT_EQ(fake.store.Get(kKey + "placement"), "fill");
     EXPECT_TRUE(fake.wallpaper.paths.empty());
+}
+
+// A change whose pictures are rendered for the monitors: while the worker
+// that renders them is held, the commands are answered and the desktop has
+// not been given anything yet; a newer change supersedes one not yet made.
+class RenderingDispatchTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::string list;
+        for (int n = 1; n <= 3; ++n) {
+            test::WriteBmp(Picture(n), test::Solid(16, 9, test::kGrey));
+            list += Picture(n) + "\r\n";
+        }
+        fake.dir.Write("windows/Velmora.LST", list);
+        fake.store.values[kKey + "freq"] = "0";
+        fake.store.values[kKey + "mins"] = "2.00";
+        fake.store.values[kKey + "pick"] = "1";
+        fake.store.values[kKey + "lastindex"] = "1";
+        fake.store.values[kKey + "placement"] = "fill";
+        fake.monitors.monitors = {{"DP-1", 0, 0, 64, 36}, {"HDMI-1", 64, 0, 32, 24}};
+        fake.services.background = &held.work;
+        logic.EnablePause();
+        logic.OnInitDialog();
+        quiet.messages = &console;
+    }
+    std::string Picture(int n) const { return fake.dir.File("p" + std::to_string(n) + ".bmp"); }
+
+    fakes::HeldWork held;
+    FakeServices fake;
+    FakeMainWindowView view;
+    CWallpaperDlg logic{fake, view};
+    ConsoleMessages console{[](const std::string&) {}};
+    Services quiet = fake.services;
+    ControlDispatch dispatch{logic, quiet, [] {}};
+};
+
+TEST_F(RenderingDispatchTest, StatusIsAnsweredWhileTheChangeIsRendered) {
+    held.Hold();
+    EXPECT_EQ(dispatch.Handle({ControlVerb::Next, ""}), std::string());
+    const std::optional<std::string> status = dispatch.Handle({ControlVerb::Status, ""});
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("current entry: " + Picture(2) + "\n"), std::string::npos) << *status;
+    EXPECT_TRUE(fake.wallpaper.plans.empty());
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+
+    EXPECT_EQ(held.Finish(), 1);
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_EQ(fake.wallpaper.plans[0].picture, Picture(2));
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+}
+
+TEST_F(RenderingDispatchTest, ANewerChangeSupersedesOneNotYetMade) {
+    held.Hold();
+    dispatch.Handle({ControlVerb::Next, ""});
+    dispatch.Handle({ControlVerb::Next, ""});
+    held.Finish();
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_EQ(fake.wallpaper.plans[0].picture, Picture(3));
+
+    // Back to the defaults while a rendered change is still on its way: the
+    // plain change is made at once and the rendered one never follows it.
+    fake.wallpaper.plans.clear();
+    held.Hold();
+    dispatch.Handle({ControlVerb::Next, ""});
+    EXPECT_EQ(dispatch.Handle({ControlVerb::Placement, "desktop"}), std::string());
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{Picture(1)});
+    held.Finish();
+    EXPECT_TRUE(fake.wallpaper.plans.empty());
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{Picture(1)});
 }
 
 } // namespace

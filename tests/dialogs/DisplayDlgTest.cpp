@@ -149,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                    120,
                    100,
                    {{8, 11, 112, 89, "Y"}}},
+        // A mirrored monitor (the same rectangle) is drawn once.
+        ShapesCase{"Mirrored",
+                   std::vector<Monitor>{
+                       {"DP-1", 0, 0, 100, 100}, {"HDMI-1", 0, 0, 100, 100}, {"DP-2", 100, 0, 100, 100}},
+                   216,
+                   116,
+                   {{8, 8, 108, 108, "DP-1"}, {108, 8, 208, 108, "DP-2"}}},
         ShapesCase{"AreaTooSmall", std::nullopt, 16, 40, {}}),
     [](const ::testing::TestParamInfo<ShapesCase>& info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ const std::vector<Monitor> kThree{{"C", 64, 36, 32, 18}, {"B", 64, 0, 48, 36}, {
 
 TEST_F(DisplayRenderTest, EachGivesTheMonitorsTheirPicturesLeftToRightThenTopDown) {
     DisplayRequest request = Request(MonitorMode::Each, kThree);
-    request.following = {Picture("green"), Picture("blue")};
+    request.pictureFor = {{"B", Picture("green")}, {"C", Picture("blue")}};
     const std::optional<DisplayPlan> plan = RenderDisplay(request);
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->monitors.size(), 3u);
@@ -80,7 +81,7 @@ TEST_F(DisplayRenderTest, EachGivesTheMonitorsTheirPicturesLeftToRightThenTopDow
 
 TEST_F(DisplayRenderTest, EachShowsTheChosenPictureWhereNoOtherCanBeRead) {
     DisplayRequest request = Request(MonitorMode::Each, kThree);
-    request.following = {dir.File("missing.bmp")};
+    request.pictureFor = {{"B", dir.File("missing.bmp")}};
     const std::optional<DisplayPlan> plan = RenderDisplay(request);
     ASSERT_TRUE(plan);
     for (const MonitorPicture& shown : plan->monitors) {
@@ -100,37 +101,19 @@ TEST_F(DisplayRenderTest, SameRendersOncePerMonitorSizeAndComposesNoCanvas) {
     EXPECT_TRUE(plan->canvas.empty());
 }
 
-TEST_F(DisplayRenderTest, OnlyTheFilesTheDesktopShowsAreWritten) {
-    const std::vector<Monitor> two{{"A", 0, 0, 40, 30}, {"B", 40, 0, 40, 30}};
-    const RenderedOutputs canvasOnly{true, false}, nothing{false, false}, filesOnly{false, true};
-    // A desktop of one picture takes the canvas even when every monitor
-    // shows the same picture (its own mode would straddle the monitors).
-    DisplayRequest same = Request(MonitorMode::Same, two);
-    same.outputs = canvasOnly;
-    std::optional<DisplayPlan> plan = RenderDisplay(same);
+TEST_F(DisplayRenderTest, SameComposesTheCanvasForADesktopThatDrawsOnePictureAcrossAll) {
+    // Two monitors of one size share a rendered picture; the canvas shows it
+    // on both.
+    DisplayRequest same = Request(MonitorMode::Same, {{"A", 0, 0, 40, 30}, {"B", 40, 0, 40, 30}});
+    same.outputs = {true, false, true};
+    const std::optional<DisplayPlan> plan = RenderDisplay(same);
     ASSERT_TRUE(plan);
     for (const MonitorPicture& shown : plan->monitors) EXPECT_TRUE(shown.rendered.empty());
-    ExpectShows(plan->canvas, 80, 30, test::kRed);
+    const RgbImage canvas = test::ReadBmp(plan->canvas);
+    ASSERT_EQ(canvas.width, 80);
+    EXPECT_EQ(test::PixelAt(canvas, 20, 15), test::kRed);
+    EXPECT_EQ(test::PixelAt(canvas, 60, 15), test::kRed);
     EXPECT_EQ(TempDir::NamesIn(Cache()).size(), 1u);
-
-    // A per-monitor desktop showing the list entries needs no file at all.
-    DisplayRequest each = Request(MonitorMode::Each, two);
-    each.following = {Picture("green")};
-    each.outputs = nothing;
-    plan = RenderDisplay(each);
-    ASSERT_TRUE(plan);
-    EXPECT_TRUE(plan->canvas.empty());
-    ASSERT_EQ(plan->monitors.size(), 2u);
-    EXPECT_EQ(plan->monitors[1].source, Picture("green"));
-    EXPECT_TRUE(plan->monitors[1].rendered.empty());
-
-    // Monitor files without the canvas in Span.
-    DisplayRequest span = Request(MonitorMode::Span, two);
-    span.outputs = filesOnly;
-    plan = RenderDisplay(span);
-    ASSERT_TRUE(plan);
-    EXPECT_TRUE(plan->canvas.empty());
-    ExpectShows(plan->monitors[1].rendered, 40, 30, test::kRed);
 }
 
 TEST_F(DisplayRenderTest, SpanRendersOnePictureAcrossAllMonitors) {
@@ -232,6 +215,62 @@ TEST(RenderedSetsTest, NumbersFollowTheHighestSetFoundAndIgnoreOtherNames) {
     EXPECT_EQ(TempDir::NamesIn(dir.File("cache")),
               (std::vector<std::string>{"other-500-1.bmp", "velmora-12-canvas.bmp", "velmora-13-2.bmp",
                                         "velmora-99.bmp", "velmora-x-1.bmp"}));
+}
+
+// Only the files the desktop takes are rendered and written.
+TEST_F(DisplayRenderTest, WritesOnlyTheOutputsTheDesktopTakes) {
+    const struct {
+        const char* name;
+        MonitorMode mode;
+        bool perMonitor, canvas;
+    } cases[] = {
+        {"canvas only", MonitorMode::Span, false, true},
+        {"per monitor only", MonitorMode::Each, true, false},
+        {"neither", MonitorMode::Each, false, false},
+        {"neither in same", MonitorMode::Same, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Cache());
+        DisplayRequest request = Request(c.mode, kThree);
+        request.pictureFor = {{"B", Picture("green")}};
+        request.outputs.perMonitor = c.perMonitor;
+        request.outputs.canvas = c.canvas;
+        const std::optional<DisplayPlan> plan = RenderDisplay(request);
+        ASSERT_TRUE(plan);
+        ASSERT_EQ(plan->monitors.size(), 3u);
+        const bool composed = c.canvas && c.mode != MonitorMode::Same;
+        EXPECT_EQ(plan->canvas.empty(), !composed);
+        if (composed) {
+            const RgbImage canvas = test::ReadBmp(plan->canvas);
+            EXPECT_EQ(test::PixelAt(canvas, 10, 20), test::kRed);
+        }
+        std::size_t files = 0;
+        for (const MonitorPicture& shown : plan->monitors) {
+            EXPECT_EQ(shown.rendered.empty(), !c.perMonitor) << shown.monitor.name;
+            if (!shown.rendered.empty()) ++files;
+        }
+        // What each monitor shows is named either way.
+        EXPECT_EQ(plan->monitors[1].source, c.mode == MonitorMode::Each ? Picture("green") : Picture("red"));
+        std::size_t written = 0;
+        if (std::filesystem::exists(Cache()))
+            for (const auto& entry : std::filesystem::directory_iterator(Cache()))
+                written += entry.is_regular_file();
+        EXPECT_EQ(written, files + (composed ? 1 : 0));
+    }
+}
+
+TEST_F(DisplayRenderTest, AMirroredMonitorSharesItsTwinsPictureAndIsComposedOnce) {
+    DisplayRequest request =
+        Request(MonitorMode::Each, {{"A", 0, 0, 64, 36}, {"A-clone", 0, 0, 64, 36}, {"B", 64, 0, 32, 18}});
+    request.pictureFor = {{"A-clone", Picture("blue")}, {"B", Picture("green")}};
+    const std::optional<DisplayPlan> plan = RenderDisplay(request);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->monitors.size(), 3u);
+    EXPECT_EQ(plan->monitors[1].source, Picture("red"));
+    EXPECT_EQ(plan->monitors[1].rendered, plan->monitors[0].rendered);
+    EXPECT_EQ(plan->monitors[2].source, Picture("green"));
+    EXPECT_EQ(test::PixelAt(test::ReadBmp(plan->canvas), 30, 20), test::kRed);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -249,6 +250,63 @@ TEST(SpanPlacementTest, OnePictureRunsAcrossUnequalMonitors) {
     EXPECT_EQ(test::PixelAt(right, 35, 0), kGreen);
     EXPECT_EQ(test::PixelAt(right, 35, 39), kWhite);
 }
+
+// Pictures of extreme shapes on large areas: a cover or a fit then lies
+// billions of pixels past the area, or is one pixel thick. Only small
+// pieces are rendered (at the corners and in the middle), which is all the
+// placement arithmetic needs and keeps the test light.
+struct ExtremeShapeCase {
+    const char* name;
+    Placement placement;
+    int pictureWidth;
+    int pictureHeight;
+    int areaWidth;
+    int areaHeight;
+    // Where the picture shows, in area coordinates; grey inside, black outside.
+    int shownLeft, shownTop, shownRight, shownBottom;
+};
+
+class ExtremeShapeTest : public ::testing::TestWithParam<ExtremeShapeCase> {};
+
+const ExtremeShapeCase kExtremeShapeCases[] = {
+    {"WideLineFillsUhd", Placement::Fill, 4000000, 1, 3840, 2160, 0, 0, 3840, 2160},
+    {"TallLineFillsUhd", Placement::Fill, 1, 4000000, 3840, 2160, 0, 0, 3840, 2160},
+    {"WideLineCoversLikeFill", Placement::Desktop, 4000000, 1, 3840, 2160, 0, 0, 3840, 2160},
+    {"OnePixelFillsEightK", Placement::Fill, 1, 1, 7680, 4320, 0, 0, 7680, 4320},
+    {"OnePixelStretchesOverEightK", Placement::Stretch, 1, 1, 7680, 4320, 0, 0, 7680, 4320},
+    {"OnePixelFitsEightKAsItsHeight", Placement::Fit, 1, 1, 7680, 4320, 1680, 0, 6000, 4320},
+    // Fitted, the line keeps at least one pixel of thickness, centred.
+    {"WideLineFitsAsOneRow", Placement::Fit, 4000000, 1, 3840, 2160, 0, 1079, 3840, 1080},
+    {"TallLineFitsAsOneColumn", Placement::Fit, 1, 4000000, 3840, 2160, 1919, 0, 1920, 2160},
+    {"WideLineSpansEightK", Placement::Stretch, 4000000, 1, 7680, 4320, 0, 0, 7680, 4320},
+};
+
+TEST_P(ExtremeShapeTest, PlacesThePictureWithoutLeavingTheArithmeticsRange) {
+    const ExtremeShapeCase& c = GetParam();
+    const RgbImage picture = test::Solid(c.pictureWidth, c.pictureHeight, kGrey);
+    constexpr int kPiece = 4;
+    const auto shown = [&c](int x, int y) {
+        return x >= c.shownLeft && x < c.shownRight && y >= c.shownTop && y < c.shownBottom;
+    };
+    const int xs[] = {0, c.shownLeft, c.shownRight - kPiece / 2, c.areaWidth / 2 - 1, c.areaWidth - kPiece};
+    const int ys[] = {0, c.shownTop, c.shownBottom - kPiece / 2, c.areaHeight / 2 - 1, c.areaHeight - kPiece};
+    for (int px : xs) {
+        for (int py : ys) {
+            const int pieceX = std::clamp(px, 0, c.areaWidth - kPiece);
+            const int pieceY = std::clamp(py, 0, c.areaHeight - kPiece);
+            RgbImage piece = NewPicture(kPiece, kPiece);
+            RenderPlaced(ViewOf(picture), c.placement, c.areaWidth, c.areaHeight, pieceX, pieceY,
+                         ViewOf(piece));
+            for (int y = 0; y < kPiece; ++y)
+                for (int x = 0; x < kPiece; ++x)
+                    ASSERT_EQ(test::PixelAt(piece, x, y), shown(pieceX + x, pieceY + y) ? kGrey : kBlack)
+                        << "at " << pieceX + x << ", " << pieceY + y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ExtremeShapeTest, ::testing::ValuesIn(kExtremeShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OrderMonitorsTest, LeftEdgeFirstThenTopEdge) {
     std::vector<Monitor> monitors{

@@ -91,10 +91,11 @@ TEST_F(SetWallpaperDisplayTest, TheDefaultsHandThePathOverAndRenderNothing) {
         fresh.monitors.monitors = fake.monitors.monitors;
         if (placement) fresh.store.values[Key("placement")] = placement;
         if (monitors) fresh.store.values[Key("monitors")] = monitors;
-        SetWallpaper(Picture(1), fresh, [](std::size_t) -> std::vector<std::string> {
-            ADD_FAILURE() << "no following pictures needed";
-            return {};
-        });
+        SetWallpaper(Picture(1), fresh,
+                     [](const std::vector<Monitor>&) -> std::map<std::string, std::string> {
+                         ADD_FAILURE() << "no pictures per monitor needed";
+                         return {};
+                     });
         EXPECT_EQ(fresh.wallpaper.paths, std::vector<std::string>{Picture(1)});
         EXPECT_TRUE(fresh.wallpaper.plans.empty());
         EXPECT_FALSE(std::filesystem::exists(fresh.paths.cacheDirectory));
@@ -115,9 +116,9 @@ class SetWallpaperPlanTest : public SetWallpaperDisplayTest,
 TEST_P(SetWallpaperPlanTest, RendersForEveryMonitorAndHandsOverThePlan) {
     const ChosenCase& c = GetParam();
     Store(c.placement, c.monitors);
-    SetWallpaper(Picture(1), fake, [this](std::size_t count) {
-        EXPECT_EQ(count, 1u);
-        return std::vector<std::string>{Picture(2)};
+    SetWallpaper(Picture(1), fake, [this](const std::vector<Monitor>& ordered) {
+        EXPECT_EQ(ordered.size(), 2u);
+        return std::map<std::string, std::string>{{"HDMI-1", Picture(2)}};
     });
     EXPECT_TRUE(fake.wallpaper.paths.empty());
     ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
@@ -153,6 +154,22 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.placement ? info.param.placement : "none") + "_" +
                (info.param.monitors ? info.param.monitors : "none");
     });
+
+TEST_F(SetWallpaperDisplayTest, RendersOnlyWhatTheDesktopTakes) {
+    Store("fill", "each");
+    fake.wallpaper.outputs.canvas = false;
+    SetWallpaper(Picture(1), fake);
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_TRUE(fake.wallpaper.plans[0].canvas.empty());
+    for (const MonitorPicture& shown : fake.wallpaper.plans[0].monitors) EXPECT_FALSE(shown.rendered.empty());
+
+    fake.wallpaper.plans.clear();
+    fake.wallpaper.outputs = {true, false};
+    SetWallpaper(Picture(1), fake);
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_FALSE(fake.wallpaper.plans[0].canvas.empty());
+    for (const MonitorPicture& shown : fake.wallpaper.plans[0].monitors) EXPECT_TRUE(shown.rendered.empty());
+}
 
 TEST_F(SetWallpaperDisplayTest, WithoutMonitorsOrRenderingThePathGoesOverAsItIs) {
     const struct {
@@ -228,6 +245,62 @@ TEST_F(EachScheduleTest, AtRandomTheNextMonitorsGetFurtherDrawsWithoutRepeats) {
     schedule.RunSchedule();
     EXPECT_EQ(drawCounts, (std::vector<std::int32_t>{4, 3, 2}));
     EXPECT_EQ(Sources(), (std::vector<std::string>{Picture(2), Picture(3), Picture(1)}));
+}
+
+struct ShownAgainCase {
+    const char* name;
+    std::int32_t pick;
+    std::vector<std::int32_t> draws;
+    // The four monitors' pictures once a monitor is added on the left.
+    std::vector<int> again;
+};
+
+class EachShownAgainTest : public EachScheduleTest, public ::testing::WithParamInterface<ShownAgainCase> {};
+
+TEST_P(EachShownAgainTest, EveryMonitorKeepsItsPicture) {
+    const ShownAgainCase& c = GetParam();
+    settings.pick = c.pick;
+    settings.lastindex = 2;
+    draws = c.draws;
+    schedule.RunSchedule();
+    const std::vector<std::string> first = Sources();
+    const std::vector<std::int32_t> drawn = drawCounts;
+
+    // A new placement: the same pictures on the same monitors.
+    fake.wallpaper.plans.clear();
+    Store("fit", "each");
+    schedule.ShowPictureAgain(first.front());
+    EXPECT_EQ(Sources(), first);
+
+    // A monitor added on the left: the others keep theirs.
+    fake.wallpaper.plans.clear();
+    fake.monitors.monitors.push_back({"DP-0", -100, 0, 40, 30});
+    schedule.ShowPictureAgain(first.front());
+    std::vector<std::string> again;
+    for (int n : c.again) again.push_back(Picture(n));
+    EXPECT_EQ(Sources(), again);
+    EXPECT_EQ(drawCounts, drawn); // nothing drawn after the change itself
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, EachShownAgainTest,
+                         ::testing::Values(
+                             // In order 3, 4, 1; the new monitor gets the entry after the chosen one.
+                             ShownAgainCase{"InOrder", PICK_IN_ORDER, {}, {4, 3, 4, 1}},
+                             // At random 2, 3, 1; the new monitor shows the chosen one, no new draw.
+                             ShownAgainCase{"AtRandom", PICK_RANDOM, {2, 1, 0}, {2, 2, 3, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EachScheduleTest, AMirroredMonitorShowsWhatItsTwinShows) {
+    // HDMI-1 takes DP-1's rectangle: three outputs, two pictures.
+    fake.monitors.monitors[0] = {"HDMI-1", 0, 0, 1920 / 20, 1080 / 20};
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 2;
+    schedule.RunSchedule();
+    EXPECT_EQ(Sources(), (std::vector<std::string>{Picture(3), Picture(3), Picture(4)}));
+    const DisplayPlan& plan = fake.wallpaper.plans.at(0);
+    EXPECT_EQ(plan.monitors[0].rendered, plan.monitors[1].rendered);
+    const RgbImage canvas = test::ReadBmp(plan.canvas);
+    EXPECT_EQ(test::PixelAt(canvas, 10, 10), kColours[2]);
 }
 
 } // namespace

@@ -123,7 +123,10 @@ std::optional<WallpaperProblem> LxqtBackend::RestoreOwnMode() {
 std::vector<Monitor> LxqtBackend::Monitors() { return DisplayMonitors(session_); }
 
 RenderedOutputs LxqtBackend::OutputsFor(Placement placement, MonitorMode mode) const {
-    return {placement != Placement::Desktop || mode != MonitorMode::Same, false};
+    // pcmanfm-qt draws one picture across all monitors: the canvas always.
+    (void)placement;
+    (void)mode;
+    return {true, false, true};
 }
 
 } // namespace velmora::linux_desktop

@@ -11,6 +11,7 @@
 #include "frontend/qt-velmora/QtOptionsDialog.h"
 #include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -102,6 +103,43 @@ TEST_F(OptionsDialogWiring, MinutesRadioEnablesAndFocusesTheBox) {
     EXPECT_TRUE(focused);
     EXPECT_EQ(dialog.m_freq, FREQ_MINUTES);
     EXPECT_FLOAT_EQ(dialog.m_mins, 12.0f);
+}
+
+TEST_F(OptionsDialogWiring, TheFrequencyChoicesAreOneOfThreeRadioButtonsToAssistiveTechnology) {
+    Start();
+    window.show();
+    COptionsDlg dialog(fake);
+    dialog.m_freq = FREQ_MINUTES;
+    struct Seen {
+        std::vector<QAccessible::Role> roles;
+        std::vector<bool> checkable, checkedAtStart, checkedAfterDaily;
+        bool dailyLanded = false;
+    } seen;
+    const int choices[] = {kCtlRadioMinutes, kCtlRadioDaily, kCtlRadioEachRun};
+    WhenModalOpens([&](QWidget* modal) {
+        const auto accessible = [&](int id) {
+            return QAccessible::queryAccessibleInterface(ControlOf<QRadioButton>(modal, id));
+        };
+        for (int id : choices) {
+            QAccessibleInterface* choice = accessible(id);
+            seen.roles.push_back(choice ? choice->role() : QAccessible::NoRole);
+            seen.checkable.push_back(choice && choice->state().checkable);
+            seen.checkedAtStart.push_back(choice && choice->state().checked);
+        }
+        // Chosen the way a screen reader chooses it: its press action.
+        if (QAccessibleInterface* daily = accessible(kCtlRadioDaily); daily && daily->actionInterface())
+            daily->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The press is animated: it lands a moment later.
+        seen.dailyLanded = QTest::qWaitFor([&] { return accessible(kCtlRadioDaily)->state().checked; }, 5000);
+        for (int id : choices) seen.checkedAfterDaily.push_back(accessible(id)->state().checked);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    window.RunOptionsDialog(dialog);
+    EXPECT_EQ(seen.roles, std::vector<QAccessible::Role>(3, QAccessible::RadioButton));
+    EXPECT_EQ(seen.checkable, std::vector<bool>(3, true));
+    EXPECT_EQ(seen.checkedAtStart, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(seen.dailyLanded);
+    EXPECT_EQ(seen.checkedAfterDaily, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(OptionsDialogWiring, EscapeCancelsWithTheValuesAsGivenAndF1OpensItsPage) {

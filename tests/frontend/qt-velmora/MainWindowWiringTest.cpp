@@ -256,8 +256,9 @@ TEST_F(MainWindowWiring, ADropHandsOnlyTheFirstFileToTheLogic) {
 TEST(OpenDialogFilters, ShownTextsStayAndPatternsIgnoreCase) {
     const QStringList filters = OpenDialogNameFilters(kOpenFilters);
     ASSERT_EQ(filters.size(), 5);
-    EXPECT_EQ(filters[0], QStringLiteral("Supported Files Types(*.bmp;*.gif;*.jpg;) "
-                                         "(*.[bB][mM][pP] *.[gG][iI][fF] *.[jJ][pP][gG])"));
+    EXPECT_EQ(filters[0], QStringLiteral("Supported Files Types(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;) "
+                                         "(*.[bB][mM][pP] *.[gG][iI][fF] *.[jJ][pP][gG] *.[jJ][pP][eE][gG] "
+                                         "*.[pP][nN][gG] *.[wW][eE][bB][pP])"));
     EXPECT_EQ(filters[3], QStringLiteral("JPEG Files (*.jpg) (*.[jJ][pP][gG])"));
     EXPECT_EQ(filters[4],
               QStringLiteral("PNG and WebP Files (*.png;*.webp) (*.[pP][nN][gG] *.[wW][eE][bB][pP])"));
@@ -287,7 +288,8 @@ TEST_F(MainWindowWiring, OpenDialogShowsTheTitleAndFiltersAndFindsUpperCaseNames
     EXPECT_FALSE(window.ChooseFileToOpen(kOpenDialogTitle, kOpenFilters).has_value());
     EXPECT_EQ(shownFilters, OpenDialogNameFilters(kOpenFilters));
     // The dialog shows each filter's text as given.
-    EXPECT_EQ(selectedFilter, QStringLiteral("Supported Files Types(*.bmp;*.gif;*.jpg;)"));
+    EXPECT_EQ(selectedFilter,
+              QStringLiteral("Supported Files Types(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;)"));
 
     // A chosen file comes back as its full path.
     const std::string picture = fake.dir.File("pictures/SEA.JPG");

@@ -41,8 +41,8 @@ TEST_F(TrayMenuTest, TheIconCarriesAMenuOfFourItems) {
     QStringList texts;
     for (QAction* action : Items()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{"Show Velmora", "Next picture", "Pause changes", "Exit"}));
-    EXPECT_TRUE(Item(2)->isCheckable());
-    EXPECT_FALSE(Item(2)->isChecked());
+    // Its text says what it does; it carries no check mark.
+    EXPECT_FALSE(Item(2)->isCheckable());
     EXPECT_EQ(window.Tray().Icon()->toolTip(), "Velmora running...Double-click me to show it.");
 }
 
@@ -65,7 +65,7 @@ TEST_F(TrayMenuTest, PauseTogglesTheScheduleTheItemAndTheTooltip) {
     StartWithList();
     Item(2)->trigger();
     EXPECT_TRUE(logic->Paused());
-    EXPECT_TRUE(Item(2)->isChecked());
+    EXPECT_FALSE(Item(2)->isChecked());
     EXPECT_EQ(Item(2)->text(), "Resume changes");
     EXPECT_EQ(window.Tray().Icon()->toolTip(), "Velmora paused...Double-click me to show it.");
     EXPECT_FALSE(fake.timers.IsRunning(kChangeTimerId));
@@ -82,7 +82,7 @@ TEST_F(TrayMenuTest, PauseTogglesTheScheduleTheItemAndTheTooltip) {
 TEST_F(TrayMenuTest, AStoredPauseShowsInTheMenuAndTooltipFromTheStart) {
     fake.store.values[kKey + "paused"] = "1";
     StartWithList();
-    EXPECT_TRUE(Item(2)->isChecked());
+    EXPECT_FALSE(Item(2)->isChecked());
     EXPECT_EQ(Item(2)->text(), "Resume changes");
     EXPECT_EQ(window.Tray().Icon()->toolTip(), "Velmora paused...Double-click me to show it.");
 }

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -44,7 +43,6 @@ public:
             for (int i = 0; i < count; ++i) {
                 if (i > 0) Sleep(apartMs);
                 SendMessageW(window, WM_DISPLAYCHANGE, 24, MAKELPARAM(800, 600));
-                lastSentAt = GetTickCount64();
             }
         });
         while (GetTickCount64() - start < untilMs) {
@@ -55,17 +53,18 @@ public:
         system.join();
     }
 
-    static constexpr UINT kSettleMs = 150;
+    static constexpr UINT kSettleMs = 300;
     DisplayChanges changes;
     HWND window = nullptr;
     std::vector<DWORD> inSend;
     std::vector<ULONGLONG> settledAt;
-    std::atomic<ULONGLONG> lastSentAt = 0;
+    ULONGLONG lastChangeAt = 0; // when the window took the last change
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<WatchingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (self != nullptr && message == WM_DISPLAYCHANGE) {
+            self->lastChangeAt = GetTickCount64();
             self->changes.Changed();
             return 0;
         }
@@ -80,11 +79,11 @@ private:
 TEST(DisplayChanges, ABurstIsHandledOnceAfterItOutsideTheSendersCalls) {
     WatchingWindow watching;
     ASSERT_NE(watching.window, nullptr);
-    watching.Burst(4, 40, 1200);
+    watching.Burst(4, 20, 1000);
     ASSERT_EQ(watching.inSend, (std::vector<DWORD>{ISMEX_NOSEND}));
-    EXPECT_GE(watching.settledAt[0], watching.lastSentAt + WatchingWindow::kSettleMs - 20);
+    EXPECT_GE(watching.settledAt[0] + 20, watching.lastChangeAt + WatchingWindow::kSettleMs);
     // Changes far enough apart are each handled.
-    watching.Burst(2, 600, 1200);
+    watching.Burst(2, 700, 1300);
     EXPECT_EQ(watching.inSend, (std::vector<DWORD>{ISMEX_NOSEND, ISMEX_NOSEND, ISMEX_NOSEND}));
 }
 

@@ -155,7 +155,8 @@ TEST(WallpaperProblemTextTest, NamesTheToolAndHowToGetIt) {
 }
 
 TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
-    const RenderedOutputs nothing{false, false}, canvas{true, false}, parts{false, true};
+    const RenderedOutputs nothing{false, false}, canvas{true, false}, parts{false, true},
+        everywhere{true, false, true};
     struct Case {
         const char* desktop;
         MonitorMode mode;
@@ -169,8 +170,8 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"MATE", MonitorMode::Span, canvas},
         {"X-Cinnamon", MonitorMode::Each, canvas},
         {"LXDE", MonitorMode::Span, canvas},
-        {"LXQt", MonitorMode::Each, canvas},
-        {"LXQt", MonitorMode::Same, canvas}, // pcmanfm-qt's modes straddle the monitors
+        {"LXQt", MonitorMode::Each, everywhere},
+        {"LXQt", MonitorMode::Same, everywhere}, // pcmanfm-qt's modes straddle the monitors
         // A picture per monitor: Plasma the list entries in its own modes,
         // or the parts of a span; Xfce and sway the rendered files (black
         // bars).
