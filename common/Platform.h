@@ -150,6 +150,10 @@ public:
     // (the plain X11 root) says false and is handed the picture again after
     // a monitor change, whatever the display settings.
     virtual bool FollowsMonitorChanges() { return true; }
+    // True when the setter removes the rendered sets itself once nothing
+    // refers to them (it shows plans later, from a queue, so only it knows
+    // which are still needed); otherwise the renderer keeps the last few.
+    virtual bool RemovesRenderedSets() { return false; }
 };
 
 // ------------------------------------------------------------------- shell

@@ -133,7 +133,10 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         parts[i] = &rendered[i];
         if (request.outputs.perMonitor) {
             shown.rendered = sets.Write(PartName(i), rendered[i]);
-            if (shown.rendered.empty()) return std::nullopt;
+            if (shown.rendered.empty()) {
+                sets.RemoveThis(); // a failed change leaves nothing behind
+                return std::nullopt;
+            }
         }
         plan.monitors.push_back(std::move(shown));
         // The canvas needs them all; otherwise each can go once written.
@@ -145,9 +148,12 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         for (const RgbImage*& part : parts)
             if (part == nullptr) part = &none; // a mirrored monitor: its twin has drawn it
         plan.canvas = sets.Write("canvas", ComposeCanvas(monitors, parts));
-        if (plan.canvas.empty()) return std::nullopt;
+        if (plan.canvas.empty()) {
+            sets.RemoveThis();
+            return std::nullopt;
+        }
     }
-    sets.RemoveOld();
+    if (!request.setterRemovesSets) sets.RemoveOld();
     return plan;
 }
 

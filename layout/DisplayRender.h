@@ -28,6 +28,10 @@ struct DisplayRequest {
     std::string cacheFolder;
     // What the desktop takes (see WallpaperSetter::OutputsFor).
     RenderedOutputs outputs;
+    // The setter removes the sets nothing refers to (it shows the plans
+    // later, from a queue: WallpaperSetter::RemovesRenderedSets); otherwise
+    // the last few are kept and the older ones removed here.
+    bool setterRemovesSets = false;
 };
 
 // The plan with the files the request asks for written: a picture per

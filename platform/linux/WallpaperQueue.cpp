@@ -1,5 +1,10 @@
 #include "platform/linux/WallpaperQueue.h"
 
+#include "common/FileOps.h"
+#include "layout/RenderedSets.h"
+
+#include <algorithm>
+
 namespace velmora::linux_desktop {
 
 WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange,
@@ -44,6 +49,38 @@ bool WallpaperQueue::FollowsMonitorChanges() {
     return answers_ == nullptr || answers_->FollowsMonitorChanges();
 }
 
+bool WallpaperQueue::RemovesRenderedSets() { return true; }
+
+namespace {
+
+// The rendered set `plan` shows: its folder and number.
+std::optional<std::pair<std::string, std::uint64_t>> SetOf(const DisplayPlan& plan) {
+    std::vector<std::string> files = {plan.canvas};
+    for (const MonitorPicture& monitor : plan.monitors) files.push_back(monitor.rendered);
+    for (const std::string& file : files) {
+        if (const std::optional<std::uint64_t> number = RenderedSets::NumberOf(file))
+            return std::pair{ParentFolder(file), *number};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Once the desktop shows `applied`, the sets before it are unseen; those of
+// the plans still waiting stay however old they are.
+std::optional<std::pair<std::string, std::uint64_t>> WallpaperQueue::SetsBefore(
+    const DisplayPlan& applied) const {
+    const auto shown = SetOf(applied);
+    if (!shown) return std::nullopt;
+    std::uint64_t oldestKept = shown->second;
+    for (const Request& waiting : waiting_) {
+        if (!waiting.plan) continue;
+        const auto set = SetOf(*waiting.plan);
+        if (set && set->first == shown->first) oldestKept = std::min(oldestKept, set->second);
+    }
+    return std::pair{shown->first, oldestKept};
+}
+
 void WallpaperQueue::WaitUntilIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return waiting_.empty() && !running_; });
@@ -63,9 +100,12 @@ void WallpaperQueue::Work() {
             request.plan && planChange_ ? planChange_(*request.plan) : change_(request.path);
 
         lock.lock();
+        const std::optional<std::pair<std::string, std::uint64_t>> unseen =
+            problem || !request.plan ? std::nullopt : SetsBefore(*request.plan);
         const bool tell = problem && !problemTold_;
         if (tell) problemTold_ = true;
         lock.unlock();
+        if (unseen) RenderedSets::RemoveBefore(unseen->first, unseen->second);
         if (tell && onFirstProblem_) onFirstProblem_(*problem);
         lock.lock();
         running_ = false;

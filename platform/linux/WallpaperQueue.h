@@ -8,12 +8,14 @@
 #include "platform/linux/WallpaperProblem.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace velmora::linux_desktop {
 
@@ -45,12 +47,18 @@ public:
     void SetPlan(const DisplayPlan& plan) override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
     bool FollowsMonitorChanges() override;
+    // The queue removes the rendered sets once nothing refers to them: a
+    // set stays while the desktop shows it or a waiting plan names it.
+    bool RemovesRenderedSets() override;
 
     // Returns once every change asked for so far has been made.
     void WaitUntilIdle();
 
 private:
     void Work();
+    // With the lock held: the folder of `applied`'s rendered set and the
+    // oldest set to keep there (its own, or a waiting plan's).
+    std::optional<std::pair<std::string, std::uint64_t>> SetsBefore(const DisplayPlan& applied) const;
 
     // One change asked for: a plan, or else the path.
     struct Request {

@@ -355,6 +355,48 @@ TEST_F(WallpaperQueueTest, TellsTheFirstProblemOnly) {
     EXPECT_EQ(told[0].exitStatus, 1);
 }
 
+TEST_F(WallpaperQueueTest, RenderedSetsStayWhileShownOrWaitingAndGoOnceNothingNamesThem) {
+    // Sets 1 to 5 in the cache folder; a plan shows one of them.
+    const std::string cache = dir.File("cache");
+    for (int set = 1; set <= 5; ++set) dir.Write("cache/velmora-" + std::to_string(set) + "-1.bmp", "BM");
+    auto planOf = [&](int set) {
+        DisplayPlan plan = Plan(Placement::Fit, MonitorMode::Same);
+        for (MonitorPicture& monitor : plan.monitors)
+            monitor.rendered = cache + "/velmora-" + std::to_string(set) + "-1.bmp";
+        plan.canvas.clear();
+        return plan;
+    };
+    auto sets = [&] { return TempDir::NamesIn(cache); };
+    std::mutex gate;
+    bool fail = false;
+    linux_desktop::WallpaperQueue queue(
+        change, tell, [&](const DisplayPlan&) -> std::optional<linux_desktop::WallpaperProblem> {
+            std::lock_guard<std::mutex> wait(gate);
+            if (!fail) return std::nullopt;
+            return linux_desktop::WallpaperProblem{};
+        });
+    EXPECT_TRUE(queue.RemovesRenderedSets());
+    {
+        // Set 3 applied while set 2 still waits: only set 1 goes.
+        std::unique_lock<std::mutex> held(gate);
+        queue.SetPlan(planOf(3));
+        queue.SetPlan(planOf(2));
+    }
+    queue.WaitUntilIdle();
+    EXPECT_EQ(sets(), (std::vector<std::string>{"velmora-2-1.bmp", "velmora-3-1.bmp", "velmora-4-1.bmp",
+                                                "velmora-5-1.bmp"}));
+    // A change the desktop refused removes nothing: it still shows set 2.
+    fail = true;
+    queue.SetPlan(planOf(4));
+    queue.WaitUntilIdle();
+    EXPECT_EQ(sets().size(), 4u);
+    // Set 4 shown: 2 and 3 go, 5 (newer, not yet handed over) stays.
+    fail = false;
+    queue.SetPlan(planOf(4));
+    queue.WaitUntilIdle();
+    EXPECT_EQ(sets(), (std::vector<std::string>{"velmora-4-1.bmp", "velmora-5-1.bmp"}));
+}
+
 TEST_F(WallpaperQueueTest, EndingFinishesTheChangesAskedFor) {
     fakes.AddRecorder("pcmanfm");
     {
