@@ -7,6 +7,8 @@
 #include "platform/linux/desktops/IniText.h"
 #include "platform/linux/desktops/TextLines.h"
 
+#include <string_view>
+
 namespace velmora::linux_desktop {
 
 namespace {
