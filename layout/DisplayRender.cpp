@@ -73,8 +73,12 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     plan.picture = request.picture;
     const std::vector<Monitor> monitors = PlanMonitors(request.monitors);
     if (monitors.empty() || request.cacheFolder.empty()) return std::nullopt;
+    // The whole layout, for desktops that keep one picture but show more than
+    // one, draw one picture across all monitors whatever they show
+    // (canvasInSame), or cannot draw the placement themselves (blur).
     const bool composed =
-        request.outputs.canvas && (request.mode != MonitorMode::Same || request.outputs.canvasInSame);
+        request.outputs.canvas && (request.mode != MonitorMode::Same || request.outputs.canvasInSame ||
+                                   request.placement == Placement::Blur);
 
     if (!request.outputs.perMonitor && !composed) {
         // The desktop places the original pictures itself.
@@ -93,14 +97,14 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     if (!sets.Begin()) return std::nullopt;
 
     std::vector<RgbImage> rendered(monitors.size());
-    // What the canvas shows of each monitor (in Same, monitors of one size
-    // share one picture).
-    std::vector<const RgbImage*> parts(monitors.size(), nullptr);
     const Box box = BoundingBox(monitors);
-    // In Same, monitors of one size share a file: (width, height) -> index.
+    // In Same, monitors of one size share a file: (width, height) -> index,
+    // and the index of the picture each monitor shows.
+    std::vector<std::size_t> drawnBy(monitors.size());
     std::map<std::pair<int, int>, std::size_t> sameSize;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const Monitor& m = monitors[i];
+        drawnBy[i] = i;
         MonitorPicture shown{m, request.picture, std::string()};
         // A mirrored monitor shows its twin's picture; the canvas has it
         // already at their one place.
@@ -120,9 +124,9 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         }
         if (request.mode == MonitorMode::Same) {
             auto [at, added] = sameSize.emplace(std::pair{m.width, m.height}, i);
+            drawnBy[i] = at->second;
             if (!added) {
                 shown.rendered = plan.monitors[at->second].rendered;
-                parts[i] = parts[at->second];
                 plan.monitors.push_back(std::move(shown));
                 continue;
             }
@@ -130,7 +134,6 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         rendered[i] = request.mode == MonitorMode::Span
                           ? RenderSpanPiece(ViewOf(*picture), request.placement, box, m)
                           : RenderForMonitor(ViewOf(*picture), request.placement, m.width, m.height);
-        parts[i] = &rendered[i];
         if (request.outputs.perMonitor) {
             shown.rendered = sets.Write(PartName(i), rendered[i]);
             if (shown.rendered.empty()) {
@@ -144,9 +147,8 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     }
 
     if (composed) {
-        const RgbImage none;
-        for (const RgbImage*& part : parts)
-            if (part == nullptr) part = &none; // a mirrored monitor: its twin has drawn it
+        std::vector<const RgbImage*> parts;
+        for (std::size_t i = 0; i < monitors.size(); ++i) parts.push_back(&rendered[drawnBy[i]]);
         plan.canvas = sets.Write("canvas", ComposeCanvas(monitors, parts));
         if (plan.canvas.empty()) {
             sets.RemoveThis();

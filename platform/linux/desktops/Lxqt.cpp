@@ -23,6 +23,7 @@ const char* WallpaperMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur: // shown rendered; fitted where only the entry can be
         return "fit";
     case Placement::Fill:
         return "zoom";
