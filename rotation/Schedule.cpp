@@ -279,6 +279,7 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
     }
     shownOn_ = request.pictureFor;
     request.outputs = services_.wallpaper->OutputsFor(request.placement, request.mode);
+    request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
 
     WallpaperSetter& setter = *services_.wallpaper;
     const std::string picture = request.picture;
