@@ -74,6 +74,11 @@ wine_prefix() {
 }
 wine_fresh_prefix() {
   wine_environment "$1"
+  # A server an earlier run left on the old prefix would write into the new one.
+  if [ -d "$WINEPREFIX" ]; then
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+  fi
   rm -rf "$WINEPREFIX"
   wine_prefix
 }
@@ -81,7 +86,7 @@ wine_fresh_prefix() {
 wine_track() { wine_tracked+=("$1"); }
 
 _wine_cleanup() {
-  [ -n "${WINEPREFIX:-}" ] && [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k 2>/dev/null
+  [ -n "${WINEPREFIX:-}" ] && [ -n "${WINESERVER:-}" ] && { "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null; }
   [ ${#wine_tracked[@]} = 0 ] || kill "${wine_tracked[@]}" 2>/dev/null
   return 0
 }
