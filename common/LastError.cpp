@@ -2,10 +2,11 @@
 
 namespace velmora {
 
-void ReportLastError(Services& services) {
+Notice LastErrorNotice(Services& services) {
     const int code = services.errors->LastErrorCode();
-    const std::string text = services.errors->ErrorText(code);
-    services.messages->Show(text, services.appName, MessageButtons::Ok, MessageIcon::Exclamation);
+    return {services.errors->ErrorText(code), services.appName, MessageIcon::Exclamation};
 }
+
+void ReportLastError(Services& services) { ShowNotices({LastErrorNotice(services)}, services); }
 
 } // namespace velmora
