@@ -61,11 +61,16 @@ _wine_make_template() {
   WINEPREFIX="$wine_template" "$WINESERVER" -w
   touch "$wine_template/.velmora-ready"
 }
+# The copy is made beside the prefix and renamed into place whole, so that
+# a prefix is never seen half copied.
 _wine_copy_template() {
   [ -f "$WINEPREFIX/.velmora-ready" ] && return
   _wine_locked "$wine_template.lock" _wine_make_template
-  mkdir -p "$WINEPREFIX"
-  cp -a "$wine_template/." "$WINEPREFIX/"
+  local copy="$WINEPREFIX.copy.$$"
+  rm -rf "$copy"
+  cp -a "$wine_template" "$copy"
+  rm -rf "$WINEPREFIX"
+  mv -T "$copy" "$WINEPREFIX"
 }
 wine_prefix() {
   [ -f "$WINEPREFIX/.velmora-ready" ] && return
