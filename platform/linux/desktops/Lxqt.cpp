@@ -6,6 +6,8 @@
 #include "platform/linux/desktops/PlanPictures.h"
 #include "platform/linux/desktops/TextLines.h"
 
+#include <string_view>
+
 namespace velmora::linux_desktop {
 
 namespace {
@@ -20,6 +22,7 @@ const char* WallpaperMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur: // shown rendered; fitted where only the entry can be
         return "fit";
     case Placement::Fill:
         return "zoom";
@@ -50,7 +53,8 @@ std::string LxqtWallpaperMode(const std::string& settingsText) {
             inDesktop = line == "[Desktop]";
             return;
         }
-        if (inDesktop && line.rfind("WallpaperMode=", 0) == 0) mode = ToLowerAscii(line.substr(14));
+        constexpr std::string_view kModeKey = "WallpaperMode=";
+        if (inDesktop && line.rfind(kModeKey, 0) == 0) mode = ToLowerAscii(line.substr(kModeKey.size()));
     });
     for (const char* drawn : {"stretch", "fit", "zoom", "center", "tile"}) {
         if (mode == drawn) return mode;
@@ -83,8 +87,8 @@ std::optional<WallpaperProblem> LxqtBackend::ShowPlan(const DisplayPlan& plan) {
 
 std::vector<Monitor> LxqtBackend::Monitors() { return DisplayMonitors(session_); }
 
-RenderedOutputs LxqtBackend::OutputsFor(Placement, MonitorMode mode) const {
-    return WholeDesktopOutputs(mode);
+RenderedOutputs LxqtBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return WholeDesktopOutputs(placement, mode);
 }
 
 } // namespace velmora::linux_desktop
