@@ -29,9 +29,12 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
     case ControlVerb::Quit:
         logic_.ExitNow();
         return std::string();
-    case ControlVerb::Status:
-        return FormatStatus(LiveStatus(logic_.Settings(), logic_.List(), logic_.Paused(),
-                                       logic_.GetSchedule().NextChangeDue(), quiet_));
+    case ControlVerb::Status: {
+        StatusReport report = LiveStatus(logic_.Settings(), logic_.List(), logic_.Paused(),
+                                         logic_.GetSchedule().NextChangeDue(), quiet_);
+        report.folders = FolderStatusOf(logic_.Folders(), logic_.GetSchedule().ShowingNow());
+        return FormatStatus(report);
+    }
     case ControlVerb::Placement: {
         const std::optional<Placement> placement = ParsePlacement(request.word);
         if (!placement) return std::nullopt;
@@ -39,6 +42,10 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
         logic_.OnDisplaySettingsChanged();
         return std::string();
     }
+    case ControlVerb::Previous:
+        if (!logic_.OnPreviousPicture())
+            return std::string("velmora: there is no earlier picture to go back to\n");
+        return std::string();
     case ControlVerb::AddFolder:
     case ControlVerb::RemoveFolder:
     case ControlVerb::Folders: {
