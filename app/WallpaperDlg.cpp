@@ -259,7 +259,9 @@ void CWallpaperDlg::OnLookChanged(Look look) { look_ = look; }
 
 void CWallpaperDlg::OnDisplayChanged() {
     const DisplaySettings display = ReadDisplaySettings(services_);
-    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
+    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same &&
+        services_.wallpaper->FollowsMonitorChanges())
+        return;
     // A monitor change is no command of the user's: a list that cannot be
     // read now is told at the next change, not here.
     ShowLastEntryAgain();

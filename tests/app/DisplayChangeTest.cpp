@@ -66,6 +66,15 @@ TEST_F(DisplayChangeTest, ShowsTheCurrentEntryAgainUnlessTheDesktopFitsIt) {
     }
 }
 
+TEST_F(DisplayChangeTest, ADesktopPaintedAtTheMonitorsSizesGetsThePictureAgainWithTheDefaults) {
+    // The plain X11 root: its pixmap has the size of the screen it was
+    // made for.
+    fake.wallpaper.followsMonitors = false;
+    Start("/p/1.bmp\r\n/p/2.bmp\r\n");
+    dialog.OnDisplayChanged();
+    EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/2.bmp"}));
+}
+
 TEST_F(DisplayChangeTest, AnEmptyListShowsNothing) {
     Start("");
     Store("placement", "fit");
