@@ -19,7 +19,7 @@ struct OptionSpec {
     ControlVerb verb; // for CommandAction::Control
 };
 
-constexpr std::array<OptionSpec, 15> kVelmoraOptions{{
+constexpr std::array<OptionSpec, 18> kVelmoraOptions{{
     {"--next", CommandAction::Control, ControlVerb::Next},
     {"--pause", CommandAction::Control, ControlVerb::Pause},
     {"--resume", CommandAction::Control, ControlVerb::Resume},
@@ -33,6 +33,9 @@ constexpr std::array<OptionSpec, 15> kVelmoraOptions{{
     {"--folders", CommandAction::Control, ControlVerb::Folders},
     {"--lockscreen", CommandAction::Control, ControlVerb::LockScreen},
     {"--previous", CommandAction::Control, ControlVerb::Previous},
+    {"--favourite", CommandAction::Control, ControlVerb::Favourite},
+    {"--ban", CommandAction::Control, ControlVerb::Ban},
+    {"--unban", CommandAction::Control, ControlVerb::Unban},
     {"--help", CommandAction::Help, ControlVerb::Status},
     {"--version", CommandAction::Version, ControlVerb::Status},
 }};
@@ -79,7 +82,8 @@ ParsedCommandLine Parse(const std::vector<std::string>& arguments, const std::ar
             result.request.verb = known->verb;
             if (VerbCarriesPath(known->verb)) {
                 if (i + 1 == arguments.size() || arguments[i + 1].empty())
-                    return Wrong("option '" + argument + "' needs a folder");
+                    return Wrong("option '" + argument + "' needs a " +
+                                 (known->verb == ControlVerb::Unban ? "picture" : "folder"));
                 result.request.word = arguments[++i];
                 continue;
             }
@@ -118,7 +122,7 @@ ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments)
 std::string VelmoraUsageLine() {
     return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
            " | --monitors MODE | --lockscreen MODE | --add-folder DIR | --remove-folder DIR | --folders"
-           " | --previous | --help | --version]";
+           " | --previous | --favourite | --ban | --unban PATH | --help | --version]";
 }
 
 std::string VelmoraHelpText() {
@@ -157,6 +161,11 @@ std::string VelmoraHelpText() {
            "  --folders  print each folder: its number of pictures, a tab, the folder\n"
            "  --previous  show the pictures shown before, up to 100 changes back;\n"
            "             --next then walks forward again\n"
+           "  --favourite  copy each picture shown into \"Velmora Favourites\" in your\n"
+           "             Pictures folder\n"
+           "  --ban      never show the picture on the first monitor again, and change now\n"
+           "  --unban PATH\n"
+           "             let a banned picture be shown again\n"
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"

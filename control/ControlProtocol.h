@@ -29,6 +29,9 @@ enum class ControlVerb {
     Folders,
     LockScreen, // carries a lock-screen word
     Previous,
+    Favourite,
+    Ban,
+    Unban, // carries a path
 };
 
 struct ControlRequest {

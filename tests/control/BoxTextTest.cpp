@@ -60,7 +60,7 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     std::vector<std::string> boxWords = Words(box);
     for (std::string& word : boxWords)
         if (word.size() > 1 && word.back() == ':' &&
-            (word.rfind("--", 0) == 0 || word == "MODE:" || word == "DIR:"))
+            (word.rfind("--", 0) == 0 || word == "MODE:" || word == "DIR:" || word == "PATH:"))
             word.pop_back();
     EXPECT_EQ(boxWords, Words(console));
 
@@ -81,6 +81,9 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
                                               "--remove-folder DIR",
                                               "--folders",
                                               "--previous",
+                                              "--favourite",
+                                              "--ban",
+                                              "--unban PATH",
                                               "--help",
                                               "--version"};
     std::size_t next = 0;
