@@ -2,6 +2,7 @@
 
 #include "app/WallpaperDlg.h"
 #include "control/HeadlessCommands.h"
+#include "dialogs/ShowNotices.h"
 
 namespace velmora {
 
@@ -28,9 +29,15 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
     case ControlVerb::Quit:
         logic_.ExitNow();
         return std::string();
-    case ControlVerb::Status:
-        return FormatStatus(LiveStatus(logic_.Settings(), logic_.List(), logic_.Paused(),
+    case ControlVerb::Status: {
+        // The list as it is now, counted afresh.
+        ListState list = logic_.List();
+        Outcome<std::int32_t> count = CountListEntries(list.listPath, quiet_);
+        ShowNotices(count.notices, quiet_);
+        list.entryCount = count.value;
+        return FormatStatus(LiveStatus(logic_.Settings(), list, logic_.Paused(),
                                        logic_.GetSchedule().NextChangeDue(), quiet_));
+    }
     case ControlVerb::Placement: {
         const std::optional<Placement> placement = ParsePlacement(request.word);
         if (!placement) return std::nullopt;

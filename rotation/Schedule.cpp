@@ -176,6 +176,35 @@ Outcome<std::optional<std::string>> Schedule::ChangeNow() {
     return applied;
 }
 
+Outcome<std::optional<std::string>> Schedule::NextNow() {
+    Outcome<std::int32_t> count = CountListEntries(list_.listPath, services_);
+    const std::int32_t scheduled = list_.entryCount;
+    list_.entryCount = count.value;
+    Outcome<std::optional<std::string>> applied;
+    if (list_.entryCount > 0) {
+        if (settings_.pick != PICK_IN_ORDER && list_.entryCount >= 2) {
+            // One of the other entries: positions 1 to count, the current
+            // one (0 and below read as the last) left out.
+            const std::int32_t current = settings_.lastindex <= 0                 ? list_.entryCount
+                                         : settings_.lastindex > list_.entryCount ? 1
+                                                                                  : settings_.lastindex;
+            const std::int32_t others = list_.entryCount - 1;
+            std::int32_t position = ((draw_(others) % others) + others) % others + 1;
+            if (position >= current) ++position;
+            settings_.lastindex = position;
+        } else {
+            Advance();
+        }
+        applied = Apply();
+    }
+    list_.entryCount = scheduled;
+    SaveLastIndex(settings_, services_);
+    SaveDay(services_);
+    Append(count.notices, std::move(applied.notices));
+    applied.notices = std::move(count.notices);
+    return applied;
+}
+
 Outcome<std::optional<std::string>> Schedule::ChangePicture() {
     // An empty list has nothing to choose from: no change at all (neither a
     // division by the count nor an empty path that would clear the desktop).
