@@ -8,4 +8,13 @@ void ReportLastError(Services& services) {
     services.messages->Show(text, services.appName, MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
+void ReportShellFailure(Services& services) {
+    const std::string text = services.shell->FailureText();
+    if (text.empty()) {
+        ReportLastError(services);
+        return;
+    }
+    services.messages->Show(text, services.appName, MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
 } // namespace velmora

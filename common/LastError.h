@@ -10,4 +10,8 @@ namespace velmora {
 // after the failed call. An error without text gives an empty box.
 void ReportLastError(Services& services);
 
+// After a Shell call returned false: what the shell has to say of it
+// (Shell::FailureText) in the same box, else the last system error.
+void ReportShellFailure(Services& services);
+
 } // namespace velmora
