@@ -77,9 +77,10 @@ builds() {
   build build-windows-x86_64 bash scripts/build-windows.sh --build-tests x86_64
   build build-asan bash -c 'cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
                                   -DVELMORA_BENCH=OFF && cmake --build build-asan -j"$VELMORA_JOBS"'
-  # The shipping 32-bit set and its zip; it has no tests of its own.
-  build build-windows-i686 bash scripts/build-windows.sh i686
   build build-fuzz bash fuzz/run.sh --build-only
+  # The shipping 32-bit set and its zip. It has no tests of its own, so it
+  # comes last: the other builds' tests run beside it.
+  build build-windows-i686 bash scripts/build-windows.sh i686
 }
 
 # after BUILD NAME COMMAND...: waits for BUILD and runs the step NAME when it
@@ -113,7 +114,7 @@ failed=0
 echo "== Times (seconds; CPU as user and system time of each step's programs)"
 printf '%-22s %-7s %6s %10s %10s\n' step result wall user system
 for name in build-release test-release build-windows-x86_64 test-windows build-asan test-asan \
-            build-windows-i686 build-fuzz test-fuzz; do
+            build-fuzz test-fuzz build-windows-i686; do
   read -r status wall user sys <"$logs/$name.status"
   result=passed
   [ "$status" = 0 ] || { result=FAILED; failed=1; }

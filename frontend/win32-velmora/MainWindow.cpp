@@ -1,6 +1,7 @@
 #include "frontend/win32-velmora/MainWindow.h"
 
 #include "app/WallpaperDlg.h"
+#include "common/WideName_win32.h"
 #include "frontend/win32-velmora/DialogColours.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
@@ -103,6 +104,25 @@ void MainWindow::PostNotice(const std::string& text) {
     if (!PostMessageW(window_, kNoticeMessage, 0, reinterpret_cast<LPARAM>(carried))) delete carried;
 }
 
+// A notice that needs no answer: the tray icon's balloon where the text fits
+// in one, otherwise a message box.
+void MainWindow::ShowNotice(const std::string& text) {
+    const std::wstring wide = WideName(text);
+    const std::wstring title = WideName(kMessageCaption);
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_WARNING;
+    if (wide.size() < std::size(data.szInfo) && title.size() < std::size(data.szInfoTitle)) {
+        wide.copy(data.szInfo, wide.size());
+        title.copy(data.szInfoTitle, title.size());
+        if (Shell_NotifyIconW(NIM_MODIFY, &data)) return;
+    }
+    parts_.messages->Show(text, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
 void MainWindow::RunOnWindowThread(std::function<void()> work) {
     auto* posted = new std::function<void()>(std::move(work));
     if (!PostMessageA(window_, kPostedWorkMessage, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
@@ -136,7 +156,7 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case kNoticeMessage: {
         const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lParam));
-        if (text) parts_.messages->Show(*text, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+        if (text) ShowNotice(*text);
         return TRUE;
     }
     case kQuitRequestMessage:

@@ -44,7 +44,8 @@ public:
     void SetLogic(CWallpaperDlg* logic) { logic_ = logic; }
     // Carries out the command line's requests once start-up is done.
     void SetControlHandler(ControlHandler handler) { onControl_ = std::move(handler); }
-    // Shows `text` in a message box from the window's own loop, after
+    // Shows `text` as a notice (the tray icon's balloon, or a message box
+    // when it does not fit in one) from the window's own loop, after
     // whatever is running now; callable from any thread.
     void PostNotice(const std::string& text);
     // A second start asked this instance to come forward: activates the
@@ -98,6 +99,7 @@ private:
     void OnTrayMessage(WPARAM iconId, LPARAM mouseMessage);
     std::optional<std::string> OnControlRequest(const ControlRequest& request);
     void SetTrayTip(const std::string& tip);
+    void ShowNotice(const std::string& text);
     void TrackBuiltMenu(const MenuPopup& popup, ScreenPoint at);
     DialogHost Host() const;
 
