@@ -54,6 +54,7 @@ bool CWallpaperDlg::OnInitDialog() {
     CreateListFileIfMissing(list_);
     ReadSettings(settings_, services_);
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
+    StartFolders();
     AddTrayIcon();
     OnOK();
     ShowNotices(schedule_.RunSchedule(), services_);
@@ -131,6 +132,16 @@ void CWallpaperDlg::CleanUpOnExit() {
     preview_.Clear();
     RemoveTrayIcon();
     services_.timers->Kill(kChangeTimerId);
+}
+
+void CWallpaperDlg::StartFolders() {
+    if (!services_.folders || !services_.paths) return;
+    folders_ =
+        std::make_unique<FolderLibrary>(FolderListPath(*services_.paths), FolderIndexPath(*services_.paths),
+                                        *services_.folders, services_.folderWatcher);
+    for (const std::string& problem : folders_->Load())
+        services_.messages->Show(problem, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+    folders_->StartWorker();
 }
 
 // ------------------------------------------------------------- window events

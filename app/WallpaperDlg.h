@@ -14,6 +14,9 @@
 #include "rotation/ImageList.h"
 #include "rotation/Schedule.h"
 #include "rotation/Settings.h"
+#include "sources/FolderLibrary.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -101,6 +104,11 @@ public:
     // Shows the window at its normal size and activates it.
     void ShowWindow();
 
+    // ---------------------------------------------------------- folders
+    // The folders as sources of pictures; null where the system reads no
+    // folders (or before OnInitDialog).
+    FolderLibrary* Folders() { return folders_.get(); }
+
     // ------------------------------------------------ picture operations
     // Reads the current picture path into the preview, converting JPEG,
     // GIF, PNG and WebP pictures to a bitmap beside them. A picture that
@@ -124,6 +132,8 @@ public:
 
 private:
     void ShowMessage(int stringId, const char* caption);
+    // Reads the folder list and starts reading the folders.
+    void StartFolders();
     // Shows the entry the schedule applied last again (new settings or
     // monitors); what reading the list had to say is returned.
     Notices ShowLastEntryAgain();
@@ -141,6 +151,7 @@ private:
     ListState list_;
     Schedule schedule_;
     bool pauseEnabled_ = false;
+    std::unique_ptr<FolderLibrary> folders_;
 };
 
 } // namespace velmora

@@ -34,6 +34,11 @@ bool IsDirSeparator(char c);
 // gives "/"). Both separators count on Windows.
 std::string ParentFolder(const std::string& path);
 
+// `path` made absolute against the current folder, as the system does it
+// (a relative name is joined to the working directory; on Windows drive
+// letters and ".." are resolved too); `path` itself when that fails.
+std::string AbsolutePath(const std::string& path);
+
 // Deletes the file `path`.
 bool RemoveFile(const std::string& path, std::error_code* error = nullptr);
 

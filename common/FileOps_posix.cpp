@@ -29,6 +29,15 @@ FileKind KindOfFile(const std::string& path) {
     return FileKind::Other;
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (path.starts_with('/')) return path;
+    std::string folder(4096, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr) return path;
+    folder.resize(folder.find('\0'));
+    if (path.empty()) return folder;
+    return folder + (folder.ends_with('/') ? "" : "/") + path;
+}
+
 bool RemoveFile(const std::string& path, std::error_code* error) {
     return ::unlink(path.c_str()) == 0 ? ReportSuccess(error) : ReportFailure(error);
 }

@@ -54,6 +54,17 @@ FileKind KindOfFile(const std::string& path) {
     return FileKind::Regular;
 }
 
+std::string AbsolutePath(const std::string& path) {
+    const std::wstring wide = WideName(path.empty() ? std::string(".") : path);
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) return path;
+    full.resize(written);
+    return NarrowName(full);
+}
+
 bool RemoveFile(const std::string& path, std::error_code* error) {
     return DeleteFileW(WideName(path).c_str()) ? ReportSuccess(error) : ReportFailure(error);
 }

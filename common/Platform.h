@@ -88,6 +88,10 @@ public:
     // %LOCALAPPDATA%\Velmora on Windows. Not created here. Empty where there
     // is no such place.
     virtual std::string CacheDirectory() { return std::string(); }
+    // The user's folder for pictures, without a trailing separator
+    // ($XDG_PICTURES_DIR, ~/Pictures by default, on Linux;
+    // %USERPROFILE%\Pictures on Windows). Empty where there is none.
+    virtual std::string PicturesDirectory() { return std::string(); }
 };
 
 // The separator between a directory and a file name on this platform.
@@ -145,6 +149,64 @@ public:
         (void)mode;
         return {};
     }
+};
+
+// ------------------------------------------------------------------ folders
+
+// One name found in a folder.
+struct FolderItem {
+    enum class Kind { File, Folder, Other };
+    std::string name;
+    Kind kind = Kind::Other;
+    // Hidden by the system's own mark (the hidden attribute on Windows);
+    // names starting with a dot are the caller's rule.
+    bool hidden = false;
+};
+
+// What one folder holds now, without what lies below its sub folders.
+struct FolderContent {
+    bool readable = false;
+    // The system error when it could not be read.
+    int errorCode = 0;
+    // When the folder's own list of names last changed, in nanoseconds of
+    // the system's clock; 0 when unknown.
+    std::int64_t changeTime = 0;
+    // Which folder this is on its disk (device and number), so that a
+    // walk that meets it again through a link knows it; 0 when unknown.
+    std::uint64_t identity = 0;
+    std::vector<FolderItem> items;
+};
+
+// Reads folders by their names (narrow strings, as every path of the
+// program). Safe to call from any thread.
+class FolderReader {
+public:
+    virtual ~FolderReader() = default;
+    // The names in `folder`; a symbolic link is followed to what it names
+    // and reported as that kind.
+    virtual FolderContent Read(const std::string& folder) = 0;
+    // Only the change time and identity of `folder` (items left empty):
+    // what checking a saved index against the disk needs.
+    virtual FolderContent Stamp(const std::string& folder) = 0;
+};
+
+// Tells which folders changed. Watch and Wait are called from one thread
+// (the folder reader's), which Wait blocks.
+class FolderWatcher {
+public:
+    virtual ~FolderWatcher() = default;
+    // Watches `folder` itself (not what is below it) for names added,
+    // removed or renamed, and for its own removal. False when the system
+    // has no watch left for it: the caller then reads the folders again
+    // now and then.
+    virtual bool Watch(const std::string& folder) = 0;
+    // Stops watching every folder.
+    virtual void Clear() = 0;
+    // Waits up to `timeoutMs` for changes and returns the folders that
+    // changed (each once); empty when none did or after Wake.
+    virtual std::vector<std::string> Wait(int timeoutMs) = 0;
+    // Makes a Wait in progress return at once; callable from any thread.
+    virtual void Wake() = 0;
 };
 
 // ------------------------------------------------------------------- shell

@@ -22,6 +22,10 @@ struct Services {
     // The monitors, for the placement and monitor modes; none: one monitor
     // of unknown size.
     MonitorSource* monitors = nullptr;
+    // Reading folders of pictures; none: no folder can be read.
+    FolderReader* folders = nullptr;
+    // Changes in those folders; none: they are checked now and then.
+    FolderWatcher* folderWatcher = nullptr;
     // Where the pictures for the monitors are rendered, away from the
     // window's thread; none: rendered at once by the caller (the command
     // line without a running velmora, tests).

@@ -18,7 +18,7 @@ struct OptionSpec {
     ControlVerb verb; // for CommandAction::Control
 };
 
-constexpr std::array<OptionSpec, 10> kVelmoraOptions{{
+constexpr std::array<OptionSpec, 13> kVelmoraOptions{{
     {"--next", CommandAction::Control, ControlVerb::Next},
     {"--pause", CommandAction::Control, ControlVerb::Pause},
     {"--resume", CommandAction::Control, ControlVerb::Resume},
@@ -27,6 +27,9 @@ constexpr std::array<OptionSpec, 10> kVelmoraOptions{{
     {"--status", CommandAction::Control, ControlVerb::Status},
     {"--placement", CommandAction::Control, ControlVerb::Placement},
     {"--monitors", CommandAction::Control, ControlVerb::Monitors},
+    {"--add-folder", CommandAction::Control, ControlVerb::AddFolder},
+    {"--remove-folder", CommandAction::Control, ControlVerb::RemoveFolder},
+    {"--folders", CommandAction::Control, ControlVerb::Folders},
     {"--help", CommandAction::Help, ControlVerb::Status},
     {"--version", CommandAction::Version, ControlVerb::Status},
 }};
@@ -67,6 +70,12 @@ ParsedCommandLine Parse(const std::vector<std::string>& arguments, const std::ar
             result.action = known->action;
             if (known->action != CommandAction::Control) continue;
             result.request.verb = known->verb;
+            if (VerbCarriesPath(known->verb)) {
+                if (i + 1 == arguments.size() || arguments[i + 1].empty())
+                    return Wrong("option '" + argument + "' needs a folder");
+                result.request.word = arguments[++i];
+                continue;
+            }
             if (!VerbCarriesWord(known->verb)) continue;
             if (i + 1 == arguments.size()) return Wrong("option '" + argument + "' needs a value");
             result.request.word = arguments[++i];
@@ -101,7 +110,7 @@ ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments)
 
 std::string VelmoraUsageLine() {
     return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
-           " | --monitors MODE | --help | --version]";
+           " | --monitors MODE | --add-folder DIR | --remove-folder DIR | --folders | --help | --version]";
 }
 
 std::string VelmoraHelpText() {
@@ -118,20 +127,27 @@ std::string VelmoraHelpText() {
            "  --quit     end the running velmora, without asking\n"
            "  --status   print the list file, its entries, the current picture, the mode,\n"
            "             whether changes are paused, when the next one is due, the\n"
-           "             placement and the monitors mode\n"
+           "             placement, the monitors mode and each monitor velmora sees\n"
            "  --placement MODE\n"
            "             how a picture meets each monitor: desktop (the desktop's own\n"
            "             mode), centre, tile, stretch, fit or fill\n"
            "  --monitors MODE\n"
            "             which picture each monitor shows: same, each (a picture per\n"
            "             monitor) or span (one picture across all of them)\n"
+           "  --add-folder DIR\n"
+           "             take the pictures of DIR and every folder below it into the\n"
+           "             rotation, after the image list's entries\n"
+           "  --remove-folder DIR\n"
+           "             take DIR out of the rotation again\n"
+           "  --folders  print each folder: its number of pictures, a tab, the folder\n"
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"
-           "--placement and --monitors store their choice; a running velmora shows the current\n"
-           "picture that way at once. --next without a running velmora makes the change itself;\n"
-           "--pause, --resume, --show and --quit need one running. Exit status: 0 done,\n"
-           "1 velmora not running or not answering, 2 wrong command line.\n";
+           "--placement, --monitors, --add-folder and --remove-folder store their choice;\n"
+           "a running velmora takes it at once. --next without a running velmora makes the\n"
+           "change itself; --pause, --resume, --show and --quit need one running. Exit\n"
+           "status: 0 done, 1 velmora not running or not answering, 2 wrong command line\n"
+           "or a folder that does not exist or cannot be read.\n";
 }
 
 std::string SetupUsageLine() { return "Usage: velsetup [--help | --version]"; }

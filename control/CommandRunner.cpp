@@ -1,6 +1,7 @@
 #include "control/CommandRunner.h"
 
 #include "control/ConsoleMessages.h"
+#include "control/FolderCommands.h"
 #include "control/HeadlessCommands.h"
 #include "rotation/Settings.h"
 #include "uidata/Resources.h"
@@ -8,6 +9,12 @@
 namespace velmora {
 
 namespace {
+
+int Printed(const CommandOutput& output, CommandPlatform& platform) {
+    if (!output.out.empty()) platform.Print(output.out);
+    if (!output.err.empty()) platform.PrintError(output.err);
+    return output.exitCode;
+}
 
 // The request carried out here, by a process that is not the running
 // instance (none runs).
@@ -35,6 +42,26 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
         if (const std::optional<MonitorMode> mode = ParseMonitorMode(request.word))
             SaveMonitorMode(platform.LocalServices(console), *mode);
         return 0;
+    case ControlVerb::AddFolder:
+    case ControlVerb::RemoveFolder:
+    case ControlVerb::Folders: {
+        Services& services = platform.LocalServices(console);
+        const std::unique_ptr<FolderLibrary> library = StoredFolders(services);
+        if (!library) {
+            platform.PrintError("velmora: folders cannot be read on this system\n");
+            return kBadFolderExitCode;
+        }
+        if (request.verb == ControlVerb::Folders) {
+            library->RefreshNow();
+            platform.Print(FoldersListing(*library));
+            return 0;
+        }
+        const CommandOutput output = request.verb == ControlVerb::AddFolder
+                                         ? AddFolderTo(*library, request.word, services)
+                                         : RemoveFolderFrom(*library, request.word);
+        if (output.exitCode == 0 && request.verb == ControlVerb::AddFolder) library->RefreshNow();
+        return Printed(output, platform);
+    }
     case ControlVerb::Pause:
     case ControlVerb::Resume:
         // Stored for the next start, as a running velmora stores it: a
@@ -50,7 +77,18 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
     return 1;
 }
 
-int RunControlCommand(const ControlRequest& request, CommandPlatform& platform) {
+int RunControlCommand(ControlRequest request, CommandPlatform& platform) {
+    // A folder is named against this process's current folder, and one
+    // that cannot be added is refused before anything is asked.
+    if (VerbCarriesPath(request.verb)) request.word = NormalFolderPath(request.word);
+    if (request.verb == ControlVerb::AddFolder || request.verb == ControlVerb::RemoveFolder) {
+        ConsoleMessages console([&platform](const std::string& line) { platform.PrintError(line); });
+        Services& services = platform.LocalServices(console);
+        const std::optional<CommandOutput> refusal = request.verb == ControlVerb::AddFolder
+                                                         ? RefuseFolderToAdd(request.word, services)
+                                                         : RefuseFolderToRemove(request.word, services);
+        if (refusal) return Printed(*refusal, platform);
+    }
     if (platform.InstanceRuns()) {
         if (const std::optional<std::string> reply = platform.Ask(request, kAnswerTimeoutMs)) {
             platform.Print(*reply);

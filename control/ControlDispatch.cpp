@@ -1,6 +1,7 @@
 #include "control/ControlDispatch.h"
 
 #include "app/WallpaperDlg.h"
+#include "control/FolderCommands.h"
 #include "control/HeadlessCommands.h"
 #include "dialogs/ShowNotices.h"
 
@@ -44,6 +45,17 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
         SavePlacement(quiet_, *placement);
         logic_.OnDisplaySettingsChanged();
         return std::string();
+    }
+    case ControlVerb::AddFolder:
+    case ControlVerb::RemoveFolder:
+    case ControlVerb::Folders: {
+        FolderLibrary* library = logic_.Folders();
+        if (!library) return std::string("velmora: folders cannot be read on this system\n");
+        if (request.verb == ControlVerb::Folders) return FoldersListing(*library);
+        const CommandOutput output = request.verb == ControlVerb::AddFolder
+                                         ? AddFolderTo(*library, request.word, quiet_)
+                                         : RemoveFolderFrom(*library, request.word);
+        return output.out + output.err;
     }
     case ControlVerb::Monitors: {
         const std::optional<MonitorMode> mode = ParseMonitorMode(request.word);

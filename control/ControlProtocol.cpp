@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<ControlVerb, std::string_view>, 9> kWords{{
+constexpr std::array<std::pair<ControlVerb, std::string_view>, 12> kWords{{
     {ControlVerb::ComeForward, "come-forward"},
     {ControlVerb::Next, "next"},
     {ControlVerb::Pause, "pause"},
@@ -18,6 +18,9 @@ constexpr std::array<std::pair<ControlVerb, std::string_view>, 9> kWords{{
     {ControlVerb::Status, "status"},
     {ControlVerb::Placement, "placement"},
     {ControlVerb::Monitors, "monitors"},
+    {ControlVerb::AddFolder, "add-folder"},
+    {ControlVerb::RemoveFolder, "remove-folder"},
+    {ControlVerb::Folders, "folders"},
 }};
 
 constexpr std::string_view kAcknowledged = "ok\n";
@@ -27,7 +30,16 @@ bool IsWord(std::string_view word) {
            std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+bool IsPath(std::string_view path) {
+    return !path.empty() && path.size() <= kMaxRequestPathBytes &&
+           path.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 } // namespace
+
+bool VerbCarriesPath(ControlVerb verb) {
+    return verb == ControlVerb::AddFolder || verb == ControlVerb::RemoveFolder;
+}
 
 bool VerbCarriesWord(ControlVerb verb) {
     return verb == ControlVerb::Placement || verb == ControlVerb::Monitors;
@@ -37,7 +49,7 @@ std::string RequestLine(const ControlRequest& request) {
     for (const auto& [known, word] : kWords) {
         if (known != request.verb) continue;
         std::string line(word);
-        if (VerbCarriesWord(request.verb)) line += ' ' + request.word;
+        if (VerbCarriesWord(request.verb) || VerbCarriesPath(request.verb)) line += ' ' + request.word;
         return line + '\n';
     }
     return {};
@@ -50,13 +62,15 @@ std::optional<ControlRequest> ParseRequestLine(std::string_view line) {
     const std::string_view verbWord = line.substr(0, blank);
     for (const auto& [verb, word] : kWords) {
         if (verbWord != word) continue;
-        if (!VerbCarriesWord(verb)) {
+        const bool carriesPath = VerbCarriesPath(verb);
+        if (!carriesPath && line.size() + 1 > kMaxShortRequestBytes) return std::nullopt;
+        if (!VerbCarriesWord(verb) && !carriesPath) {
             if (blank != std::string_view::npos) return std::nullopt;
             return ControlRequest{verb, {}};
         }
         if (blank == std::string_view::npos) return std::nullopt;
         const std::string_view value = line.substr(blank + 1);
-        if (!IsWord(value)) return std::nullopt;
+        if (carriesPath ? !IsPath(value) : !IsWord(value)) return std::nullopt;
         return ControlRequest{verb, std::string(value)};
     }
     return std::nullopt;

@@ -22,23 +22,33 @@ enum class ControlVerb {
     Show,
     Quit,
     Status,
-    Placement, // carries a placement word
-    Monitors,  // carries a monitor-mode word
+    Placement,    // carries a placement word
+    Monitors,     // carries a monitor-mode word
+    AddFolder,    // carries a folder
+    RemoveFolder, // carries a folder
+    Folders,
 };
 
 struct ControlRequest {
     ControlVerb verb = ControlVerb::Status;
-    // The value of a verb that carries one (Placement, Monitors); empty
-    // for the others.
+    // The value of a verb that carries one: a word (Placement, Monitors)
+    // or a path (AddFolder, RemoveFolder); empty for the others.
     std::string word;
     bool operator==(const ControlRequest&) const = default;
 };
 
 // True for the verbs that carry a word.
 bool VerbCarriesWord(ControlVerb verb);
+// True for the verbs that carry a path.
+bool VerbCarriesPath(ControlVerb verb);
 
-// A request is one short line; anything longer is not a request.
-inline constexpr std::size_t kMaxRequestBytes = 64;
+// A request is one line: a verb and at most a path; anything longer is not
+// a request.
+inline constexpr std::size_t kMaxRequestBytes = 4200;
+// A request without a path is short: one verb and at most one word.
+inline constexpr std::size_t kMaxShortRequestBytes = 64;
+// The longest path a request carries.
+inline constexpr std::size_t kMaxRequestPathBytes = 4096;
 // Replies are status texts: a few lines with paths in them.
 inline constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 
@@ -46,8 +56,9 @@ inline constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 // "placement fill\n".
 std::string RequestLine(const ControlRequest& request);
 // The request a received line asks for: exactly one known verb (and, for
-// a verb that carries one, a single blank and a non-empty word of letters),
-// then the line end; nullopt for anything else. The word is not checked
+// a verb that carries one, a single blank and a non-empty word of letters
+// or a path without line breaks or NUL bytes), then the line end; nullopt
+// for anything else. The word is not checked
 // against the known ones here: the receiver does that.
 std::optional<ControlRequest> ParseRequestLine(std::string_view line);
 

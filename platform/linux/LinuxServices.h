@@ -8,6 +8,7 @@
 #include "platform/linux/LinuxMonitors.h"
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/PosixErrors.h"
+#include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/RegistryFileStore.h"
 #include "platform/linux/WallpaperQueue.h"
 #include "platform/linux/XdgShell.h"
@@ -44,6 +45,7 @@ private:
     XdgShell shell_;
     DesktopEntryLinks links_;
     LinuxMonitors monitors_;
+    PosixFolderReader folders_;
     Services services_;
 };
 

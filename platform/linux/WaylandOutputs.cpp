@@ -62,9 +62,16 @@ void OnLogicalPosition(void* data, wl_proxy*, std::int32_t x, std::int32_t y) {
 }
 void OnLogicalSize(void*, wl_proxy*, std::int32_t, std::int32_t) {}
 void OnXdgDone(void*, wl_proxy*) {}
+// The output's name where wl_output is older than 4 (weston, GNOME 43).
+void OnXdgName(void* data, wl_proxy*, const char* name) {
+    auto* output = static_cast<OutputState*>(data);
+    if (output->named || name == nullptr || name[0] == '\0') return;
+    output->monitor.name = name;
+    output->named = true;
+}
 void OnXdgText(void*, wl_proxy*, const char*) {}
 
-const XdgOutputListener kXdgOutputListener = {OnLogicalPosition, OnLogicalSize, OnXdgDone, OnXdgText,
+const XdgOutputListener kXdgOutputListener = {OnLogicalPosition, OnLogicalSize, OnXdgDone, OnXdgName,
                                               OnXdgText};
 
 void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,

@@ -59,7 +59,8 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     // The option names gain a colon; nothing else changes but the line breaks.
     std::vector<std::string> boxWords = Words(box);
     for (std::string& word : boxWords)
-        if (word.size() > 1 && word.back() == ':' && (word.rfind("--", 0) == 0 || word == "MODE:"))
+        if (word.size() > 1 && word.back() == ':' &&
+            (word.rfind("--", 0) == 0 || word == "MODE:" || word == "DIR:"))
             word.pop_back();
     EXPECT_EQ(boxWords, Words(console));
 
@@ -67,9 +68,10 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("  "), std::string::npos) << "columns of blanks: '" << line << "'";
     // Each option starts a line of its own, in the console's order.
-    const std::vector<std::string> options = {"--next", "--pause",  "--resume",         "--show",
-                                              "--quit", "--status", "--placement MODE", "--monitors MODE",
-                                              "--help", "--version"};
+    const std::vector<std::string> options = {
+        "--next",    "--pause",          "--resume",        "--show",           "--quit",
+        "--status",  "--placement MODE", "--monitors MODE", "--add-folder DIR", "--remove-folder DIR",
+        "--folders", "--help",           "--version"};
     std::size_t next = 0;
     for (const std::string& option : options) {
         while (next < lines.size() && lines[next].rfind(option + ": ", 0) != 0) ++next;
@@ -78,9 +80,12 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     EXPECT_NE(box.find("(or brings a running velmora's window forward when it is shown).\n"),
               std::string::npos)
         << "the first paragraph is one line";
-    EXPECT_NE(box.find("--status: print the list file, its entries, the current picture, the mode, whether "
-                       "changes are paused, when the next one is due, the placement and the monitors mode\n"),
-              std::string::npos);
+    EXPECT_NE(
+        box.find(
+            "--status: print the list file, its entries, the current picture, the mode, whether "
+            "changes are paused, when the next one is due, the placement, the monitors mode and each monitor "
+            "velmora sees\n"),
+        std::string::npos);
 }
 
 } // namespace

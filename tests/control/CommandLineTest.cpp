@@ -48,6 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       {ControlVerb::Placement, "desktop"}},
         ArgumentsCase{"Monitors", {"--monitors", "each"}, kControl, "", {ControlVerb::Monitors, "each"}},
+        // A folder is taken as it is written, blanks and leading dashes too.
+        ArgumentsCase{"AddFolder",
+                      {"--add-folder", "My Pictures"},
+                      kControl,
+                      "",
+                      {ControlVerb::AddFolder, "My Pictures"}},
+        ArgumentsCase{
+            "RemoveFolder", {"--remove-folder", "-odd"}, kControl, "", {ControlVerb::RemoveFolder, "-odd"}},
+        ArgumentsCase{"Folders", {"--folders"}, kControl, "", {ControlVerb::Folders, ""}},
+        ArgumentsCase{
+            "AddFolderAlone", {"--add-folder"}, CommandAction::Usage, "option '--add-folder' needs a folder"},
+        ArgumentsCase{"AddFolderEmpty",
+                      {"--add-folder", ""},
+                      CommandAction::Usage,
+                      "option '--add-folder' needs a folder"},
+        ArgumentsCase{
+            "FoldersWithAValue", {"--folders", "x"}, CommandAction::Usage, "unexpected argument 'x'"},
         ArgumentsCase{"UnknownPlacement",
                       {"--placement", "zoom"},
                       CommandAction::Usage,
@@ -139,8 +156,9 @@ TEST(CommandLineTexts, HelpStartsWithTheUsageLineAndNamesEveryOption) {
     const std::string help = VelmoraHelpText();
     EXPECT_EQ(help.rfind(VelmoraUsageLine() + "\n", 0), 0u);
     EXPECT_EQ(VelmoraUsageLine().find('\n'), std::string::npos) << "one line";
-    for (const char* option : {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--placement",
-                               "--monitors", "--help", "--version"}) {
+    for (const char* option :
+         {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--placement", "--monitors",
+          "--add-folder", "--remove-folder", "--folders", "--help", "--version"}) {
         EXPECT_NE(VelmoraUsageLine().find(option), std::string::npos) << option;
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }

@@ -3,6 +3,8 @@
 // here, what is printed where, and the exit code.
 #include "control/CommandRunner.h"
 
+#include "sources/FolderList.h"
+#include "tests/support/FakeFolders.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,74 @@ TEST(CommandRunner, HelpVersionAndUsageNeedNoVelmora) {
     EXPECT_EQ(RunOptions(platform, {"--next", "--quit"}), kUsageExitCode);
     EXPECT_EQ(platform.err, "velmora: only one option at a time\n" + VelmoraUsageLine() + "\n");
     EXPECT_TRUE(platform.asked.empty());
+}
+
+// ---------------------------------------------------------- folders
+
+class FolderOptions : public ::testing::Test {
+protected:
+    FolderOptions() {
+        platform_.fake.services.folders = &reader_;
+        platform_.fake.dir.Write("pics/a.jpg", "x");
+        platform_.fake.dir.Write("a-file", "x");
+        reader_.AddFile(platform_.fake.dir.File("pics/a.jpg"));
+        reader_.AddFile(platform_.fake.dir.File("pics/sub/b.png"));
+        pics_ = platform_.fake.dir.File("pics");
+    }
+    std::string StoredList() { return platform_.fake.dir.Read("windows/Velmora.folders"); }
+
+    FakeCommandPlatform platform_;
+    fakes::FakeFolderReader reader_;
+    std::string pics_;
+};
+
+TEST_F(FolderOptions, WithoutARunningVelmoraTheListIsStoredAndCounted) {
+    EXPECT_EQ(RunOptions(platform_, {"--add-folder", pics_ + "/"}), 0);
+    EXPECT_EQ(platform_.out, "Added the folder " + pics_ + ".\n");
+    EXPECT_EQ(StoredList(), "velmora folders 1\n-\t" + pics_ + "\n");
+    platform_.out.clear();
+    EXPECT_EQ(RunOptions(platform_, {"--add-folder", pics_}), 0);
+    EXPECT_EQ(platform_.out, "The folder " + pics_ + " is already on the list; nothing was added.\n");
+    platform_.out.clear();
+    EXPECT_EQ(RunOptions(platform_, {"--folders"}), 0);
+    EXPECT_EQ(platform_.out, "2\t" + pics_ + "\n");
+    platform_.out.clear();
+    EXPECT_EQ(RunOptions(platform_, {"--remove-folder", pics_}), 0);
+    EXPECT_EQ(platform_.out, "Removed the folder " + pics_ + ".\n");
+    EXPECT_EQ(StoredList(), "velmora folders 1\n");
+    EXPECT_EQ(platform_.err, "");
+    EXPECT_TRUE(platform_.asked.empty());
+}
+
+TEST_F(FolderOptions, AFolderThatCannotBeAddedEndsWithTwoWhetherOrNotVelmoraRuns) {
+    const std::string missing = platform_.fake.dir.File("missing");
+    const std::string file = platform_.fake.dir.File("a-file");
+    for (const bool running : {false, true}) {
+        for (const auto& [arguments, err] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+                 {{"--add-folder", missing},
+                  "velmora: The folder " + missing + " does not exist; nothing was added.\n"},
+                 {{"--add-folder", file}, "velmora: " + file + " is not a folder; nothing was added.\n"},
+                 {{"--remove-folder", pics_},
+                  "velmora: The folder " + pics_ + " is not on the list; nothing was removed.\n"},
+             }) {
+            FakeCommandPlatform platform;
+            platform.fake.services.folders = &reader_;
+            platform.runs = {running};
+            EXPECT_EQ(RunOptions(platform, arguments), 2) << arguments[1];
+            EXPECT_EQ(platform.err, err);
+            EXPECT_TRUE(platform.asked.empty()) << "nothing is asked of a running velmora";
+            EXPECT_FALSE(platform.fake.dir.Exists("windows/Velmora.folders"));
+        }
+    }
+}
+
+TEST_F(FolderOptions, ARunningVelmoraIsAskedWithTheFolderMadeAbsolute) {
+    platform_.runs = {true};
+    platform_.reply = "Added the folder " + pics_ + ".\n";
+    EXPECT_EQ(RunOptions(platform_, {"--add-folder", pics_ + "/./sub/.."}), 0);
+    EXPECT_EQ(platform_.asked, (std::vector<ControlRequest>{{ControlVerb::AddFolder, pics_}}));
+    EXPECT_EQ(platform_.out, *platform_.reply);
+    EXPECT_FALSE(platform_.fake.dir.Exists("windows/Velmora.folders")) << "the running velmora stores it";
 }
 
 } // namespace

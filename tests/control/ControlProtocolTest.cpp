@@ -15,6 +15,19 @@ struct RequestCase {
     std::optional<ControlRequest> request;
 };
 
+// "/ppp...": a path of `bytes` bytes.
+std::string LongPath(std::size_t bytes) {
+    std::string path("/");
+    path.append(bytes - 1, 'p');
+    return path;
+}
+
+std::string AddFolderLine(const std::string& path) {
+    std::string line("add-folder ");
+    line.append(path).append(1, '\n');
+    return line;
+}
+
 class RequestLineTest : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestLineTest, OnlyAKnownVerbWithItsWordAndLineEndIsARequest) {
@@ -50,13 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"EmbeddedZero", std::string("next\0\n", 6), std::nullopt},
         RequestCase{"TwoLines", "next\nquit\n", std::nullopt},
         RequestCase{"Oversize", std::string(100, 'a') + "\n", std::nullopt},
-        RequestCase{"OversizeWord", "placement " + std::string(60, 'f') + "\n", std::nullopt}),
+        RequestCase{"OversizeWord", "placement " + std::string(60, 'f') + "\n", std::nullopt},
+        // A path is any bytes but a line break or NUL, blanks included.
+        RequestCase{"AddFolder", "add-folder /p/My Pictures\n",
+                    ControlRequest{ControlVerb::AddFolder, "/p/My Pictures"}},
+        RequestCase{"RemoveFolderNotUtf8", "remove-folder /p/caf\xe9\n",
+                    ControlRequest{ControlVerb::RemoveFolder, "/p/caf\xe9"}},
+        RequestCase{"AddFolderLongPath", AddFolderLine(LongPath(4096)),
+                    ControlRequest{ControlVerb::AddFolder, LongPath(4096)}},
+        RequestCase{"AddFolderTooLong", AddFolderLine(LongPath(4097)), std::nullopt},
+        RequestCase{"AddFolderWithoutPath", "add-folder\n", std::nullopt},
+        RequestCase{"AddFolderCarriageReturn", "add-folder /p\r\n", std::nullopt},
+        RequestCase{"Folders", "folders\n", ControlRequest{ControlVerb::Folders, ""}},
+        RequestCase{"FoldersWithAPath", "folders /p\n", std::nullopt}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 TEST(RequestLine, EveryRequestReadsBackAsItself) {
     for (const ControlRequest& request :
          {ControlRequest{ControlVerb::ComeForward, ""}, ControlRequest{ControlVerb::Quit, ""},
-          ControlRequest{ControlVerb::Placement, "centre"}, ControlRequest{ControlVerb::Monitors, "each"}})
+          ControlRequest{ControlVerb::Placement, "centre"}, ControlRequest{ControlVerb::Monitors, "each"},
+          ControlRequest{ControlVerb::AddFolder, "/p/a b"}, ControlRequest{ControlVerb::Folders, ""}})
         EXPECT_EQ(ParseRequestLine(RequestLine(request)), request) << RequestLine(request);
 }
 
