@@ -10,7 +10,7 @@
 #include "dialogs/HelpPage.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
-#include "dialogs/ShowNotices.h"
+#include "common/Notice.h"
 #include "uidata/TrayMenu.h"
 
 #include <string_view>
@@ -294,9 +294,10 @@ void CWallpaperDlg::OnAutoLaunch() {
                                  MessageIcon::Information);
         return;
     }
-    if (CreateShellLink(services_, program, link, workingDirectory, kLinkDescription) < 0) {
+    const Outcome<bool> saved = CreateShellLink(services_, program, link, workingDirectory, kLinkDescription);
+    if (!saved.value) {
         // No link, so nothing is recorded and no success is claimed.
-        ReportLastError(services_);
+        ShowNotices(saved.notices, services_);
         return;
     }
     WriteSetting(services_, "autolaunch", "1");
@@ -336,8 +337,7 @@ PictureLoad CWallpaperDlg::LoadPicture() {
     const PictureFormat format = FormatByEnding(currentPath_);
     if (format == PictureFormat::Unknown) {
         // No reader takes it: said, naming the file; nothing is loaded.
-        ShowReaderMessages(ReadPicture(currentPath_, format).messages, *services_.messages,
-                           services_.appName);
+        ShowNotices(ReadPicture(currentPath_, format).notices, services_);
         return PictureLoad::NotAPicture;
     }
     LoadPreview(currentPath_, format);
@@ -353,7 +353,7 @@ PictureLoad CWallpaperDlg::LoadPicture() {
 void CWallpaperDlg::LoadPreview(const std::string& path, PictureFormat format) {
     preview_.Clear();
     PictureRead read = ReadPicture(path, format, gifColors_);
-    ShowReaderMessages(read.messages, *services_.messages, services_.appName);
+    ShowNotices(read.notices, services_);
     if (read.Succeeded()) preview_ = std::move(read.image);
 }
 

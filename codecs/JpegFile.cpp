@@ -22,12 +22,12 @@ namespace {
 // frame, because the exit leaves that function through longjmp.
 struct JpegErrorManager {
     JpegErrorExit exit; // first member: the library's `err` points here
-    ReaderMessages* messages;
+    Notices* messages;
     std::uint8_t* pixels; // the block being filled; freed after a fatal error
     jpeg_decompress_struct info;
 };
 
-void AddMessage(ReaderMessages* messages, const char* text, const char* caption, MessageIcon icon) noexcept {
+void AddMessage(Notices* messages, const char* text, const char* caption, MessageIcon icon) noexcept {
     try {
         messages->push_back({text, caption, icon});
     } catch (...) {
@@ -70,7 +70,8 @@ enum class DecodeResult { Decoded, LibraryError, TooLarge, OutOfMemory };
 
 // The libjpeg part of a read. No object with a destructor lives in this
 // function: a fatal error leaves it through longjmp from inside the library.
-DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& width, std::int32_t& height) {
+DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths, std::int32_t& width,
+                    std::int32_t& height) {
     jpeg_decompress_struct& info = errors.info;
     info.err = UseJpegErrorExit(errors.exit, OutputWarning);
     errors.exit.beforeExit = KeepFatalMessage;
@@ -85,6 +86,8 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& wid
     jpeg_create_decompress(&info);
     UseJpegFileSource(&info, file);
     jpeg_read_header(&info, TRUE);
+    info.scale_num = static_cast<unsigned>(scaleEighths);
+    info.scale_denom = 8;
     // The size is checked before decoding starts: for a progressive or
     // multi-scan file, jpeg_start_decompress already sets aside (and fills)
     // coefficient buffers for the whole declared picture.
@@ -135,25 +138,31 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, std::int32_t& wid
 
 } // namespace
 
-PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int32_t& height,
-                          ReaderMessages& messages) {
-    width = 0;
-    height = 0;
-    status = {};
-    auto fail = [&](CodecOutcome outcome, ReaderMessage message) {
-        status = {outcome, message.text};
-        messages.push_back(std::move(message));
-        return nullptr;
+PictureRead JpegFile::Read(const std::string& path, const ReadRequest& request) {
+    PictureRead read;
+    auto fail = [&](CodecOutcome outcome, Notice notice) {
+        read.status = {outcome, notice.text};
+        read.notices.push_back(std::move(notice));
+        return std::move(read);
     };
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return fail(CodecOutcome::CannotOpen, {"JPEG :\nCan't open " + path + "\n"});
     JpegErrorManager errors{};
-    errors.messages = &messages;
-    const DecodeResult result = Decode(file, errors, width, height);
+    errors.messages = &read.notices;
+    const int scaleEighths = request.scaleEighths < 1   ? 1
+                             : request.scaleEighths > 8 ? 8
+                                                        : request.scaleEighths;
+    RgbImage& image = read.image;
+    const DecodeResult result = Decode(file, errors, scaleEighths, image.width, image.height);
     std::fclose(file);
+    // "JpegFile :" heads the reader's own boxes as the program has always
+    // shown them: a text of its own, kept as it is, not a class name.
     switch (result) {
     case DecodeResult::Decoded:
-        return PixelBlock(errors.pixels);
+        image.pixels.reset(errors.pixels);
+        if (request.order == PixelOrder::Bitmap)
+            SwapPixelOrder(image.pixels.get(), image.width, image.height);
+        return read;
     case DecodeResult::TooLarge:
         return fail(CodecOutcome::TooLarge, {"JpegFile :\nPicture too large", "", MessageIcon::Error});
     case DecodeResult::OutOfMemory:
@@ -162,8 +171,9 @@ PixelBlock JpegFile::Read(const std::string& path, std::int32_t& width, std::int
         break;
     }
     // The library's own message is already the last box.
-    status = {CodecOutcome::Corrupt, messages.empty() ? std::string() : messages.back().text};
-    return nullptr;
+    image.Clear();
+    read.status = {CodecOutcome::Corrupt, read.notices.empty() ? std::string() : read.notices.back().text};
+    return read;
 }
 
 } // namespace velmora

@@ -21,28 +21,29 @@ namespace {
 void Settle(PictureRead& read, CodecStatus status) {
     if (status.IsFailure()) {
         read.image.Clear();
-        read.messages.push_back({status.Text()});
+        read.notices.push_back({status.Text()});
     }
     read.status = std::move(status);
 }
 
 // The whole-file readers give bitmap order themselves.
-void TakeDecoded(DecodedPicture decoded, const char* formatName, const std::string& path, PictureRead& read) {
+void TakeDecoded(DecodedPicture decoded, const char* formatName, const std::string& path,
+                 const ReadRequest& request, PictureRead& read) {
     read.image = std::move(decoded.image);
+    if (read.image.pixels && request.order == PixelOrder::Decoder)
+        SwapPixelOrder(read.image.pixels.get(), read.image.width, read.image.height);
     Settle(read, DecodeStatus(formatName, path, decoded.outcome));
 }
 
-// Reads the picture into `read`, in bitmap order.
-void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors, PictureRead& read) {
+// Reads the picture into `read`, in the order `request` asks for.
+void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors,
+              const ReadRequest& request, PictureRead& read) {
     RgbImage& image = read.image;
     switch (format) {
     case PictureFormat::Jpeg: {
 #ifdef VELMORA_HAVE_JPEG
-        // The JPEG reader adds its boxes itself (with their own captions).
-        JpegFile reader;
-        image.pixels = reader.Read(path, image.width, image.height, read.messages);
-        read.status = reader.status;
-        if (image.pixels) SwapPixelOrder(image.pixels.get(), image.width, image.height);
+        // The JPEG reader makes its boxes itself (with their own captions).
+        read = JpegFile().Read(path, request);
 #else
         Settle(read, {CodecOutcome::Unsupported,
                       "JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
@@ -51,21 +52,21 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
     }
     case PictureFormat::Gif: {
         GifDecoder decoder(gifColors);
-        image.pixels = decoder.GIFRead(path, image.width, image.height, PixelOrder::Bitmap);
+        image.pixels = decoder.GIFRead(path, image.width, image.height, request.order);
         Settle(read, decoder.status);
         return;
     }
     case PictureFormat::Bmp: {
         BmpCodec codec;
-        image.pixels = codec.Read(path, image.width, image.height, PixelOrder::Bitmap);
+        image.pixels = codec.Read(path, image.width, image.height, request.order);
         Settle(read, codec.status);
         return;
     }
     case PictureFormat::Png:
-        TakeDecoded(ReadPng(path), "PNG", path, read);
+        TakeDecoded(ReadPng(path), "PNG", path, request, read);
         return;
     case PictureFormat::Webp:
-        TakeDecoded(ReadWebp(path), "WebP", path, read);
+        TakeDecoded(ReadWebp(path), "WebP", path, request, read);
         return;
     case PictureFormat::Unknown:
         Settle(read,
@@ -92,9 +93,10 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format) {
     return ReadPicture(path, format, fresh);
 }
 
-PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors) {
+PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors,
+                        const ReadRequest& request) {
     PictureRead read;
-    ReadWith(format, path, gifColors, read);
+    ReadWith(format, path, gifColors, request, read);
     return read;
 }
 

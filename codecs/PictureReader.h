@@ -2,10 +2,8 @@
 // turns its pixels into bitmap order and hands back what it has to say.
 #pragma once
 
-#include "codecs/CodecStatus.h"
 #include "codecs/GifDecoder.h"
-#include "codecs/ReaderMessage.h"
-#include "codecs/RgbImage.h"
+#include "codecs/PictureRead.h"
 
 #include <string>
 #include <string_view>
@@ -19,19 +17,6 @@ enum class PictureFormat { Jpeg, Gif, Bmp, Png, Webp, Unknown };
 // five); "photo.jpe" is Unknown.
 PictureFormat FormatByEnding(std::string_view path);
 
-struct PictureRead {
-    // Bitmap order (bottom row first, B G R); no pixels when the read failed.
-    RgbImage image;
-    // Ok; Tolerated when the reader worked around a defect without showing
-    // a box (a GIF with non-square pixels); otherwise why the read failed.
-    CodecStatus status;
-    // The boxes the reader shows, in order: the reason it failed, or the
-    // JPEG library's first warning about a picture it still decoded.
-    ReaderMessages messages;
-
-    bool Succeeded() const { return !status.IsFailure(); }
-};
-
 // Reads `path` with the reader for `format`. A JPEG picture in a build
 // without the JPEG reader, or an Unknown format, fails with a message.
 // A GIF file without colour tables comes out black.
@@ -39,8 +24,10 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format);
 
 // ReadPicture with `gifColors` as the GIF global colour table kept across
 // reads: a GIF file's global table replaces it, and a GIF file without any
-// colour table is painted with what an earlier read left there.
-PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors);
+// colour table is painted with what an earlier read left there. `request`
+// asks for the pixel order (bitmap order by default) and a JPEG scaling.
+PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors,
+                        const ReadRequest& request = {});
 
 // ReadPicture with the format FormatByEnding chooses.
 PictureRead ReadPicture(const std::string& path);

@@ -5,6 +5,7 @@
 #include "codecs/WholeFile.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <algorithm>
@@ -172,15 +173,105 @@ bool ExpandsInPlace(const Header& header, const Pass& pass) {
     return !header.interlaced && pass.rowBytes + 1 >= std::size_t{header.width} * 3;
 }
 
-// Undoes the filters of every pass in `raw` and writes the pixels into
-// `pixels` in bitmap order; `pixels` may be `raw` itself when
-// ExpandsInPlace, and is then written top row first and turned over after.
-CodecOutcome Unfilter(const Chunks& chunks, const Pass* passes, int passCount, std::uint8_t* raw,
-                      std::uint8_t* pixels) {
+// The inflated rows (each with its filter byte), one after the other.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // The next `bytes` bytes; null when the picture data ends or is damaged
+    // before them (Failure() says which).
+    virtual const std::uint8_t* Next(std::size_t bytes) = 0;
+    virtual CodecOutcome Failure() const { return CodecOutcome::Corrupt; }
+};
+
+// Rows already inflated together into one block (libdeflate, the fastest
+// way, whose size was checked when it was inflated).
+class InflatedRows final : public RowSource {
+public:
+    explicit InflatedRows(const std::uint8_t* raw) : at_(raw) {}
+    const std::uint8_t* Next(std::size_t bytes) override {
+        const std::uint8_t* row = at_;
+        at_ += bytes;
+        return row;
+    }
+
+private:
+    const std::uint8_t* at_;
+};
+
+// Rows inflated one at a time into a row buffer (zlib), for the layouts
+// whose inflated rows would need much more memory than the picture itself.
+class StreamedRows final : public RowSource {
+public:
+    StreamedRows(const std::uint8_t* data, std::size_t size, std::size_t longestRow)
+        : row_(new (std::nothrow) std::uint8_t[longestRow]) {
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = 0;
+        remaining_ = size;
+        ready_ = row_ && inflateInit(&stream_) == Z_OK;
+    }
+    ~StreamedRows() override {
+        if (ready_) inflateEnd(&stream_);
+    }
+    StreamedRows(const StreamedRows&) = delete;
+    StreamedRows& operator=(const StreamedRows&) = delete;
+
+    bool Ready() const { return ready_; }
+
+    const std::uint8_t* Next(std::size_t bytes) override {
+        stream_.next_out = row_.get();
+        stream_.avail_out = static_cast<uInt>(bytes);
+        while (stream_.avail_out > 0) {
+            Refill();
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            if (result == Z_STREAM_END && stream_.avail_out > 0) {
+                // The data ends properly but holds fewer rows than the header says.
+                failure_ = CodecOutcome::Truncated;
+                return nullptr;
+            }
+            if (result != Z_OK && result != Z_STREAM_END) return nullptr;
+        }
+        return row_.get();
+    }
+
+    // After the last row: the data must end there, with a good checksum.
+    bool EndsHere() {
+        std::uint8_t extra = 0;
+        for (;;) {
+            stream_.next_out = &extra;
+            stream_.avail_out = 1;
+            Refill();
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) return stream_.avail_out == 1;
+            if (result != Z_OK || stream_.avail_out == 0) return false;
+        }
+    }
+
+    CodecOutcome Failure() const override { return failure_; }
+
+private:
+    // zlib counts input in 32-bit amounts: the data is handed over in parts.
+    void Refill() {
+        if (stream_.avail_in > 0 || remaining_ == 0) return;
+        const std::size_t part = std::min<std::size_t>(remaining_, 1u << 30);
+        stream_.avail_in = static_cast<uInt>(part);
+        remaining_ -= part;
+    }
+
+    std::unique_ptr<std::uint8_t[]> row_;
+    z_stream stream_{};
+    std::size_t remaining_ = 0;
+    bool ready_ = false;
+    CodecOutcome failure_ = CodecOutcome::Corrupt;
+};
+
+// Undoes the filters of every pass read from `source` and writes the pixels
+// into `pixels` in bitmap order; with `inPlace` (ExpandsInPlace) `pixels` is
+// the block `source` reads, written top row first and turned over after.
+CodecOutcome Unfilter(const Chunks& chunks, const Pass* passes, int passCount, RowSource& source,
+                      std::uint8_t* pixels, bool inPlace) {
     const Header& header = chunks.header;
     const unsigned bytesPerPixel = (header.bitsPerPixel + 7) / 8;
     const std::size_t outRow = static_cast<std::size_t>(header.width) * 3;
-    const bool inPlace = pixels == raw;
     const PngRowExpander expander(chunks.format);
     // Two rows as long as the widest pass's: the row being unfiltered and
     // the one above it (all zeros above a pass's first row).
@@ -191,7 +282,6 @@ CodecOutcome Unfilter(const Chunks& chunks, const Pass* passes, int passCount, s
     if (header.interlaced) passRow.reset(new (std::nothrow) std::uint8_t[outRow]);
     if (!rows || (header.interlaced && !passRow)) return CodecOutcome::OutOfMemory;
 
-    const std::uint8_t* in = raw;
     for (int p = 0; p < passCount; ++p) {
         const Pass& pass = passes[p];
         if (pass.width == 0 || pass.height == 0) continue;
@@ -199,9 +289,10 @@ CodecOutcome Unfilter(const Chunks& chunks, const Pass* passes, int passCount, s
         std::uint8_t* prior = rows.get() + widestRow + 1;
         std::memset(prior, 0, pass.rowBytes);
         for (std::uint32_t j = 0; j < pass.height; ++j) {
+            const std::uint8_t* in = source.Next(pass.rowBytes + 1);
+            if (in == nullptr) return source.Failure();
             if (!UnfilterRow(in[0], in + 1, current, prior, pass.rowBytes, bytesPerPixel))
                 return CodecOutcome::Corrupt;
-            in += pass.rowBytes + 1;
             const std::uint32_t y = pass.y0 + j * pass.dy;
             if (inPlace) {
                 expander.Expand(current, pass.width, pixels + static_cast<std::size_t>(y) * outRow);
@@ -257,15 +348,37 @@ DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
         if (passes[p].width != 0) rawBytes += std::uint64_t{passes[p].height} * (passes[p].rowBytes + 1);
     }
     if (rawBytes > std::numeric_limits<std::size_t>::max() / 2) return fail(CodecOutcome::TooLarge);
-    PixelBlock raw(AllocatePixelBytes(static_cast<std::size_t>(rawBytes)));
-    if (!raw) return fail(CodecOutcome::OutOfMemory);
+    const std::uint64_t pictureBytes = std::uint64_t{chunks->header.width} * chunks->header.height * 3;
     const bool inPlace = ExpandsInPlace(chunks->header, passes[0]);
+    decoded.image.width = static_cast<std::int32_t>(chunks->header.width);
+    decoded.image.height = static_cast<std::int32_t>(chunks->header.height);
     if (!inPlace) {
         decoded.image.pixels = AllocatePixels(chunks->header.width, chunks->header.height);
         if (!decoded.image.pixels) return fail(CodecOutcome::OutOfMemory);
     }
-    decoded.image.width = static_cast<std::int32_t>(chunks->header.width);
-    decoded.image.height = static_cast<std::int32_t>(chunks->header.height);
+    // Inflating all rows at once is fastest, but the rows of 16-bit samples
+    // and of interlaced pictures take up to 2.7 times the picture's bytes
+    // besides it: those that would take more than half the picture again
+    // are inflated a row at a time, so no read needs much more memory than
+    // the picture it gives.
+    if ((inPlace ? rawBytes : rawBytes + pictureBytes) > pictureBytes + pictureBytes / 2) {
+        if (inPlace) {
+            decoded.image.pixels = AllocatePixels(chunks->header.width, chunks->header.height);
+            if (!decoded.image.pixels) return fail(CodecOutcome::OutOfMemory);
+        }
+        const std::size_t widestRow = static_cast<std::size_t>(
+            (std::uint64_t{chunks->header.width} * chunks->header.bitsPerPixel + 7) / 8);
+        StreamedRows rows(bytes, chunks->pictureBytes, widestRow + 1);
+        if (!rows.Ready()) return fail(CodecOutcome::OutOfMemory);
+        if (const CodecOutcome failure =
+                Unfilter(*chunks, passes, passCount, rows, decoded.image.pixels.get(), false);
+            failure != CodecOutcome::Ok)
+            return fail(failure);
+        if (!rows.EndsHere()) return fail(CodecOutcome::Corrupt);
+        return decoded;
+    }
+    PixelBlock raw(AllocatePixelBytes(static_cast<std::size_t>(rawBytes)));
+    if (!raw) return fail(CodecOutcome::OutOfMemory);
 
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
     if (!inflater) return fail(CodecOutcome::OutOfMemory);
@@ -280,7 +393,8 @@ DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
         return fail(CodecOutcome::Corrupt);
     }
     std::uint8_t* pixels = inPlace ? raw.get() : decoded.image.pixels.get();
-    if (const CodecOutcome failure = Unfilter(*chunks, passes, passCount, raw.get(), pixels);
+    InflatedRows rows(raw.get());
+    if (const CodecOutcome failure = Unfilter(*chunks, passes, passCount, rows, pixels, inPlace);
         failure != CodecOutcome::Ok)
         return fail(failure);
     if (inPlace) decoded.image.pixels = std::move(raw);

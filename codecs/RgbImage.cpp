@@ -30,6 +30,15 @@ std::uint8_t* AllocatePixelBytes(std::size_t bytes) {
     return block;
 }
 
+PixelBlock ShrinkPixelBytes(PixelBlock block, std::size_t bytes) {
+    // A block the system cannot shrink stays as it is: still valid, only larger.
+    if (void* smaller = std::realloc(block.get(), bytes == 0 ? 1 : bytes)) {
+        block.release();
+        block.reset(static_cast<std::uint8_t*>(smaller));
+    }
+    return block;
+}
+
 PixelBlock AllocatePixels(std::int64_t width, std::int64_t height) {
     if (!PixelCountAllowed(width, height)) return nullptr;
     return PixelBlock(

@@ -59,6 +59,9 @@ void SetLargeBlockAdvice(LargeBlockAdvice advice);
 // The raw allocation behind AllocatePixels, for a count already checked:
 // `bytes` bytes (at least one) from malloc, to be freed with free.
 std::uint8_t* AllocatePixelBytes(std::size_t bytes);
+// `block` (from AllocatePixelBytes) cut down to its first `bytes` bytes,
+// giving the rest back to the system; the block as it was when it cannot.
+PixelBlock ShrinkPixelBytes(PixelBlock block, std::size_t bytes);
 
 // Length of one row of a 24-bit DIB: width * 3 rounded up to a multiple of 4.
 std::int32_t DibStride(std::int32_t width);

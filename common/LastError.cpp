@@ -2,11 +2,12 @@
 
 namespace velmora {
 
-void ReportLastError(Services& services) {
+Notice LastErrorNotice(Services& services) {
     const int code = services.errors->LastErrorCode();
-    const std::string text = services.errors->ErrorText(code);
-    services.messages->Show(text, services.appName, MessageButtons::Ok, MessageIcon::Exclamation);
+    return {services.errors->ErrorText(code), services.appName, MessageIcon::Exclamation};
 }
+
+void ReportLastError(Services& services) { ShowNotices({LastErrorNotice(services)}, services); }
 
 void ReportShellFailure(Services& services) {
     const std::string text = services.shell->FailureText();
@@ -14,7 +15,7 @@ void ReportShellFailure(Services& services) {
         ReportLastError(services);
         return;
     }
-    services.messages->Show(text, services.appName, MessageButtons::Ok, MessageIcon::Exclamation);
+    ShowNotices({{text, services.appName, MessageIcon::Exclamation}}, services);
 }
 
 } // namespace velmora

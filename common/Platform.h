@@ -231,12 +231,13 @@ public:
 
 // Saves a link at `linkPath` that starts `target` in `workingDirectory` and
 // carries `description` (a .lnk shell link on Windows, a desktop entry on
-// Linux). Returns a COM-style result: 0 on success, negative on failure.
+// Linux). False when it could not, with the reason left as the last system
+// error (see SystemErrors).
 class ShellLinks {
 public:
     virtual ~ShellLinks() = default;
-    virtual std::int32_t Create(const std::string& target, const std::string& linkPath,
-                                const std::string& workingDirectory, const std::string& description) = 0;
+    virtual bool Create(const std::string& target, const std::string& linkPath,
+                        const std::string& workingDirectory, const std::string& description) = 0;
 };
 
 } // namespace velmora

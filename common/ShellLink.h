@@ -2,16 +2,17 @@
 // desktop entry on Linux).
 #pragma once
 
+#include "common/Notice.h"
 #include "common/Services.h"
 
-#include <cstdint>
 #include <string>
 
 namespace velmora {
 
-// Saves a shell link / desktop entry; see ShellLinks::Create. Returns a
-// COM-style result code (negative means failure).
-std::int32_t CreateShellLink(Services& services, const std::string& target, const std::string& linkPath,
-                             const std::string& workingDirectory, const std::string& description);
+// Saves a shell link / desktop entry (see ShellLinks::Create). The value is
+// true when it was saved; otherwise the notice is the system's reason, as
+// ReportLastError shows it.
+Outcome<bool> CreateShellLink(Services& services, const std::string& target, const std::string& linkPath,
+                              const std::string& workingDirectory, const std::string& description);
 
 } // namespace velmora

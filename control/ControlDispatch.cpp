@@ -3,7 +3,6 @@
 #include "app/WallpaperDlg.h"
 #include "control/FolderCommands.h"
 #include "control/HeadlessCommands.h"
-#include "dialogs/ShowNotices.h"
 
 namespace velmora {
 

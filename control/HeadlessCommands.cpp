@@ -2,7 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/FileOps.h"
-#include "dialogs/ShowNotices.h"
+#include "common/Notice.h"
 #include "layout/MonitorLayout.h"
 #include "rotation/Schedule.h"
 

@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.Store(data, size);
 
     const int openBefore = fakes::OpenDescriptorCount();
-    ReaderMessages messages;
-    std::int32_t width = -1;
-    std::int32_t height = -1;
-    JpegFile reader;
-    PixelBlock block = reader.Read(input.Path(), width, height, messages);
+    PictureRead read = JpegFile().Read(input.Path(), {PixelOrder::Decoder});
+    const Notices& messages = read.notices;
+    const PixelBlock& block = read.image.pixels;
+    const std::int32_t width = read.image.width;
+    const std::int32_t height = read.image.height;
     FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
-    FUZZ_CHECK((block == nullptr) == reader.status.IsFailure());
+    FUZZ_CHECK((block == nullptr) == read.status.IsFailure());
 
     if (!block) {
         // Every failure is shown to the user.

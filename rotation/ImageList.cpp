@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/FileOps.h"
+#include "common/LastError.h"
 #include "common/ListText.h"
 #include "uidata/Resources.h"
 

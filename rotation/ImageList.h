@@ -3,11 +3,11 @@
 // Nothing here shows a message: an operation with something to tell the user
 // (a taken-over list, an added entry, a refusal, a system error) returns it
 // as notices beside its result, and the caller shows them (Outcome in
-// rotation/Notice.h).
+// common/Notice.h).
 #pragma once
 
 #include "common/Services.h"
-#include "rotation/Notice.h"
+#include "common/Notice.h"
 #include "uidata/ListTexts.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #
 #   bash scripts/build-windows.sh [--test | --build-tests] [i686|x86_64 ...]
 #
-# For each architecture (default: both) it builds libjpeg, libdeflate and
-# libwebp's decoder once (from Debian's sources; see windows_library below
+# For each architecture (default: both) it builds libjpeg, libdeflate, zlib
+# and libwebp's decoder once (from Debian's sources; see windows_library below
 # for the cache that keeps them between clones), configures
 # build-windows/<arch> and builds velmora.exe, velsetup.exe and
 # velmora-convert.exe, statically linked, into build-windows/<arch>/bin/,
@@ -81,6 +81,7 @@ for arch in "${arches[@]}"; do
   windows_library "$arch" libjpeg libjpeg-turbo 'libjpeg-turbo-*'
   windows_library "$arch" libdeflate libdeflate 'libdeflate-*'
   windows_library "$arch" libwebp libwebp 'libwebp-[0-9]*'
+  windows_library "$arch" zlib zlib 'zlib-[0-9]*'
   case "$arch" in
     i686) toolchain=cmake/mingw-w64-i686.cmake; tests=OFF; objdump=i686-w64-mingw32-objdump ;;
     x86_64) toolchain=cmake/mingw-w64.cmake; tests=$([ "$build_tests" = 1 ] && echo ON || echo OFF)
@@ -90,12 +91,14 @@ for arch in "${arches[@]}"; do
   jpeg="$root/$build/libjpeg"
   deflate="$root/$build/libdeflate"
   webp="$root/$build/libwebp"
+  zlib="$root/$build/zlib"
   cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DVELMORA_TESTS="$tests" -DVELMORA_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
         -DLIBDEFLATE_INCLUDE_DIR="$deflate/include" -DLIBDEFLATE_LIBRARY="$deflate/lib/libdeflate.a" \
         -DWEBP_INCLUDE_DIR="$webp/include" -DWEBP_LIBRARY="$webp/lib/libwebpdecoder.a" \
         -DWEBPDEMUX_LIBRARY="$webp/lib/libwebpdemux.a" \
+        -DZLIB_INCLUDE_DIR="$zlib/include" -DZLIB_LIBRARY="$zlib/lib/libz.a" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;--prefix;$root/$build/wineprefix" \
         "${launcher[@]}"
   cmake --build "$build" -j"$jobs"

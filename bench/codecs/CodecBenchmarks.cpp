@@ -296,12 +296,9 @@ void BmpWritePlainFwrite(benchmark::State& state) {
 #ifdef VELMORA_HAVE_JPEG
 void JpegRead(benchmark::State& state) {
     const std::string& path = TheSamples().jpeg;
-    ReaderMessages messages;
     for (auto _ : state) {
-        std::int32_t width = 0, height = 0;
-        messages.clear();
-        PixelBlock block = JpegFile().Read(path, width, height, messages);
-        benchmark::DoNotOptimize(block.get());
+        PictureRead read = JpegFile().Read(path, {PixelOrder::Decoder});
+        benchmark::DoNotOptimize(read.image.pixels.get());
     }
 }
 #endif

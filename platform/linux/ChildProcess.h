@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace velmora::linux_desktop {
@@ -27,6 +28,13 @@ struct RunResult {
 // With `captureOutput` its standard output is collected (up to 1 MiB);
 // otherwise, like its error output always, it goes to /dev/null.
 RunResult RunBounded(const Argv& argv, std::chrono::milliseconds timeout, bool captureOutput = false);
+
+// Starts argv[0] (looked up in PATH when it has no slash) as a child of
+// ours that keeps running: in a process group of its own, a clean signal
+// state, its input, output and error output /dev/null. Its process id,
+// which the caller ends and reaps; -1 with the errno of the failed start
+// in `error`.
+pid_t StartChild(const Argv& argv, int& error);
 
 // The full path of `program` in PATH (or `program` itself when it holds a
 // slash), when there is an executable file there.

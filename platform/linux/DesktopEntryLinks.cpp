@@ -76,17 +76,11 @@ std::string IconBesideProgram(const std::string& target) {
     return std::string();
 }
 
-std::int32_t LinkFailureCode(int errorNumber) {
-    std::uint32_t code = 0x80070000u | (static_cast<std::uint32_t>(errorNumber) & 0xFFFFu);
-    if (errorNumber == 0) code = 0x80004005u; // unspecified failure
-    return static_cast<std::int32_t>(code);
-}
-
-std::int32_t DesktopEntryLinks::Create(const std::string& target, const std::string& linkPath,
-                                       const std::string& workingDirectory, const std::string& description) {
+bool DesktopEntryLinks::Create(const std::string& target, const std::string& linkPath,
+                               const std::string& workingDirectory, const std::string& description) {
     if (linkPath.empty() || linkPath.back() == '/') {
         errno = EINVAL;
-        return LinkFailureCode(errno);
+        return false;
     }
     int savedErrno = errno;
     std::string icon = IconBesideProgram(target);
@@ -94,8 +88,7 @@ std::int32_t DesktopEntryLinks::Create(const std::string& target, const std::str
     const std::string text = DesktopEntryText(target, workingDirectory, description, icon);
     ReplaceOptions options;
     options.createFolders = true;
-    if (!ReplaceFileAtomically(linkPath, text, options)) return LinkFailureCode(errno);
-    return 0;
+    return ReplaceFileAtomically(linkPath, text, options);
 }
 
 } // namespace velmora::linux_desktop

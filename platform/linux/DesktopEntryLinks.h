@@ -29,17 +29,13 @@ std::string DesktopEntryText(const std::string& target, const std::string& worki
 // <name> the program's file name without extension); empty when none.
 std::string IconBesideProgram(const std::string& target);
 
-// The result for a failed link: a COM-style failure code carrying the errno
-// value (0x8007xxxx, always negative).
-std::int32_t LinkFailureCode(int errorNumber);
-
 class DesktopEntryLinks final : public ShellLinks {
 public:
     // Writes the desktop entry at `linkPath` atomically, creating its
     // directory when missing. 0 on success; a negative code on failure, with
     // errno left set.
-    std::int32_t Create(const std::string& target, const std::string& linkPath,
-                        const std::string& workingDirectory, const std::string& description) override;
+    bool Create(const std::string& target, const std::string& linkPath, const std::string& workingDirectory,
+                const std::string& description) override;
 };
 
 } // namespace velmora::linux_desktop

@@ -17,9 +17,10 @@ public:
     explicit LinuxMonitors(std::optional<SessionInfo> session = std::nullopt,
                            std::chrono::milliseconds timeLimit = std::chrono::seconds(3));
 
-    // On sway its outputs, on Plasma its screens (RandR's when Plasma does
-    // not answer), elsewhere RandR's monitors of DISPLAY; ordered by left
-    // edge, then top edge.
+    // On sway its outputs, on Plasma its screens, elsewhere (and where the
+    // desktop does not answer) the Wayland compositor's outputs in a Wayland
+    // session, else RandR's monitors of DISPLAY; ordered by left edge, then
+    // top edge.
     std::vector<Monitor> Monitors() override;
 
 private:

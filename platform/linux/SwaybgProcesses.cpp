@@ -8,14 +8,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace velmora::linux_desktop {
 
@@ -47,36 +43,6 @@ bool Readable(const std::string& file) {
     if (opened == nullptr) return false;
     std::fclose(opened);
     return true;
-}
-
-// Starts swaybg with nothing of its own reaching our output, in a process
-// group of its own. The process id, or -1 with the error in `error`.
-pid_t Start(const SwaybgPicture& picture, int& error) {
-    const Argv argv = SwaybgCommand(picture);
-    std::vector<char*> arguments;
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    sigset_t noSignals, allSignals;
-    sigemptyset(&noSignals);
-    sigfillset(&allSignals);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-    posix_spawnattr_setsigdefault(&attributes, &allSignals);
-    pid_t pid = -1;
-    error = ::posix_spawnp(&pid, arguments[0], &actions, &attributes, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return error == 0 ? pid : -1;
 }
 
 } // namespace
@@ -142,7 +108,7 @@ std::optional<WallpaperProblem> SwaybgProcesses::Show(const std::vector<SwaybgPi
     };
     for (const SwaybgPicture& picture : pictures) {
         int error = 0;
-        const pid_t pid = Start(picture, error);
+        const pid_t pid = StartChild(SwaybgCommand(picture), error);
         if (pid < 0) {
             WallpaperProblem problem;
             problem.tool = "swaybg";

@@ -57,8 +57,8 @@ std::optional<std::string> QuotedArgument(const std::string& argument) {
     return quoted + "\"";
 }
 
-std::int32_t ShellLinkFiles::Create(const std::string& target, const std::string& linkPath,
-                                    const std::string& workingDirectory, const std::string& description) {
+HRESULT SaveShellLink(const std::string& target, const std::string& linkPath,
+                      const std::string& workingDirectory, const std::string& description) {
     IShellLinkA* link = nullptr;
     HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                       reinterpret_cast<void**>(&link));
@@ -83,6 +83,15 @@ std::int32_t ShellLinkFiles::Create(const std::string& target, const std::string
     file->Release();
     link->Release();
     return result;
+}
+
+bool ShellLinkFiles::Create(const std::string& target, const std::string& linkPath,
+                            const std::string& workingDirectory, const std::string& description) {
+    const HRESULT result = SaveShellLink(target, linkPath, workingDirectory, description);
+    if (SUCCEEDED(result)) return true;
+    SetLastError(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
+                                                            : static_cast<DWORD>(result));
+    return false;
 }
 
 } // namespace velmora::win32

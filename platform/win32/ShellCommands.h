@@ -33,11 +33,12 @@ std::optional<std::string> QuotedArgument(const std::string& argument);
 
 // Saves .lnk files through CoCreateInstance(CLSID_ShellLink) with
 // IShellLinkA and IPersistFile. The calling thread must have initialised
-// COM.
+// COM. A failure leaves its result code as the last error (a system error
+// code when the result carries one), which FormatMessage names.
 class ShellLinkFiles final : public ShellLinks {
 public:
-    std::int32_t Create(const std::string& target, const std::string& linkPath,
-                        const std::string& workingDirectory, const std::string& description) override;
+    bool Create(const std::string& target, const std::string& linkPath, const std::string& workingDirectory,
+                const std::string& description) override;
 };
 
 } // namespace velmora::win32

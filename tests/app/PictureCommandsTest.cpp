@@ -39,7 +39,7 @@ std::vector<std::uint8_t> Bytes(const RgbImage& image) {
 std::vector<std::uint8_t> BitmapOrderOfFile(const std::string& path, std::int32_t& width,
                                             std::int32_t& height) {
     PictureRead read = ReadPicture(path, PictureFormat::Bmp);
-    EXPECT_TRUE(read.messages.empty());
+    EXPECT_TRUE(read.notices.empty());
     width = read.image.width;
     height = read.image.height;
     return Bytes(read.image);
@@ -272,7 +272,7 @@ TEST_F(PictureCommandsTest, UndecodableGifShowsStatusThenNoImage) {
     EXPECT_EQ(view.waitDepth, 0);
 }
 
-TEST_F(PictureCommandsTest, UndecodableJpegLeavesReaderMessagesThenNoImage) {
+TEST_F(PictureCommandsTest, UndecodableJpegLeavesTheReadersNoticesThenNoImage) {
     const std::string source = Picture("bad.jpg", "not a jpeg at all");
     Open(source);
     ASSERT_GE(fake.messages.shown.size(), 2u);

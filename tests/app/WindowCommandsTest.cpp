@@ -129,7 +129,7 @@ TEST_F(WindowCommandsTest, LinkRemovedByHandIsMadeAgain) {
 }
 
 TEST_F(WindowCommandsTest, FailedLinkIsReportedNotClaimed) {
-    fake.links.result = -2147024893; // a COM-style failure
+    fake.links.saves = false;
     fake.errors.code = 13;
     fake.errors.texts[13] = "Permission denied";
     dialog.OnAutoLaunch();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codecs/JpegFile.h"
-#include "codecs/ReaderMessage.h"
+#include "common/Notice.h"
 
 #include <cstdint>
 #include <string>
@@ -16,12 +16,14 @@ inline std::vector<std::uint8_t> Pixels(const std::uint8_t* block, std::int32_t 
 
 // JpegFile::Read with the boxes it asks for shown in `boxes`, as the
 // programs show them.
+// The picture comes in decoder order.
 inline PixelBlock ReadJpegShowing(const std::string& path, std::int32_t& width, std::int32_t& height,
                                   MessageBoxes& boxes, const std::string& programName) {
-    ReaderMessages messages;
-    PixelBlock block = JpegFile().Read(path, width, height, messages);
-    ShowReaderMessages(messages, boxes, programName);
-    return block;
+    PictureRead read = JpegFile().Read(path, {PixelOrder::Decoder});
+    ShowNotices(read.notices, boxes, programName);
+    width = read.image.width;
+    height = read.image.height;
+    return std::move(read.image.pixels);
 }
 
 inline std::string Repeat(const std::string& piece, int times) {

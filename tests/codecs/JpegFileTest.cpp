@@ -108,6 +108,27 @@ TEST_F(JpegReadTest, RowsArePackedWithoutPadding) {
     }
 }
 
+TEST_F(JpegReadTest, AScaleRequestDecodesAtThatManyEighthsInEitherOrder) {
+    const std::string path = dir_.File("scaled.jpg");
+    fixtures::WriteJpeg(path, Gradient(37, 21, 3), 37, 21, 3);
+    const struct {
+        int eighths;
+        std::int32_t width, height;
+    } cases[] = {{8, 37, 21}, {4, 19, 11}, {2, 10, 6}, {1, 5, 3}, {0, 5, 3}, {12, 37, 21}};
+    for (const auto& c : cases) {
+        const PictureRead decoder = JpegFile().Read(path, {PixelOrder::Decoder, c.eighths});
+        const PictureRead bitmap = JpegFile().Read(path, {PixelOrder::Bitmap, c.eighths});
+        ASSERT_TRUE(decoder.Succeeded() && bitmap.Succeeded()) << c.eighths;
+        EXPECT_TRUE(decoder.notices.empty()) << c.eighths;
+        EXPECT_EQ(decoder.image.width, c.width) << c.eighths;
+        EXPECT_EQ(decoder.image.height, c.height) << c.eighths;
+        Bytes turned = Pixels(decoder.image.pixels.get(), c.width, c.height);
+        SwapPixelOrder(turned.data(), c.width, c.height);
+        EXPECT_EQ(Pixels(bitmap.image.pixels.get(), bitmap.image.width, bitmap.image.height), turned)
+            << c.eighths;
+    }
+}
+
 TEST_F(JpegReadTest, MissingFileShowsTheCantOpenBox) {
     const std::string path = dir_.File("absent.jpg");
     std::int32_t width = -1, height = -1;

@@ -54,7 +54,7 @@ TEST(ReadPictureTest, EveryReaderHandsBackBitmapOrder) {
     // Bitmap order: bottom row first, each pixel blue, green, red.
     const Bytes expected = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0};
     PictureRead gif = ReadPicture(dir.File("four.gif"));
-    EXPECT_TRUE(gif.messages.empty());
+    EXPECT_TRUE(gif.notices.empty());
     EXPECT_TRUE(gif.status.IsOk()) << gif.status.Text();
     EXPECT_EQ(PixelsOf(gif.image), expected);
 
@@ -62,7 +62,7 @@ TEST(ReadPictureTest, EveryReaderHandsBackBitmapOrder) {
     writer.Write(dir.File("four.bmp"), expected.data(), 2, 2);
     ASSERT_TRUE(writer.status.IsOk()) << writer.status.Text();
     PictureRead bmp = ReadPicture(dir.File("four.bmp"));
-    EXPECT_TRUE(bmp.messages.empty());
+    EXPECT_TRUE(bmp.notices.empty());
     EXPECT_EQ(PixelsOf(bmp.image), expected);
 
 #ifdef VELMORA_HAVE_JPEG
@@ -73,7 +73,7 @@ TEST(ReadPictureTest, EveryReaderHandsBackBitmapOrder) {
     fixtures::WriteJpeg(dir.File("flat.jpg"), samples, 16, 16, 3, 100);
     PictureRead jpeg = ReadPicture(dir.File("flat.jpg"));
     ASSERT_TRUE(jpeg.Succeeded());
-    EXPECT_TRUE(jpeg.messages.empty());
+    EXPECT_TRUE(jpeg.notices.empty());
     EXPECT_NEAR(jpeg.image.pixels[0], 30, 2);
     EXPECT_NEAR(jpeg.image.pixels[2], 200, 2);
 #endif
@@ -85,7 +85,7 @@ TEST(ReadPictureTest, AFailedReadLeavesNoPixelsAndOneMessage) {
     const std::string missingBmp = dir.File("missing.bmp");
     const struct {
         std::string path;
-        ReaderMessage message;
+        Notice message;
         CodecOutcome outcome;
     } cases[] = {
         {missingBmp, {"Can't open file for reading :\n" + missingBmp}, CodecOutcome::CannotOpen},
@@ -114,7 +114,7 @@ TEST(ReadPictureTest, AFailedReadLeavesNoPixelsAndOneMessage) {
         EXPECT_FALSE(read.Succeeded()) << c.path;
         EXPECT_EQ(read.image.pixels, nullptr) << c.path;
         EXPECT_EQ(read.image.width, 0);
-        EXPECT_EQ(read.messages, ReaderMessages{c.message}) << c.path;
+        EXPECT_EQ(read.notices, Notices{c.message}) << c.path;
         EXPECT_EQ(read.status.Outcome(), c.outcome) << c.path;
         EXPECT_EQ(read.status.Text(), c.message.text) << c.path;
     }
@@ -132,7 +132,7 @@ TEST(ReadPictureTest, AToleratedDefectKeepsThePictureWithoutABox) {
     dir.Write("tall.gif", gif.Bytes());
     PictureRead read = ReadPicture(dir.File("tall.gif"));
     ASSERT_TRUE(read.Succeeded());
-    EXPECT_TRUE(read.messages.empty());
+    EXPECT_TRUE(read.notices.empty());
     EXPECT_EQ(read.status.Outcome(), CodecOutcome::Tolerated);
     EXPECT_EQ(read.status.Text(), "Non-square pixels in GIF image.\nIgnoring that fact...");
     EXPECT_EQ(PixelsOf(read.image), (Bytes{0, 255, 0})); // green, in bitmap order

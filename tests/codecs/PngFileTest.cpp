@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,91 @@ TEST(PngFileTest, DamagedAndHostileFilesAreRefusedWithTheirReason) {
     }
 }
 
+// Rows of 16-bit samples and interlaced rows inflate to far more than the
+// picture (8 bytes a pixel for 16-bit RGBA against its 3): they are read a
+// row at a time, so no block the read asks for comes near their size.
+std::size_t g_largestBlock = 0;
+void RecordBlock(void*, std::size_t bytes) { g_largestBlock = std::max(g_largestBlock, bytes); }
+
+TEST(PngFileTest, WideAndInterlacedRowsNeedNoBlockMuchLargerThanThePicture) {
+    // Big enough that the picture itself is a large block (kLargeBlockBytes).
+    const std::uint32_t width = 1500, height = 1000;
+    const std::size_t picture = std::size_t{width} * height * 3;
+    const struct {
+        const char* name;
+        int depth, colourType, interlace;
+        unsigned bytesPerPixel;
+    } cases[] = {
+        {"16-bit RGBA", 16, 6, 0, 8},
+        {"16-bit RGB", 16, 2, 0, 6},
+        {"8-bit RGBA interlaced", 8, 6, 1, 4},
+    };
+    for (const auto& c : cases) {
+        // Every sample at its top value, filter None; interlaced passes
+        // together hold one row per pass row, each with its filter byte.
+        Bytes raw;
+        if (c.interlace == 0) {
+            for (std::uint32_t y = 0; y < height; ++y) {
+                raw.push_back(0);
+                raw.insert(raw.end(), std::size_t{width} * c.bytesPerPixel, 0xFF);
+            }
+        } else {
+            const std::uint32_t adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+            for (const auto& pass : adam7) {
+                const std::uint32_t passWidth = (width - pass[0] + pass[2] - 1) / pass[2];
+                const std::uint32_t passHeight = (height - pass[1] + pass[3] - 1) / pass[3];
+                for (std::uint32_t y = 0; y < passHeight; ++y) {
+                    raw.push_back(0);
+                    raw.insert(raw.end(), std::size_t{passWidth} * c.bytesPerPixel, 0xFF);
+                }
+            }
+        }
+        const Bytes file = MakePng({Header(width, height, c.depth, c.colourType, c.interlace), {}, raw});
+        g_largestBlock = 0;
+        SetLargeBlockAdvice(RecordBlock);
+        const DecodedPicture decoded = Decode(file);
+        SetLargeBlockAdvice(nullptr);
+        ASSERT_EQ(decoded.outcome, CodecOutcome::Ok) << c.name;
+        EXPECT_LE(g_largestBlock, picture + picture / 2) << c.name;
+        EXPECT_EQ(PixelsOf(decoded), Bytes(picture, 0xFF)) << c.name;
+    }
+}
+
+TEST(PngFileTest, RowsReadOneAtATimeStillRefuseDamagedData) {
+    // 2 x 2 interlaced (read a row at a time): pass 1, pass 6, pass 7.
+    const Bytes rows = {0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255};
+    Bytes badChecksum = MakePng({Header(2, 2, 8, 2, 1), {}, rows});
+    // The Adler-32 sum ends the IDAT data, 12 bytes (IEND) and 4 (CRC) before the end.
+    badChecksum[badChecksum.size() - 17] ^= 1;
+    {
+        // Keep the chunk's CRC right, so that only the data's own sum is wrong.
+        const std::size_t idat = 8 + 25 + 4;
+        const std::uint32_t length = static_cast<std::uint32_t>(badChecksum[idat - 4]) << 24 |
+                                     badChecksum[idat - 3] << 16 | badChecksum[idat - 2] << 8 |
+                                     badChecksum[idat - 1];
+        const uLong crc = crc32(0, badChecksum.data() + idat, length + 4);
+        for (int i = 0; i < 4; ++i)
+            badChecksum[idat + 4 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
+    Bytes extra = rows;
+    extra.insert(extra.end(), {0, 1, 2, 3, 4, 5, 6});
+    const struct {
+        const char* name;
+        Bytes file;
+        CodecOutcome outcome;
+    } cases[] = {
+        {"a row missing", MakePng({Header(2, 2, 8, 2, 1), {}, Bytes(rows.begin(), rows.end() - 7)}),
+         CodecOutcome::Truncated},
+        {"data beyond the last row", MakePng({Header(2, 2, 8, 2, 1), {}, extra}), CodecOutcome::Corrupt},
+        {"a wrong checksum", badChecksum, CodecOutcome::Corrupt},
+        {"a bad filter",
+         MakePng({Header(2, 2, 8, 2, 1), {}, Bytes{9, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255}}),
+         CodecOutcome::Corrupt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Decode(c.file).outcome, c.outcome) << c.name;
+}
+
 TEST(PngFileTest, ReadPictureNamesTheFileInItsMessage) {
     fakes::TempDir dir;
     const Bytes good = MakePng({Header(2, 2, 8, 2), {}, kRgbRows});
@@ -170,8 +256,8 @@ TEST(PngFileTest, ReadPictureNamesTheFileInItsMessage) {
     const PictureRead read = ReadPicture(dir.File("cut.PNG"));
     EXPECT_FALSE(read.Succeeded());
     EXPECT_EQ(read.status.Outcome(), CodecOutcome::Truncated);
-    EXPECT_EQ(read.messages, ReaderMessages{{"PNG :\nCan't read " + dir.File("cut.PNG") +
-                                             "\nThe file ends before the picture does.\n"}});
+    EXPECT_EQ(read.notices, Notices{{"PNG :\nCan't read " + dir.File("cut.PNG") +
+                                     "\nThe file ends before the picture does.\n"}});
 }
 
 } // namespace

@@ -55,12 +55,12 @@ TEST(PngWebpSuite, GoodFilesGiveTheirReferencePicturesAndCorruptOnesAreRefused) 
         const PictureRead read = ReadPicture(path);
         if (file.expected == "bad") {
             EXPECT_FALSE(read.Succeeded());
-            ASSERT_EQ(read.messages.size(), 1u);
-            EXPECT_NE(read.messages[0].text.find(path), std::string::npos) << read.messages[0].text;
+            ASSERT_EQ(read.notices.size(), 1u);
+            EXPECT_NE(read.notices[0].text.find(path), std::string::npos) << read.notices[0].text;
             continue;
         }
-        ASSERT_TRUE(read.Succeeded()) << (read.messages.empty() ? "" : read.messages[0].text);
-        EXPECT_TRUE(read.messages.empty());
+        ASSERT_TRUE(read.Succeeded()) << (read.notices.empty() ? "" : read.notices[0].text);
+        EXPECT_TRUE(read.notices.empty());
         EXPECT_TRUE(MatchesReference(file, read.image));
     }
 }

@@ -3,7 +3,7 @@
 // notices with the boxes the user would see.
 #pragma once
 
-#include "rotation/Notice.h"
+#include "common/Notice.h"
 #include "tests/support/FakeServices.h"
 
 #include <string>

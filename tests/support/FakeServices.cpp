@@ -209,15 +209,15 @@ bool FakeShell::StartProgram(const std::string& program, const std::string& dire
     return Result();
 }
 
-std::int32_t FakeShellLinks::Create(const std::string& target, const std::string& linkPath,
-                                    const std::string& workingDirectory, const std::string& description) {
+bool FakeShellLinks::Create(const std::string& target, const std::string& linkPath,
+                            const std::string& workingDirectory, const std::string& description) {
     calls.push_back({target, linkPath, workingDirectory, description});
-    if (result >= 0 && createFile) {
+    if (saves && createFile) {
         std::error_code error;
         fs::create_directories(fs::path(linkPath).parent_path(), error);
         std::ofstream(linkPath, std::ios::binary) << "link to " << target << "\n";
     }
-    return result;
+    return saves;
 }
 
 FakeServices::FakeServices(std::string appName) : paths(dir.Path().string()) {

@@ -217,16 +217,16 @@ struct LinkCall {
     bool operator==(const LinkCall&) const = default;
 };
 
-// Records every request and returns `result`. On success (result >= 0) and
-// with `createFile` set it writes a small file at the link path, so that a
-// later existence test finds the link.
+// Records every request and returns `saves`. On success and with
+// `createFile` set it writes a small file at the link path, so that a later
+// existence test finds the link.
 class FakeShellLinks : public ShellLinks {
 public:
-    std::int32_t Create(const std::string& target, const std::string& linkPath,
-                        const std::string& workingDirectory, const std::string& description) override;
+    bool Create(const std::string& target, const std::string& linkPath, const std::string& workingDirectory,
+                const std::string& description) override;
 
     std::vector<LinkCall> calls;
-    std::int32_t result = 0;
+    bool saves = true;
     bool createFile = true;
 };
 

@@ -20,7 +20,7 @@ PictureFormat ConverterFormat(const std::string& path) {
 
 ConvertResult ConvertPicture(const std::string& picture, const std::string& output, MessageBoxes& messages,
                              const std::string& programName) {
-    auto report = [&](const std::string& file, const ReaderMessage& message) {
+    auto report = [&](const std::string& file, const Notice& message) {
         messages.Show(file + ": " + message.text, message.caption.empty() ? programName : message.caption,
                       MessageButtons::Ok, MessageIcon::Exclamation);
     };
@@ -30,7 +30,7 @@ ConvertResult ConvertPicture(const std::string& picture, const std::string& outp
         return ConvertResult::Failed;
     }
     PictureRead read = ReadPicture(picture, format);
-    for (const ReaderMessage& message : read.messages) report(picture, message);
+    for (const Notice& message : read.notices) report(picture, message);
     if (!read.Succeeded()) return ConvertResult::Failed;
     if (read.status.IsTolerated()) report(picture, {read.status.Text()});
 

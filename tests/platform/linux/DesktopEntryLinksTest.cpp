@@ -119,7 +119,7 @@ protected:
 
 TEST_F(DesktopEntryLinksTest, CreatesTheEntryAndItsDirectory) {
     const std::string link = dir.File("config/autostart/velmora.desktop");
-    ASSERT_EQ(links.Create("/opt/My App/velmora", link, "/opt/My App/", "Velmora 3.0 shortcut"), 0);
+    ASSERT_TRUE(links.Create("/opt/My App/velmora", link, "/opt/My App/", "Velmora 3.0 shortcut"));
     EXPECT_EQ(TempDir::ReadBytes(link), linux_desktop::DesktopEntryText("/opt/My App/velmora", "/opt/My App/",
                                                                         "Velmora 3.0 shortcut", ""));
     EXPECT_EQ(TempDir::NamesIn(dir.File("config/autostart")), std::vector<std::string>{"velmora.desktop"});
@@ -128,7 +128,7 @@ TEST_F(DesktopEntryLinksTest, CreatesTheEntryAndItsDirectory) {
 TEST_F(DesktopEntryLinksTest, ReplacesAnExistingFileWhole) {
     const std::string link = dir.File("velmora.desktop");
     TempDir::WriteBytes(link, std::string(10000, 'x'));
-    ASSERT_EQ(links.Create("/v/velmora", link, "/v/", "a shortcut"), 0);
+    ASSERT_TRUE(links.Create("/v/velmora", link, "/v/", "a shortcut"));
     EXPECT_EQ(TempDir::ReadBytes(link),
               linux_desktop::DesktopEntryText("/v/velmora", "/v/", "a shortcut", ""));
 }
@@ -136,25 +136,23 @@ TEST_F(DesktopEntryLinksTest, ReplacesAnExistingFileWhole) {
 TEST_F(DesktopEntryLinksTest, UsesAnIconShippedBesideTheProgram) {
     TempDir::WriteBytes(dir.File("velmora"), "");
     TempDir::WriteBytes(dir.File("velmora.png"), "png");
-    ASSERT_EQ(links.Create(dir.File("velmora"), dir.File("l.desktop"), dir.Path(), "d"), 0);
+    ASSERT_TRUE(links.Create(dir.File("velmora"), dir.File("l.desktop"), dir.Path(), "d"));
     EXPECT_EQ(Field(TempDir::ReadBytes(dir.File("l.desktop")), "Icon"), dir.File("velmora.png"));
 }
 
-TEST_F(DesktopEntryLinksTest, FailureGivesANegativeCodeAndErrno) {
+TEST_F(DesktopEntryLinksTest, FailureLeavesItsReasonAsErrno) {
     TempDir::WriteBytes(dir.File("blocker"), "a file where a directory should be");
     errno = 0;
-    const std::int32_t result =
-        links.Create("/v/velmora", dir.File("blocker/autostart/velmora.desktop"), "/v/", "d");
-    EXPECT_LT(result, 0);
+    EXPECT_FALSE(links.Create("/v/velmora", dir.File("blocker/autostart/velmora.desktop"), "/v/", "d"));
     EXPECT_EQ(errno, ENOTDIR);
-    EXPECT_EQ(result, linux_desktop::LinkFailureCode(ENOTDIR));
 
     ASSERT_EQ(::mkdir((dir.File("locked")).c_str(), 0500), 0);
     if (::geteuid() != 0) {
-        EXPECT_LT(links.Create("/v/velmora", dir.File("locked/velmora.desktop"), "/v/", "d"), 0);
+        EXPECT_FALSE(links.Create("/v/velmora", dir.File("locked/velmora.desktop"), "/v/", "d"));
         EXPECT_EQ(errno, EACCES);
     }
-    EXPECT_LT(links.Create("/v/velmora", "", "/v/", "d"), 0);
+    EXPECT_FALSE(links.Create("/v/velmora", "", "/v/", "d"));
+    EXPECT_EQ(errno, EINVAL);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST_F(NonAsciiNamesTest, APictureIsReadAndItsBitmapWrittenBesideItUnderTheRight
     EXPECT_EQ(Listed(), (std::set<std::wstring>{L"caf\u00e9 \u20ac.gif"}));
 
     const PictureRead read = ReadPicture(source);
-    ASSERT_TRUE(read.Succeeded()) << read.messages.size();
+    ASSERT_TRUE(read.Succeeded()) << read.notices.size();
     BmpCodec writer;
     writer.Write(source + ".bmp", read.image.pixels.get(), read.image.width, read.image.height);
     EXPECT_TRUE(writer.status.IsOk()) << writer.status.Text();

@@ -63,7 +63,7 @@ TEST_F(ShellLinkFilesTest, ALinkIsSavedAndReadsBackWithTargetFolderAndDescriptio
     const std::string target = dir.File("app\\velmora.exe");
     const std::string folder = dir.File("app") + "\\";
     ShellLinkFiles links;
-    ASSERT_EQ(links.Create(target, dir.File("velmora.lnk"), folder, "Velmora 3.0 shortcut"), S_OK);
+    ASSERT_TRUE(links.Create(target, dir.File("velmora.lnk"), folder, "Velmora 3.0 shortcut"));
 
     const std::optional<LinkContent> loaded = LoadLink(dir.File("velmora.lnk"));
     ASSERT_TRUE(loaded);
@@ -73,17 +73,21 @@ TEST_F(ShellLinkFilesTest, ALinkIsSavedAndReadsBackWithTargetFolderAndDescriptio
     EXPECT_EQ(loaded->arguments, "");
 }
 
-TEST_F(ShellLinkFilesTest, ALinkThatCannotBeSavedGivesAFailureCodeAndNoFile) {
+TEST_F(ShellLinkFilesTest, ALinkThatCannotBeSavedLeavesItsReasonAndNoFile) {
     fakes::TempDir dir;
     ShellLinkFiles links;
     const std::string linkPath = dir.File("missing folder\\velmora.lnk");
-    EXPECT_LT(links.Create("C:\\v\\velmora.exe", linkPath, "C:\\v\\", "a shortcut"), 0);
+    SetLastError(0);
+    EXPECT_FALSE(links.Create("C:\\v\\velmora.exe", linkPath, "C:\\v\\", "a shortcut"));
+    EXPECT_NE(GetLastError(), 0u) << "the reason is left as the last error";
     EXPECT_EQ(GetFileAttributesA(linkPath.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(ShellLinkFilesWithoutComTest, FailsWithTheComResultWhenComIsNotInitialised) {
+TEST(ShellLinkFilesWithoutComTest, LeavesTheComResultAsTheLastErrorWhenComIsNotInitialised) {
     ShellLinkFiles links;
-    EXPECT_EQ(links.Create("C:\\v\\velmora.exe", "C:\\x.lnk", "C:\\v\\", "a shortcut"), CO_E_NOTINITIALIZED);
+    SetLastError(0);
+    EXPECT_FALSE(links.Create("C:\\v\\velmora.exe", "C:\\x.lnk", "C:\\v\\", "a shortcut"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(CO_E_NOTINITIALIZED));
 }
 
 using ShellCommandsTest = ComTest;

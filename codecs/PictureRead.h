@@ -1,0 +1,34 @@
+// What every picture reader is asked and what it gives back: the picture in
+// the order asked for, one typed outcome with its text, and the boxes the
+// user is to see.
+#pragma once
+
+#include "codecs/CodecStatus.h"
+#include "codecs/RgbImage.h"
+#include "common/Notice.h"
+
+namespace velmora {
+
+struct ReadRequest {
+    PixelOrder order = PixelOrder::Bitmap;
+    // The size to decode at, in eighths of the picture's own (1 to 8). The
+    // JPEG reader decodes at libjpeg's M/8 scalings, far cheaper than a full
+    // decode when a small picture is all that is needed; the other readers
+    // give the full size.
+    int scaleEighths = 8;
+};
+
+struct PictureRead {
+    // In the order asked for; no pixels when the read failed.
+    RgbImage image;
+    // Ok; Tolerated when the reader worked around a defect without showing
+    // a box (a GIF with non-square pixels); otherwise why the read failed.
+    CodecStatus status;
+    // The boxes the reader shows, in order: the reason it failed, or the
+    // JPEG library's first warning about a picture it still decoded.
+    Notices notices;
+
+    bool Succeeded() const { return !status.IsFailure(); }
+};
+
+} // namespace velmora
