@@ -13,7 +13,7 @@ struct FileCloser {
 
 } // namespace
 
-WholeFile ReadWholeFile(const std::string& path) {
+WholeFile ReadPictureFile(const std::string& path) {
     WholeFile whole;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return whole;
@@ -50,7 +50,7 @@ WholeFile ReadWholeFile(const std::string& path) {
 }
 
 DecodedPicture ReadAndDecode(const std::string& path, DecodedPicture (*decode)(std::uint8_t*, std::size_t)) {
-    WholeFile file = ReadWholeFile(path);
+    WholeFile file = ReadPictureFile(path);
     DecodedPicture decoded;
     switch (file.result) {
     case WholeFile::Result::Read:

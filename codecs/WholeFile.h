@@ -22,8 +22,10 @@ struct WholeFile {
     std::size_t size = 0;
 };
 
-// Reads the file at `path` (a narrow name, opened with fopen).
-WholeFile ReadWholeFile(const std::string& path);
+// Reads the picture file at `path` (a narrow name, opened with fopen) into
+// a pixel-sized block. (Text files are read with common/AtomicFile.h's
+// ReadWholeFile, which caps them in its own way.)
+WholeFile ReadPictureFile(const std::string& path);
 
 // Reads the file at `path` whole and hands its bytes to `decode` (which may
 // use them as scratch space); a file that cannot be read gives its reason.

@@ -82,7 +82,7 @@ void CImageListDlg::OnDeleteSelection() {
     items.erase(items.begin() + selected);
     // A failed rewrite keeps the former file whole; the list box then
     // differs from it until the dialog is opened again.
-    SaveListFile(list_, items, services_);
+    SaveListFile(list_, items, services_); // a failure keeps the former list and says nothing
 }
 
 void CImageListDlg::OnViewFullImage() {

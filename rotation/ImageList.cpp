@@ -139,17 +139,18 @@ Outcome<std::optional<std::string>> ReadListEntry(const ListState& list, std::in
     return {ListLineAsName(AsText(entry)), {}};
 }
 
-Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePath, Services& services) {
+Outcome<AppendResult> AppendListEntry(const ListState& list, const std::string& picturePath,
+                                      Services& services) {
     const std::string path = AsText(picturePath);
-    if (path.empty()) return {0, {ListNotice(std::string(LoadResString(kStrNoImage)))}};
+    if (path.empty()) return {AppendResult::NoPicture, {ListNotice(std::string(LoadResString(kStrNoImage)))}};
     if (path.find('\n') != std::string::npos)
-        return {-1,
+        return {AppendResult::Refused,
                 {ListNotice("The image path contains a line break, so it cannot be kept in the "
                             "Image List:\r\n" +
                                 path,
                             MessageIcon::Exclamation)}};
     if (path.size() > static_cast<std::size_t>(kListMaxPathChars))
-        return {-1,
+        return {AppendResult::Refused,
                 {ListNotice("The image path is longer than 258 characters, so it cannot be kept in "
                             "the Image List:\r\n" +
                                 path,
@@ -160,7 +161,8 @@ Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePa
     std::string content;
     std::error_code error;
     if (!ReadWholeFile(list.listPath, content, &error)) {
-        if (error != std::errc::no_such_file_or_directory) return {-1, {LastErrorNotice(services)}};
+        if (error != std::errc::no_such_file_or_directory)
+            return {AppendResult::NotWritten, {LastErrorNotice(services)}};
         content.clear(); // a missing list is created
     }
     // A last line that lacks its line end (an edited file) gets one, so the
@@ -172,8 +174,9 @@ Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePa
     content += path;
     content += kLineEnd;
 
-    if (!ReplaceFileAtomically(list.listPath, content)) return {-1, {LastErrorNotice(services)}};
-    return {0, {ListNotice(kImageAddedText)}};
+    if (!ReplaceFileAtomically(list.listPath, content))
+        return {AppendResult::NotWritten, {LastErrorNotice(services)}};
+    return {AppendResult::Added, {ListNotice(kImageAddedText)}};
 }
 
 std::vector<std::string> LoadListFile(const ListState& list) {
@@ -194,8 +197,7 @@ std::vector<std::string> LoadListFile(const ListState& list) {
     return items;
 }
 
-int SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services) {
-    (void)services; // a failure is not reported; the caller gets -1
+Outcome<bool> SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services) {
     std::string content;
     for (const std::string& item : items) {
         // Each item passes through a 260-byte line buffer.
@@ -204,7 +206,8 @@ int SaveListFile(const ListState& list, const std::vector<std::string>& items, S
         content += text;
         content += kLineEnd;
     }
-    return ReplaceFileAtomically(list.listPath, content) ? 0 : -1;
+    if (!ReplaceFileAtomically(list.listPath, content)) return {false, {LastErrorNotice(services)}};
+    return {true, {}};
 }
 
 } // namespace velmora

@@ -50,19 +50,25 @@ Outcome<std::int32_t> CountListEntries(const std::string& path, Services& servic
 // file's end) gives the last piece, an empty file an empty text. nullopt,
 // with the system error as notice, when the file cannot be opened or read.
 Outcome<std::optional<std::string>> ReadListEntry(const ListState& list, std::int32_t n, Services& services);
-// Adds `picturePath` as a new last line; the notice confirms it. 0 when
-// added or when there is no current picture (string kStrNoImage as notice);
-// -1 when the path cannot be one line (longer than kListMaxPathChars, or
-// holding a line break: a refusal as notice) or the file cannot be read or
-// written (the system error as notice). The file is replaced whole, so a
-// failure leaves it as it was.
-Outcome<int> AppendListEntry(const ListState& list, const std::string& picturePath, Services& services);
+// What AppendListEntry came to; each comes with its notice.
+enum class AppendResult {
+    Added,      // the notice confirms it
+    NoPicture,  // no current picture: nothing to add (string kStrNoImage)
+    Refused,    // the path cannot be one line (longer than kListMaxPathChars, or holding a line break)
+    NotWritten, // the file could not be read or written (the system error)
+};
+
+// Adds `picturePath` as a new last line. The file is replaced whole, so
+// anything but Added leaves it as it was.
+Outcome<AppendResult> AppendListEntry(const ListState& list, const std::string& picturePath,
+                                      Services& services);
 // The non-blank entries, each without its last character, in file order;
 // empty when the file cannot be opened or read.
 std::vector<std::string> LoadListFile(const ListState& list);
 // Replaces the file's content with `items`, one per line (each cut to
-// kListPieceChars). 0 when written, -1 when it could not be (nothing is
-// shown; the former content is kept whole).
-int SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services);
+// kListPieceChars). True when written; otherwise false with the system error
+// as notice (the Image List dialog shows nothing of it) and the former
+// content kept whole.
+Outcome<bool> SaveListFile(const ListState& list, const std::vector<std::string>& items, Services& services);
 
 } // namespace velmora

@@ -171,7 +171,12 @@ void QtMainWindow::ComeForward() {
 void QtMainWindow::PostNotice(const std::string& text) {
     const QString shown = FromNative(text);
     QMetaObject::invokeMethod(
-        this, [this, shown] { ShowDesktopNotice(Tray(), this, kMessageCaption, shown); },
+        this,
+        [this, shown] {
+            // Without a tray the window is minimised, and a box it owned would
+            // go with it: the box then stands on its own.
+            ShowDesktopNotice(Tray(), WaitingForTray() ? nullptr : this, kMessageCaption, shown);
+        },
         Qt::QueuedConnection);
 }
 

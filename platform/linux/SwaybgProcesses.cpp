@@ -93,6 +93,8 @@ void SwaybgProcesses::AdoptRecorded() {
 
 std::optional<WallpaperProblem> SwaybgProcesses::Show(const std::vector<SwaybgPicture>& pictures) {
     AdoptRecorded();
+    // Nothing to show is no reason to take away what is shown.
+    if (pictures.empty()) return std::nullopt;
     for (const SwaybgPicture& picture : pictures) {
         if (!Readable(picture.file)) {
             WallpaperProblem problem;

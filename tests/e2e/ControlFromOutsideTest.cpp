@@ -192,8 +192,13 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
             if (menus.contains(window)) return false;
         return true;
     };
-    const auto choose = [&](int item) {
-        if (!VirtualDesktop::WaitFor(noMenuShown, 5000)) return false;
+    // Two presses of the same button on the same spot within the
+    // double-click interval (400 ms by default) make a double click, which
+    // opens no menu: a click waits until that interval has passed since the
+    // one before.
+    QElapsedTimer sinceClick;
+    const auto choose = [&](int item) -> std::string {
+        if (!VirtualDesktop::WaitFor(noMenuShown, 5000)) return "the previous menu stayed open";
         const QStringList before = desktop.VisibleWindowsOfClass(programClass);
         // The tray host may dock the icon anew (a new embedding window)
         // when the program's windows change; click the one docked now.
@@ -203,8 +208,12 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
                     return !icon.isEmpty();
                 },
                 5000))
-            return false;
-        if (!desktop.ClickOn(icon, 3)) return false;
+            return "no icon docked in the tray";
+        constexpr qint64 kBeyondDoubleClickMs = 700;
+        if (sinceClick.isValid() && sinceClick.elapsed() < kBeyondDoubleClickMs)
+            QThread::msleep(static_cast<unsigned long>(kBeyondDoubleClickMs - sinceClick.elapsed()));
+        if (!desktop.ClickOn(icon, 3)) return "the click on the icon failed";
+        sinceClick.start();
         const bool opened = VirtualDesktop::WaitFor(
             [&] {
                 for (const QString& window : desktop.VisibleWindowsOfClass(programClass))
@@ -215,23 +224,23 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
                 return false;
             },
             5000);
-        if (!opened) return false;
+        if (!opened) return "no menu opened on the right click";
         QStringList keys;
         for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
         keys << QStringLiteral("Return");
-        return desktop.PressKeys(keys);
+        return desktop.PressKeys(keys) ? "" : "the keys could not be typed";
     };
 
-    ASSERT_TRUE(choose(2));
+    ASSERT_EQ(choose(2), "");
     EXPECT_TRUE(RootBecomes(kGreen, 3000)) << "Next picture: " << desktop.RootPixel(10, 10).toStdString();
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("lastindex", "2"); }, 2000)) << Settings();
 
-    ASSERT_TRUE(choose(3));
+    ASSERT_EQ(choose(3), "");
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("paused", "1"); }, 3000)) << Settings();
-    ASSERT_TRUE(choose(3));
+    ASSERT_EQ(choose(3), "");
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("paused", "0"); }, 3000)) << Settings();
 
-    ASSERT_TRUE(choose(1));
+    ASSERT_EQ(choose(1), "");
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(title, true).isEmpty(); }, 3000))
         << "Show Velmora did not show the window";
     // Hidden again (Enter is the window's Hide), so the tray is clear for the next menu.
@@ -241,7 +250,7 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
 
     // Exit asks first: No keeps it running, Yes ends it.
     const QString confirmation = QStringLiteral("^Confirmation$");
-    ASSERT_TRUE(choose(4));
+    ASSERT_EQ(choose(4), "");
     ASSERT_TRUE(
         VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000))
         << "Exit asked nothing";
@@ -249,7 +258,7 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
     EXPECT_TRUE(
         VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000));
     EXPECT_EQ(running.state(), QProcess::Running);
-    ASSERT_TRUE(choose(4));
+    ASSERT_EQ(choose(4), "");
     ASSERT_TRUE(
         VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000));
     ASSERT_TRUE(desktop.PressKeys({QStringLiteral("Return")}));

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,14 +111,25 @@ bool VirtualDesktop::Start(bool withTray, QString& error) {
                                  QStringLiteral("trayer")})
                                 .isEmpty();
                 },
-                30000)) {
+                30000) ||
+            !WaitFor([&] { return TrayClaimed(); }, 30000)) {
             error = QStringLiteral("the tray host did not start");
             return false;
         }
-        // Give the host a moment to claim the tray selection.
-        QThread::msleep(300);
     }
     return true;
+}
+
+bool VirtualDesktop::TrayClaimed() const {
+    // A program looks for a notification area once, at start: the host has
+    // its window well before it owns the tray selection, and a program
+    // started in between finds no tray.
+    Display* display = XOpenDisplay(QStringLiteral(":%1").arg(display_).toLocal8Bit().constData());
+    if (!display) return false;
+    const Atom selection = XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False);
+    const bool owned = XGetSelectionOwner(display, selection) != None;
+    XCloseDisplay(display);
+    return owned;
 }
 
 QString VirtualDesktop::Run(const QString& program, const QStringList& arguments, int timeoutMs) const {

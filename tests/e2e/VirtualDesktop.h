@@ -75,6 +75,8 @@ public:
 
 private:
     void Stop(QProcess& process);
+    // True when a tray host owns the screen's tray selection.
+    bool TrayClaimed() const;
     // Runs a program to its end; true when it exited with 0.
     bool Succeeds(const QString& program, const QStringList& arguments) const;
 

@@ -40,7 +40,7 @@ TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList) {
     told(PrepareListFile(list, fake));
     const std::vector<std::string> older = Items("older", 400);
     const std::vector<std::string> newer = Items("newer", 250);
-    ASSERT_EQ(SaveListFile(list, older, fake), 0);
+    ASSERT_TRUE(SaveListFile(list, older, fake).value);
 
     fakes::RewrittenFile file;
     file.path = list.listPath;
@@ -63,7 +63,7 @@ TEST(KilledListWriterTest, AThousandKilledRewritesLeaveTheOldOrTheNewList) {
     // nothing of the killed writers beside it.
     list.entryCount = told(CountListEntries(list.listPath, fake));
     EXPECT_TRUE(list.entryCount == 400 || list.entryCount == 250);
-    EXPECT_EQ(SaveListFile(list, older, fake), 0);
+    EXPECT_TRUE(SaveListFile(list, older, fake).value);
     EXPECT_EQ(TempDir::ReadBytes(list.listPath), file.formerBytes);
     EXPECT_EQ(TempDir::NamesIn(fake.paths.listDirectory),
               std::vector<std::string>{std::filesystem::path(list.listPath).filename().string()});

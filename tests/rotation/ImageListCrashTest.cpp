@@ -63,7 +63,7 @@ TEST_F(ListCrashTest, AKilledAppendNeverLeavesHalfALine) {
             expected += "/pictures/appended " + std::to_string(lines++) + ".bmp\r\n";
         ASSERT_EQ(bytes, expected) << "round " << round;
         if (lines > 1500) {
-            ASSERT_EQ(SaveListFile(list, {}, fake), 0);
+            ASSERT_TRUE(SaveListFile(list, {}, fake).value);
             lines = 0;
         }
     }
@@ -71,9 +71,9 @@ TEST_F(ListCrashTest, AKilledAppendNeverLeavesHalfALine) {
 
 TEST_F(ListCrashTest, ARefusedRewriteKeepsTheListAndFails) {
     const std::vector<std::string> before = Items("before", 10);
-    ASSERT_EQ(SaveListFile(list, before, fake), 0);
+    ASSERT_TRUE(SaveListFile(list, before, fake).value);
     const int result = fakes::RunWithFileSizeLimit(4096, [&] {
-        if (SaveListFile(list, Items("after", 500), fake) != -1) return 1;
+        if (SaveListFile(list, Items("after", 500), fake).value) return 1;
         return told.shown.empty() ? 0 : 2;
     });
     EXPECT_EQ(result, 0);
@@ -85,10 +85,10 @@ TEST_F(ListCrashTest, ARefusedRewriteKeepsTheListAndFails) {
 
 TEST_F(ListCrashTest, ARefusedAppendKeepsTheListAndSaysWhy) {
     const std::vector<std::string> before = Items("before", 80);
-    ASSERT_EQ(SaveListFile(list, before, fake), 0);
+    ASSERT_TRUE(SaveListFile(list, before, fake).value);
     ASSERT_GT(FileOf(before).size(), 3000u);
     const int result = fakes::RunWithFileSizeLimit(FileOf(before).size(), [&] {
-        if (told(AppendListEntry(list, "/pictures/one more.bmp", fake)) != -1) return 1;
+        if (told(AppendListEntry(list, "/pictures/one more.bmp", fake)) != AppendResult::NotWritten) return 1;
         const ShownMessages expected{
             {std::strerror(EFBIG), "velmora", MessageButtons::Ok, MessageIcon::Exclamation}};
         return told.shown == expected ? 0 : 2;

@@ -236,8 +236,8 @@ TEST_F(ListFixture, CreatingTheListNeverEmptiesAnExistingOne) {
 // ---------------------------------------------------------------- appending
 
 TEST_F(ListFixture, AppendingWritesCrLfLinesAndConfirms) {
-    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), 0);
-    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), AppendResult::Added);
+    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), AppendResult::Added);
     EXPECT_EQ(ListBytes(), "/p/a.bmp\r\n/p/a.bmp\r\n");
     const ShownMessage added{"Image successfully added to Image List.", "Velmora", MessageButtons::Ok,
                              MessageIcon::None};
@@ -246,7 +246,7 @@ TEST_F(ListFixture, AppendingWritesCrLfLinesAndConfirms) {
 
 TEST_F(ListFixture, AppendingWithoutAPictureLeavesTheFileAlone) {
     WriteList("/p/1.bmp\n");
-    EXPECT_EQ(told(AppendListEntry(list, "", fake)), 0);
+    EXPECT_EQ(told(AppendListEntry(list, "", fake)), AppendResult::NoPicture);
     EXPECT_EQ(ListBytes(), "/p/1.bmp\n");
     EXPECT_EQ(told.shown, (ShownMessages{{"No image loaded currently. Open an image first.", "Velmora",
                                           MessageButtons::Ok, MessageIcon::None}}));
@@ -262,7 +262,7 @@ class AppendToFileTest : public ListFixture, public ::testing::WithParamInterfac
 
 TEST_P(AppendToFileTest, AddsOneWholeLineAtTheEnd) {
     WriteList(GetParam().before);
-    ASSERT_EQ(told(AppendListEntry(list, "/n.bmp", fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "/n.bmp", fake)), AppendResult::Added);
     EXPECT_EQ(ListBytes(), GetParam().after);
 }
 
@@ -275,13 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListFixture, AppendingCreatesAMissingList) {
-    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), AppendResult::Added);
     EXPECT_EQ(ListBytes(), "/p/a.bmp\r\n");
 }
 
 TEST_F(ListFixture, APathOf258CharactersRoundTrips) {
     const std::string path = "/" + std::string(257, 'x');
-    ASSERT_EQ(told(AppendListEntry(list, path, fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, path, fake)), AppendResult::Added);
     EXPECT_EQ(told(CountListEntries(list.listPath, fake)), 1);
     list.entryCount = 1;
     EXPECT_EQ(*told(ReadListEntry(list, 1, fake)), path + "\n");
@@ -292,7 +292,7 @@ TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten) {
     WriteList("/p/1.bmp\r\n");
     for (const std::string& path : {"/" + std::string(258, 'x'), std::string("/a\nb.bmp")}) {
         told.shown.clear();
-        EXPECT_EQ(told(AppendListEntry(list, path, fake)), -1);
+        EXPECT_EQ(told(AppendListEntry(list, path, fake)), AppendResult::Refused);
         ASSERT_EQ(told.shown.size(), 1u);
         EXPECT_NE(told.shown[0].text.find("cannot be kept in the Image List"), std::string::npos);
         EXPECT_EQ(told.shown[0].icon, MessageIcon::Exclamation);
@@ -302,7 +302,7 @@ TEST_F(ListFixture, APathThatCannotBeOneLineIsRefusedAndNothingIsWritten) {
 
 TEST_F(ListFixture, AListThatCannotBeOpenedIsReportedWhenAppending) {
     fs::create_directory(list.listPath);
-    EXPECT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), -1);
+    EXPECT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), AppendResult::NotWritten);
     EXPECT_EQ(told.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorIsADirectory), "velmora",
                                           MessageButtons::Ok, MessageIcon::Exclamation}}));
 }
@@ -311,7 +311,7 @@ TEST_F(ListFixture, AListThatCannotBeWrittenIsReportedWhenAppending) {
     if (!fakes::PermissionBitsBind()) GTEST_SKIP() << fakes::kPermissionBitsDoNotBind;
     WriteList("/p/1.bmp\r\n");
     fs::permissions(fake.paths.listDirectory, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), -1);
+    EXPECT_EQ(told(AppendListEntry(list, "/p/a.bmp", fake)), AppendResult::NotWritten);
     EXPECT_EQ(told.shown, (ShownMessages{{fake.errors.ErrorText(fakes::kErrorAccessDenied), "velmora",
                                           MessageButtons::Ok, MessageIcon::Exclamation}}));
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");
@@ -324,7 +324,7 @@ TEST_F(ListFixture, SavingWritesTheItemsWithCrLfAndDropsBlankLines) {
     std::vector<std::string> items = LoadListFile(list);
     ASSERT_EQ(items, (std::vector<std::string>{"/p/1.bmp", "/p/2.bmp", "/p/3.bmp"}));
     items.erase(items.begin() + 1);
-    ASSERT_EQ(SaveListFile(list, items, fake), 0);
+    ASSERT_TRUE(SaveListFile(list, items, fake).value);
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n/p/3.bmp\r\n");
     EXPECT_EQ(LoadListFile(list), items);
     EXPECT_TRUE(told.shown.empty());
@@ -332,25 +332,28 @@ TEST_F(ListFixture, SavingWritesTheItemsWithCrLfAndDropsBlankLines) {
 
 TEST_F(ListFixture, SavingNothingLeavesAnEmptyList) {
     WriteList("/p/1.bmp\r\n");
-    ASSERT_EQ(SaveListFile(list, {}, fake), 0);
+    ASSERT_TRUE(SaveListFile(list, {}, fake).value);
     EXPECT_EQ(ListBytes(), "");
 }
 
 TEST_F(ListFixture, SavingPassesEachItemThroughALineBuffer) {
-    ASSERT_EQ(SaveListFile(list, {std::string(300, 'x'), std::string("ab\0c", 4)}, fake), 0);
+    ASSERT_TRUE(SaveListFile(list, {std::string(300, 'x'), std::string("ab\0c", 4)}, fake).value);
     EXPECT_EQ(ListBytes(), std::string(259, 'x') + "\r\nab\r\n");
 }
 
 TEST_F(ListFixture, ALongLineSplitsIntoPiecesWhenTheDialogSavesIt) {
     WriteList(std::string(300, 'p') + "\r\n");
-    ASSERT_EQ(SaveListFile(list, LoadListFile(list), fake), 0);
+    ASSERT_TRUE(SaveListFile(list, LoadListFile(list), fake).value);
     EXPECT_EQ(ListBytes(), std::string(258, 'p') + "\r\n" + std::string(41, 'p') + "\r\n");
 }
 
 TEST_F(ListFixture, AListThatCannotBeWrittenIsKeptAndSavingSaysSo) {
     WriteList("/p/1.bmp\r\n");
     list.listPath = fake.dir.File("windows/Velmora.LST/inside");
-    EXPECT_EQ(SaveListFile(list, {"/p/2.bmp"}, fake), -1);
+    const Outcome<bool> saved = SaveListFile(list, {"/p/2.bmp"}, fake);
+    EXPECT_FALSE(saved.value);
+    ASSERT_EQ(saved.notices.size(), 1u) << "the reason comes back for a caller that shows it";
+    EXPECT_EQ(saved.notices[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(told.shown.empty());
     list.listPath = fake.dir.File("windows/Velmora.LST");
     EXPECT_EQ(ListBytes(), "/p/1.bmp\r\n");

@@ -6,6 +6,8 @@
 #include "platform/linux/desktops/PlanPictures.h"
 #include "platform/linux/desktops/TextLines.h"
 
+#include <string_view>
+
 namespace velmora::linux_desktop {
 
 namespace {
@@ -50,7 +52,8 @@ std::string LxqtWallpaperMode(const std::string& settingsText) {
             inDesktop = line == "[Desktop]";
             return;
         }
-        if (inDesktop && line.rfind("WallpaperMode=", 0) == 0) mode = ToLowerAscii(line.substr(14));
+        constexpr std::string_view kModeKey = "WallpaperMode=";
+        if (inDesktop && line.rfind(kModeKey, 0) == 0) mode = ToLowerAscii(line.substr(kModeKey.size()));
     });
     for (const char* drawn : {"stretch", "fit", "zoom", "center", "tile"}) {
         if (mode == drawn) return mode;

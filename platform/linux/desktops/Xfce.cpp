@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace velmora::linux_desktop {
 
@@ -47,12 +48,14 @@ std::vector<std::string> XfceMonitorFolders(const std::string& listing) {
     std::vector<std::string> folders;
     ForEachLine(listing, [&](const std::string& property) {
         // "/backdrop/<screen>/<monitor>/...": the first three parts.
-        if (property.rfind("/backdrop/", 0) != 0) return;
-        const std::size_t screenEnd = property.find('/', 10);
+        constexpr std::string_view kBackdrop = "/backdrop/";
+        if (property.rfind(kBackdrop, 0) != 0) return;
+        const std::size_t screenEnd = property.find('/', kBackdrop.size());
         if (screenEnd == std::string::npos) return;
         const std::size_t monitorEnd = property.find('/', screenEnd + 1);
         if (monitorEnd == std::string::npos) return;
-        if (property.compare(screenEnd + 1, 7, "monitor") != 0) return;
+        constexpr std::string_view kMonitor = "monitor";
+        if (property.compare(screenEnd + 1, kMonitor.size(), kMonitor) != 0) return;
         std::string folder = property.substr(0, monitorEnd);
         for (const std::string& known : folders) {
             if (known == folder) return;

@@ -100,8 +100,8 @@ TEST_F(ControlSocketTest, AnythingElseIsDroppedUnansweredAndTheSocketServesOn) {
         "NEXT\n",
         "next \n",
         QByteArray("\0\xff\xfe\n", 4),
-        QByteArray(200, 'x'),         // no line end within a request's length
-        QByteArray(5000, 'y') + "\n", // a line far longer than any request
+        QByteArray(static_cast<int>(kMaxRequestBytes) + 10, 'x'), // no line end within a request's length
+        QByteArray(5000, 'y') + "\n",                             // a line far longer than any request
         "$(touch /tmp/velmora-pwned)\n",
     };
     for (const QByteArray& bytes : garbage) {

@@ -4,6 +4,7 @@
 #include "uidata/TrayMenu.h"
 #include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -172,11 +173,19 @@ protected:
     NoTrayTest() {
         window.SetTrayHostProbe([this] { return trayAppeared; }, 10);
     }
-    // The notice boxes the window has opened.
-    QStringList Notices() const {
+    // The notice boxes open now. They stand on their own: a box the window
+    // owned would be minimised with it.
+    static QStringList Notices() {
         QStringList texts;
-        for (const QMessageBox* box : window.findChildren<QMessageBox*>()) texts << box->text();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            const auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible() && !box->parentWidget()) texts << box->text();
+        }
         return texts;
+    }
+    ~NoTrayTest() override {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(widget)) delete widget;
     }
     bool trayAppeared = false;
 };

@@ -111,6 +111,8 @@ TEST(SwaybgProcessesTest, AFailedChangeKeepsWhatIsShownAndSaysWhy) {
         EXPECT_EQ(ended->kind, WallpaperProblem::Kind::ToolFailed);
         EXPECT_EQ(ended->exitStatus, 1);
     }
+    // A plan whose outputs have no names gives nothing to show.
+    EXPECT_EQ(processes.Show({}), std::nullopt);
     EXPECT_EQ(processes.Running(), std::vector<pid_t>{shown});
     EXPECT_TRUE(Alive(shown));
 }

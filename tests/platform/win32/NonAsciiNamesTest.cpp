@@ -87,10 +87,10 @@ TEST_F(NonAsciiNamesTest, TheListHoldsAndReturnsTheNameAndIsReplacedInPlace) {
     list.listPath = Ansi(L"\u00e9\u20ac.LST");
     CreateListFileIfMissing(list);
     const std::string picture = Ansi(L"d\u00e9j\u00e0 \u20ac.bmp");
-    ASSERT_EQ(told(AppendListEntry(list, picture, fake)), 0);
-    ASSERT_EQ(told(AppendListEntry(list, "C:\\b.bmp", fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, picture, fake)), AppendResult::Added);
+    ASSERT_EQ(told(AppendListEntry(list, "C:\\b.bmp", fake)), AppendResult::Added);
     EXPECT_EQ(LoadListFile(list), (std::vector<std::string>{picture, "C:\\b.bmp"}));
-    ASSERT_EQ(SaveListFile(list, {picture}, fake), 0);
+    ASSERT_TRUE(SaveListFile(list, {picture}, fake).value);
     EXPECT_EQ(Content(list.listPath), picture + "\r\n");
     EXPECT_EQ(told(ReadListEntry(list, 1, fake)), picture + "\n");
     // Only the list itself: nothing written beside it under a mangled name.

@@ -53,8 +53,8 @@ TEST_F(WindowsListTest, TheListLivesInTheWindowsDirectoryWithCrLfLines) {
     EXPECT_EQ(list.listPath, listPath);
     CreateListFileIfMissing(list);
     ASSERT_EQ(KindOfFile(listPath), FileKind::Regular);
-    ASSERT_EQ(told(AppendListEntry(list, "C:\\pictures\\a.bmp", fake)), 0);
-    ASSERT_EQ(told(AppendListEntry(list, "D:\\b b\\c.bmp", fake)), 0);
+    ASSERT_EQ(told(AppendListEntry(list, "C:\\pictures\\a.bmp", fake)), AppendResult::Added);
+    ASSERT_EQ(told(AppendListEntry(list, "D:\\b b\\c.bmp", fake)), AppendResult::Added);
     EXPECT_EQ(Content(listPath), "C:\\pictures\\a.bmp\r\nD:\\b b\\c.bmp\r\n");
     EXPECT_EQ(told(CountListEntries(listPath, fake)), 2);
     EXPECT_EQ(LoadListFile(list), (std::vector<std::string>{"C:\\pictures\\a.bmp", "D:\\b b\\c.bmp"}));
