@@ -53,6 +53,7 @@ bool CWallpaperDlg::OnInitDialog() {
     ShowNotices(PrepareListFile(list_, services_), services_);
     CreateListFileIfMissing(list_);
     ReadSettings(settings_, services_);
+    look_ = services_.look ? services_.look->Current() : Look::Light;
     if (pauseEnabled_ && ReadPaused(services_)) schedule_.SetPaused(true);
     StartFolders();
     AddTrayIcon();
@@ -225,6 +226,8 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     if (load != PictureLoad::Failed)
         ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
 }
+
+void CWallpaperDlg::OnLookChanged(Look look) { look_ = look; }
 
 void CWallpaperDlg::OnDisplayChanged() {
     const DisplaySettings display = ReadDisplaySettings(services_);

@@ -71,6 +71,9 @@ public:
     // ones. Nothing with the desktop's own placement and the same picture
     // everywhere (the desktop then fits the picture itself) or an empty list.
     void OnDisplayChanged();
+    // The system's look changed: kept, so that the rotation draws from the
+    // folders for that look (read at start-up before the first change).
+    void OnLookChanged(Look look);
 
     // --------------------------------------------------------- commands
     void OnOpenImage();
@@ -127,6 +130,7 @@ public:
     const RgbImage& PreviewImage() const { return preview_; }
     const std::string& CurrentPicturePath() const { return currentPath_; }
     const SettingsCopy& Settings() const { return settings_; }
+    Look CurrentLook() const { return look_; }
     const ListState& List() const { return list_; }
     Schedule& GetSchedule() { return schedule_; }
 
@@ -148,6 +152,7 @@ private:
     GifGlobalColors gifColors_;
     std::string currentPath_;
     SettingsCopy settings_;
+    Look look_ = Look::Light;
     ListState list_;
     Schedule schedule_;
     bool pauseEnabled_ = false;

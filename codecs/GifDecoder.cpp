@@ -434,8 +434,8 @@ struct ImageDescriptor {
 
 } // namespace
 
-PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height,
-                               PixelOrder order) {
+PixelBlock GifDecoder::Decode(const std::string& path, std::int32_t& width, std::int32_t& height,
+                              PixelOrder order, CodecStatus& status) {
     status = {};
     if (path.empty()) {
         status = {CodecOutcome::NoName, "No Name Given"};
@@ -541,6 +541,16 @@ PixelBlock GifDecoder::GIFRead(const std::string& path, std::int32_t& width, std
     width = image.width;
     height = image.height;
     return block;
+}
+
+PictureRead GifDecoder::GIFRead(const std::string& path, const ReadRequest& request) {
+    PictureRead read;
+    read.image.pixels = Decode(path, read.image.width, read.image.height, request.order, read.status);
+    if (read.status.IsFailure()) {
+        read.image.Clear();
+        read.notices.push_back({read.status.Text()});
+    }
+    return read;
 }
 
 } // namespace velmora

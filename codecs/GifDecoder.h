@@ -1,7 +1,6 @@
 #pragma once
 
-#include "codecs/CodecStatus.h"
-#include "codecs/RgbImage.h"
+#include "codecs/PictureRead.h"
 
 #include <array>
 #include <cstdint>
@@ -23,10 +22,6 @@ struct GifGlobalColors {
 // read has state of its own, so decoders may run at the same time.
 class GifDecoder {
 public:
-    // Ok, Tolerated for a picture read despite a defect, or why the last
-    // read failed.
-    CodecStatus status;
-
     // A decoder whose reads start from an empty global colour table: a file
     // without colour tables comes out black.
     GifDecoder() = default;
@@ -35,11 +30,16 @@ public:
     // an earlier read left there. `kept` must outlive the decoder.
     explicit GifDecoder(GifGlobalColors& kept) : kept_(&kept) {}
 
-    // On failure returns null and leaves width and height as they were.
-    PixelBlock GIFRead(const std::string& path, std::int32_t& width, std::int32_t& height,
-                       PixelOrder order = PixelOrder::Decoder);
+    // The picture in the order asked for (the scale is not taken: always
+    // the full size). The status is Ok, Tolerated for a picture read despite
+    // a defect (no notice), or why the read failed (its text as the notice).
+    PictureRead GIFRead(const std::string& path, const ReadRequest& request = {});
 
 private:
+    // On failure returns null and leaves width and height as they were.
+    PixelBlock Decode(const std::string& path, std::int32_t& width, std::int32_t& height, PixelOrder order,
+                      CodecStatus& status);
+
     GifGlobalColors* kept_ = nullptr;
 };
 

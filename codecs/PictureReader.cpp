@@ -51,9 +51,7 @@ void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gi
         return;
     }
     case PictureFormat::Gif: {
-        GifDecoder decoder(gifColors);
-        image.pixels = decoder.GIFRead(path, image.width, image.height, request.order);
-        Settle(read, decoder.status);
+        read = GifDecoder(gifColors).GIFRead(path, request);
         return;
     }
     case PictureFormat::Bmp: {

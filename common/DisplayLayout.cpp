@@ -6,13 +6,14 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<std::pair<Placement, std::string_view>, 6> kPlacementWords{{
+constexpr std::array<std::pair<Placement, std::string_view>, 7> kPlacementWords{{
     {Placement::Desktop, "desktop"},
     {Placement::Centre, "centre"},
     {Placement::Tile, "tile"},
     {Placement::Stretch, "stretch"},
     {Placement::Fit, "fit"},
     {Placement::Fill, "fill"},
+    {Placement::Blur, "blur"},
 }};
 
 constexpr std::array<std::pair<MonitorMode, std::string_view>, 3> kMonitorModeWords{{
@@ -43,6 +44,10 @@ std::string_view MonitorModeWord(MonitorMode mode) { return WordOf(kMonitorModeW
 std::optional<Placement> ParsePlacement(std::string_view word) { return ValueOf(kPlacementWords, word); }
 std::optional<MonitorMode> ParseMonitorMode(std::string_view word) {
     return ValueOf(kMonitorModeWords, word);
+}
+
+bool ShowsRenderedPictures(const DisplayPlan& plan) {
+    return plan.mode == MonitorMode::Span || plan.placement == Placement::Blur;
 }
 
 } // namespace velmora

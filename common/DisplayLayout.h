@@ -18,6 +18,7 @@ enum class Placement {
     Stretch, // each axis scaled to the monitor
     Fit,     // scaled to fit inside, aspect kept, black around
     Fill,    // scaled to cover, aspect kept, cropped centred
+    Blur,    // as Fit, the bars filled with the picture's cover, blurred and dimmed
 };
 
 // Which picture each monitor shows.
@@ -28,7 +29,7 @@ enum class MonitorMode {
 };
 
 // The stored and typed words: "desktop", "centre", "tile", "stretch", "fit",
-// "fill"; "same", "each", "span".
+// "fill", "blur"; "same", "each", "span".
 std::string_view PlacementWord(Placement placement);
 std::string_view MonitorModeWord(MonitorMode mode);
 // Exactly one of the words above (lower case); nullopt for anything else.
@@ -79,6 +80,11 @@ struct DisplayPlan {
     // when not composed.
     std::string canvas;
 };
+
+// Whether the desktop is to show the pictures rendered for the monitors
+// (each at its monitor's size, drawn 1:1) rather than the list entries with
+// a mode of its own: for a span, and for `blur`, which no desktop draws.
+bool ShowsRenderedPictures(const DisplayPlan& plan);
 
 // Which rendered files a desktop shows for a placement and monitor mode;
 // the chosen picture itself is always handed over as it is. What a desktop

@@ -151,6 +151,23 @@ public:
     }
 };
 
+// -------------------------------------------------------------------- look
+
+// The system's look: light or dark colours for windows (and pictures).
+enum class Look { Light, Dark };
+
+// "light" or "dark".
+inline const char* LookWord(Look look) { return look == Look::Dark ? "dark" : "light"; }
+
+// Where the system's look is read. The front end watches for its changes
+// (a desktop signal, a window message) and tells the main window's logic.
+class LookSource {
+public:
+    virtual ~LookSource() = default;
+    // The look now; light where the system has no such setting.
+    virtual Look Current() = 0;
+};
+
 // ------------------------------------------------------------------ folders
 
 // One name found in a folder.

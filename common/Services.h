@@ -22,6 +22,8 @@ struct Services {
     // The monitors, for the placement and monitor modes; none: one monitor
     // of unknown size.
     MonitorSource* monitors = nullptr;
+    // The system's light or dark look; none: light.
+    LookSource* look = nullptr;
     // Reading folders of pictures; none: no folder can be read.
     FolderReader* folders = nullptr;
     // Changes in those folders; none: they are checked now and then.

@@ -51,7 +51,7 @@ ParsedCommandLine Wrong(std::string error) { return {CommandAction::Usage, {}, s
 std::optional<std::string> WrongWord(ControlVerb verb, const std::string& word) {
     if (verb == ControlVerb::Placement) {
         if (ParsePlacement(word)) return std::nullopt;
-        return "unknown placement '" + word + "' (desktop, centre, tile, stretch, fit or fill)";
+        return "unknown placement '" + word + "' (desktop, centre, tile, stretch, fit, fill or blur)";
     }
     if (ParseMonitorMode(word)) return std::nullopt;
     return "unknown monitors mode '" + word + "' (same, each or span)";
@@ -127,10 +127,12 @@ std::string VelmoraHelpText() {
            "  --quit     end the running velmora, without asking\n"
            "  --status   print the list file, its entries, the current picture, the mode,\n"
            "             whether changes are paused, when the next one is due, the\n"
-           "             placement, the monitors mode and each monitor velmora sees\n"
+           "             placement, the monitors mode, the system's look (light or dark)\n"
+           "             and each monitor velmora sees\n"
            "  --placement MODE\n"
            "             how a picture meets each monitor: desktop (the desktop's own\n"
-           "             mode), centre, tile, stretch, fit or fill\n"
+           "             mode), centre, tile, stretch, fit, fill or blur (fitted, the\n"
+           "             bars filled with the picture blurred and dimmed)\n"
            "  --monitors MODE\n"
            "             which picture each monitor shows: same, each (a picture per\n"
            "             monitor) or span (one picture across all of them)\n"

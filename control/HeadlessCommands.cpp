@@ -67,6 +67,7 @@ std::int32_t CountOrTell(const std::string& listPath, Services& services) {
 
 void FillListPart(StatusReport& report, const ListState& list, Services& services) {
     report.display = ReadDisplaySettings(services);
+    report.look = services.look ? services.look->Current() : Look::Light;
     if (services.monitors) {
         report.monitors = services.monitors->Monitors();
         OrderMonitors(report.monitors);
@@ -127,6 +128,7 @@ std::string FormatStatus(const StatusReport& report) {
     text += "next change: " + NextChangeText(report) + "\n";
     text += "placement: " + std::string(PlacementWord(report.display.placement)) + "\n";
     text += "monitors: " + std::string(MonitorModeWord(report.display.monitors)) + "\n";
+    text += std::string("look: ") + LookWord(report.look) + "\n";
     for (const Monitor& m : report.monitors) {
         text += "monitor: " + m.name + " " + FormatIntText(m.width) + "x" + FormatIntText(m.height) + "+" +
                 FormatIntText(m.x) + "+" + FormatIntText(m.y) + "\n";

@@ -29,6 +29,8 @@ struct StatusReport {
     // When the change timer fires next (a running instance in the minutes
     // mode only).
     std::optional<std::time_t> nextChangeDue;
+    // The system's look now.
+    Look look = Look::Light;
     // The monitors the platform reports, in the order the `each` mode gives
     // them their pictures; empty when it reports none.
     std::vector<Monitor> monitors;

@@ -13,13 +13,14 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<Placement, int>, 6> kPlacementControls{{
+constexpr std::array<std::pair<Placement, int>, 7> kPlacementControls{{
     {Placement::Desktop, kCtlPlacementDesktop},
     {Placement::Centre, kCtlPlacementCentre},
     {Placement::Tile, kCtlPlacementTile},
     {Placement::Stretch, kCtlPlacementStretch},
     {Placement::Fit, kCtlPlacementFit},
     {Placement::Fill, kCtlPlacementFill},
+    {Placement::Blur, kCtlPlacementBlur},
 }};
 
 constexpr std::array<std::pair<MonitorMode, int>, 3> kMonitorModeControls{{

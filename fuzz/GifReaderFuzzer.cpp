@@ -35,16 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.Store(data, size);
 
     const int openBefore = fakes::OpenDescriptorCount();
-    GifDecoder decoder;
-    std::int32_t width = -7;
-    std::int32_t height = -9;
-    PixelBlock block = decoder.GIFRead(input.Path(), width, height);
+    PictureRead read = GifDecoder().GIFRead(input.Path(), {PixelOrder::Decoder});
+    const PixelBlock& block = read.image.pixels;
+    const std::int32_t width = read.image.width;
+    const std::int32_t height = read.image.height;
     FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
 
     if (!block) {
-        // A failed read names its reason and leaves the sizes alone.
-        FUZZ_CHECK(decoder.status.IsFailure() && !decoder.status.Text().empty());
-        FUZZ_CHECK(width == -7 && height == -9);
+        // A failed read names its reason, shows it and gives no picture.
+        FUZZ_CHECK(read.status.IsFailure() && !read.status.Text().empty());
+        FUZZ_CHECK(read.notices.size() == 1 && read.notices[0].text == read.status.Text());
+        FUZZ_CHECK(width == 0 && height == 0);
         return 0;
     }
     FUZZ_CHECK(width >= 0 && width <= 65535 && height >= 0 && height <= 65535);

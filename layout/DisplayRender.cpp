@@ -73,7 +73,10 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     plan.picture = request.picture;
     const std::vector<Monitor> monitors = PlanMonitors(request.monitors);
     if (monitors.empty() || request.cacheFolder.empty()) return std::nullopt;
-    const bool composed = request.outputs.canvas && request.mode != MonitorMode::Same;
+    // The whole layout, for desktops that keep one picture but show more than
+    // one, or cannot draw the placement themselves (blur).
+    const bool composed =
+        request.outputs.canvas && (request.mode != MonitorMode::Same || request.placement == Placement::Blur);
 
     if (!request.outputs.perMonitor && !composed) {
         // The desktop places the original pictures itself.
@@ -93,10 +96,13 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
 
     std::vector<RgbImage> rendered(monitors.size());
     const Box box = BoundingBox(monitors);
-    // In Same, monitors of one size share a file: (width, height) -> index.
+    // In Same, monitors of one size share a file: (width, height) -> index,
+    // and the index of the picture each monitor shows.
+    std::vector<std::size_t> drawnBy(monitors.size());
     std::map<std::pair<int, int>, std::size_t> sameSize;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const Monitor& m = monitors[i];
+        drawnBy[i] = i;
         MonitorPicture shown{m, request.picture, std::string()};
         // A mirrored monitor shows its twin's picture; the canvas has it
         // already at their one place.
@@ -116,6 +122,7 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         }
         if (request.mode == MonitorMode::Same) {
             auto [at, added] = sameSize.emplace(std::pair{m.width, m.height}, i);
+            drawnBy[i] = at->second;
             if (!added) {
                 shown.rendered = plan.monitors[at->second].rendered;
                 plan.monitors.push_back(std::move(shown));
@@ -136,7 +143,7 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
 
     if (composed) {
         std::vector<const RgbImage*> parts;
-        for (const RgbImage& image : rendered) parts.push_back(&image);
+        for (std::size_t i = 0; i < monitors.size(); ++i) parts.push_back(&rendered[drawnBy[i]]);
         plan.canvas = sets.Write("canvas", ComposeCanvas(monitors, parts));
         if (plan.canvas.empty()) return std::nullopt;
     }

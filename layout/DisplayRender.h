@@ -32,11 +32,11 @@ struct DisplayRequest {
 
 // The plan with the files the request asks for written: a picture per
 // monitor at its size (monitors of one size share it in Same), and the
-// canvas of the whole layout (never in Same). Asked for neither, the plan
-// names what each monitor shows and nothing is read. nullopt when nothing
-// can be rendered (no monitors, no cache folder, the chosen picture
-// unreadable, a file not written): the caller then hands the chosen picture
-// to the desktop as it is.
+// canvas of the whole layout (in Same only for Blur, which no desktop
+// draws). Asked for neither, the plan names what each monitor shows and
+// nothing is read. nullopt when nothing can be rendered (no monitors, no
+// cache folder, the chosen picture unreadable, a file not written): the
+// caller then hands the chosen picture to the desktop as it is.
 std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request);
 
 // The monitors as a plan lists them: those with an area, left edge first,

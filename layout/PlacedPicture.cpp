@@ -1,5 +1,6 @@
 #include "layout/PlacedPicture.h"
 
+#include "layout/BlurredCover.h"
 #include "layout/Resampler.h"
 
 #include <algorithm>
@@ -13,6 +14,37 @@ namespace {
 void FillBlack(PixelView target) {
     for (int y = 0; y < target.height; ++y)
         std::memset(target.Row(y), 0, static_cast<std::size_t>(target.width) * 3);
+}
+
+// A part of a piece, in the piece's pixels.
+struct PieceRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// What lies around the picture, outside `shown` (empty: the whole piece):
+// black, or for blur the blurred cover.
+void FillAround(ConstPixelView picture, Placement placement, int areaWidth, int areaHeight, int pieceX,
+                int pieceY, PixelView target, const PieceRect& shown) {
+    if (placement != Placement::Blur) {
+        FillBlack(target);
+        return;
+    }
+    const BlurredCover cover(picture, areaWidth, areaHeight);
+    if (shown.width <= 0 || shown.height <= 0) {
+        cover.Render(pieceX, pieceY, target);
+        return;
+    }
+    // The bands above and below, then the sides between them.
+    const PieceRect bars[] = {
+        {0, 0, target.width, shown.y},
+        {0, shown.y + shown.height, target.width, target.height - shown.y - shown.height},
+        {0, shown.y, shown.x, shown.height},
+        {shown.x + shown.width, shown.y, target.width - shown.x - shown.width, shown.height},
+    };
+    for (const PieceRect& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        cover.Render(pieceX + bar.x, pieceY + bar.y, target.Part(bar.x, bar.y, bar.width, bar.height));
+    }
 }
 
 // Where the picture lies along one axis of the area: its first pixel edge
@@ -104,7 +136,8 @@ void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, in
         across = {0.0, static_cast<double>(areaWidth)};
         down = {0.0, static_cast<double>(areaHeight)};
         break;
-    case Placement::Fit: {
+    case Placement::Fit:
+    case Placement::Blur: {
         // Whole pixels, so that the picture's edges are sharp.
         const double scale = std::min(wide, high);
         const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
@@ -122,7 +155,8 @@ void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, in
         break;
     }
     }
-    // The part of the piece the picture covers; black around it.
+    // The part of the piece the picture covers; black around it (for blur,
+    // the blurred cover).
     // (A cover computed in floating point may miss the area's edge by a
     // rounding error; it must not leave a black line there.)
     constexpr double kSlack = 1e-6;
@@ -131,11 +165,13 @@ void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, in
     const int x1 = EdgeWithin(std::floor(across.start + across.length + kSlack), pieceX, pieceRight);
     const int y0 = EdgeWithin(std::ceil(down.start - kSlack), pieceY, pieceBottom);
     const int y1 = EdgeWithin(std::floor(down.start + down.length + kSlack), pieceY, pieceBottom);
-    if (x1 <= x0 || y1 <= y0) {
-        FillBlack(target);
+    const PieceRect shown{x0 - pieceX, y0 - pieceY, x1 - x0, y1 - y0};
+    if (shown.width <= 0 || shown.height <= 0) {
+        FillAround(picture, placement, areaWidth, areaHeight, pieceX, pieceY, target, {});
         return;
     }
-    if (x0 != pieceX || y0 != pieceY || x1 != pieceRight || y1 != pieceBottom) FillBlack(target);
+    if (shown.x != 0 || shown.y != 0 || shown.width != target.width || shown.height != target.height)
+        FillAround(picture, placement, areaWidth, areaHeight, pieceX, pieceY, target, shown);
     Resample(picture, MapAxis(picture.width, across, areaWidth, x0),
              MapAxis(picture.height, down, areaHeight, y0),
              target.Part(x0 - pieceX, y0 - pieceY, x1 - x0, y1 - y0));

@@ -76,6 +76,7 @@ inline constexpr int kCtlMonitorsSame = 1036; // one per monitor mode
 inline constexpr int kCtlMonitorsEach = 1037;
 inline constexpr int kCtlMonitorsSpan = 1038;
 inline constexpr int kCtlMonitorDrawing = 1039;
+inline constexpr int kCtlPlacementBlur = 1040; // Display, after kCtlPlacementFill
 
 // ------------------------------------------------------------- string table
 
@@ -300,25 +301,26 @@ inline constexpr DialogTemplate kAboutDialog = {
 // monitor shows (two runs of radio buttons), and the monitors as they are
 // laid out, drawn in control kCtlMonitorDrawing (CDisplayDlg::MonitorShapes).
 inline constexpr ControlTemplate kDisplayControls[] = {
-    {kIdOk, ControlKind::DefPushButton, "OK", 166, 149, 50, 14, true, true},
-    {kIdCancel, ControlKind::PushButton, "Cancel", 222, 149, 50, 14, true, true},
-    {kIdStatic, ControlKind::GroupBox, "Placement", 7, 7, 110, 92, true, false},
+    {kIdOk, ControlKind::DefPushButton, "OK", 166, 162, 50, 14, true, true},
+    {kIdCancel, ControlKind::PushButton, "Cancel", 222, 162, 50, 14, true, true},
+    {kIdStatic, ControlKind::GroupBox, "Placement", 7, 7, 110, 105, true, false},
     {kCtlPlacementDesktop, ControlKind::RadioButton, "As the desktop places it", 14, 19, 98, 10, true, true},
     {kCtlPlacementCentre, ControlKind::RadioButton, "Centre", 14, 32, 98, 10, true, false},
     {kCtlPlacementTile, ControlKind::RadioButton, "Tile", 14, 45, 98, 10, true, false},
     {kCtlPlacementStretch, ControlKind::RadioButton, "Stretch", 14, 58, 98, 10, true, false},
     {kCtlPlacementFit, ControlKind::RadioButton, "Fit", 14, 71, 98, 10, true, false},
     {kCtlPlacementFill, ControlKind::RadioButton, "Fill", 14, 84, 98, 10, true, false},
-    {kIdStatic, ControlKind::GroupBox, "Monitors", 7, 104, 110, 59, true, false},
-    {kCtlMonitorsSame, ControlKind::RadioButton, "The same picture on each", 14, 116, 98, 10, true, true},
-    {kCtlMonitorsEach, ControlKind::RadioButton, "A picture per monitor", 14, 130, 98, 10, true, false},
-    {kCtlMonitorsSpan, ControlKind::RadioButton, "One picture across all", 14, 144, 98, 10, true, false},
-    {kIdStatic, ControlKind::GroupBox, "Monitors as laid out", 124, 7, 148, 134, true, false},
-    {kCtlMonitorDrawing, ControlKind::Drawing, "", 130, 19, 136, 116, true, false},
+    {kCtlPlacementBlur, ControlKind::RadioButton, "Fit with blurred bars", 14, 97, 98, 10, true, false},
+    {kIdStatic, ControlKind::GroupBox, "Monitors", 7, 117, 110, 59, true, false},
+    {kCtlMonitorsSame, ControlKind::RadioButton, "The same picture on each", 14, 129, 98, 10, true, true},
+    {kCtlMonitorsEach, ControlKind::RadioButton, "A picture per monitor", 14, 143, 98, 10, true, false},
+    {kCtlMonitorsSpan, ControlKind::RadioButton, "One picture across all", 14, 157, 98, 10, true, false},
+    {kIdStatic, ControlKind::GroupBox, "Monitors as laid out", 124, 7, 148, 147, true, false},
+    {kCtlMonitorDrawing, ControlKind::Drawing, "", 130, 19, 136, 129, true, false},
 };
 
 inline constexpr DialogTemplate kDisplayDialog = {
-    kDialogDisplay,  "Velmora Display", 279, 170, kDialogFont, 8, false, false, false, false, 0, 0,
+    kDialogDisplay,  "Velmora Display", 279, 183, kDialogFont, 8, false, false, false, false, 0, 0,
     kDisplayControls};
 
 // ----------------------------------------------------------------- colours

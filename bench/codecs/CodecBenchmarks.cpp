@@ -116,10 +116,8 @@ Samples& TheSamples() {
 void GifDecode(benchmark::State& state) {
     const std::string& path = TheSamples().gif;
     for (auto _ : state) {
-        GifDecoder decoder;
-        std::int32_t width = 0, height = 0;
-        PixelBlock block = decoder.GIFRead(path, width, height);
-        benchmark::DoNotOptimize(block.get());
+        PictureRead read = GifDecoder().GIFRead(path, {PixelOrder::Decoder});
+        benchmark::DoNotOptimize(read.image.pixels.get());
     }
 }
 

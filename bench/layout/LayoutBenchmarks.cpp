@@ -80,6 +80,7 @@ void BM_RenderBothMonitors(benchmark::State& state) {
 BENCHMARK(BM_RenderBothMonitors)
     ->Arg(static_cast<int>(Placement::Fill))
     ->Arg(static_cast<int>(Placement::Fit))
+    ->Arg(static_cast<int>(Placement::Blur))
     ->Arg(static_cast<int>(Placement::Stretch))
     ->Arg(static_cast<int>(Placement::Centre))
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "frontend/qt-common/QtTimers.h"
 #include "frontend/qt-velmora/QtCommandPlatform.h"
 #include "frontend/qt-velmora/DisplayWatcher.h"
+#include "frontend/qt-velmora/LookFollower.h"
 #include "frontend/qt-velmora/QtMainWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 
@@ -58,6 +59,9 @@ static int RunProgram(int argc, char** argv) {
     if (window.ExitRequested()) return window.ExitCode();
     DisplayWatcher displays([&window, &logic] {
         if (!window.ExitRequested()) logic.OnDisplayChanged();
+    });
+    LookFollower look([&window, &logic](Look now) {
+        if (!window.ExitRequested()) logic.OnLookChanged(now);
     });
 
     // Commands from the command line, once start-up is done.

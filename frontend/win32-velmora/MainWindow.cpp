@@ -3,6 +3,7 @@
 #include "app/WallpaperDlg.h"
 #include "common/WideName_win32.h"
 #include "frontend/win32-velmora/DialogColours.h"
+#include "platform/win32/AppsLook.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
@@ -176,6 +177,9 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
         displays_.Changed();
         return TRUE;
+    case WM_SETTINGCHANGE:
+        if (win32::NamesLookChange(lParam)) logic_->OnLookChanged(win32::AppsLook().Current());
+        return FALSE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return TRUE;

@@ -20,6 +20,7 @@ LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
     services_.shell = &shell_;
     services_.links = &links_;
     services_.monitors = &monitors_;
+    services_.look = &look_;
     services_.folders = &folders_;
     services_.appName = std::move(appName);
     // A program without an event loop makes its change and ends; the

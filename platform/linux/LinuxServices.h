@@ -10,6 +10,7 @@
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/RegistryFileStore.h"
+#include "platform/linux/SystemLook.h"
 #include "platform/linux/WallpaperQueue.h"
 #include "platform/linux/XdgShell.h"
 #include "platform/linux/XdgSystemPaths.h"
@@ -45,6 +46,7 @@ private:
     XdgShell shell_;
     DesktopEntryLinks links_;
     LinuxMonitors monitors_;
+    SystemLook look_;
     PosixFolderReader folders_;
     Services services_;
 };

@@ -50,7 +50,7 @@ std::optional<DesktopStyle> StyleOfPlacement(Placement placement) {
 }
 
 DESKTOP_WALLPAPER_POSITION PositionOfPlan(const DisplayPlan& plan) {
-    if (plan.mode == MonitorMode::Span) return DWPOS_FILL;
+    if (ShowsRenderedPictures(plan)) return DWPOS_FILL;
     for (const auto& [p, position] : kPositions)
         if (p == plan.placement) return position;
     return DWPOS_FILL;
@@ -126,7 +126,7 @@ bool DesktopWallpaper::ShowPerMonitor(const DisplayPlan& plan) {
 }
 
 std::optional<WallpaperFailure> DesktopWallpaper::ShowWithDesktopStyle(const DisplayPlan& plan) {
-    if (plan.mode != MonitorMode::Same && !plan.canvas.empty()) {
+    if ((plan.mode != MonitorMode::Same || ShowsRenderedPictures(plan)) && !plan.canvas.empty()) {
         const std::string canvas = CanvasTiledFromPrimary(plan);
         ownStyle_.RememberOwn();
         WriteDesktopStyle(kCanvasStyle);

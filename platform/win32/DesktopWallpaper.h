@@ -31,7 +31,8 @@
 namespace velmora::win32 {
 
 // The WallpaperStyle and TileWallpaper values of a placement; nullopt for
-// the desktop's own placement, which leaves them as they are.
+// the desktop's own placement, which leaves them as they are, and for
+// `blur`, which the shell cannot draw (its canvas is shown instead).
 struct DesktopStyle {
     int wallpaperStyle = 0;
     int tileWallpaper = 0;
@@ -44,8 +45,8 @@ inline constexpr DesktopStyle kCanvasStyle{0, 1};
 
 // The shell's position for pictures rendered at their monitors' sizes: any
 // of them shows such a picture pixel for pixel, and each keeps the picture
-// nearest to its placement when a monitor's size has changed since. A span
-// and the desktop's own placement are filled.
+// nearest to its placement when a monitor's size has changed since. A span,
+// `blur` and the desktop's own placement are filled.
 DESKTOP_WALLPAPER_POSITION PositionOfPlan(const DisplayPlan& plan);
 
 // The canvas of `plan` as Windows tiles it: the plan's own where its

@@ -29,6 +29,7 @@ Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string
     services_.shell = &shell_;
     services_.links = &links_;
     services_.monitors = &monitors_;
+    services_.look = &look_;
     services_.appName = std::move(appName);
 }
 

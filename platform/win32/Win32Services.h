@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Services.h"
+#include "platform/win32/AppsLook.h"
 #include "platform/win32/DesktopWallpaper.h"
 #include "platform/win32/RegistryStore.h"
 #include "platform/win32/ShellCommands.h"
@@ -37,6 +38,7 @@ private:
     Win32Clock clock_;
     DesktopWallpaper wallpaper_;
     Win32Monitors monitors_;
+    AppsLook look_;
     ShellCommands shell_;
     ShellLinkFiles links_;
     Services services_;

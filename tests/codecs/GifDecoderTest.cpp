@@ -46,13 +46,19 @@ protected:
         GifGlobalColors fresh;
         GifDecoder decoder(kept != nullptr ? *kept : fresh);
         ReadResult result;
-        result.block = decoder.GIFRead(path, result.width, result.height);
-        result.status = decoder.status;
+        PictureRead read = decoder.GIFRead(path, {PixelOrder::Decoder});
+        result.block = std::move(read.image.pixels);
+        result.width = read.image.width;
+        result.height = read.image.height;
+        result.status = read.status;
         ExpectTheSameInBitmapOrder(path, kept != nullptr ? *kept : fresh, result);
         EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         if (!result.block) {
-            EXPECT_EQ(result.width, -7); // dimensions untouched on failure
-            EXPECT_EQ(result.height, -7);
+            EXPECT_EQ(result.width, 0); // no picture on failure
+            EXPECT_EQ(result.height, 0);
+            EXPECT_EQ(read.notices, Notices{{result.status.Text()}}) << "a failure is shown";
+        } else {
+            EXPECT_TRUE(read.notices.empty()) << "a tolerated defect is not shown";
         }
         return result;
     }
@@ -61,10 +67,11 @@ protected:
     static void ExpectTheSameInBitmapOrder(const std::string& path, GifGlobalColors& colors,
                                            const ReadResult& result) {
         GifDecoder decoder(colors);
-        std::int32_t width = -7, height = -7;
-        const PixelBlock block = decoder.GIFRead(path, width, height, PixelOrder::Bitmap);
-        EXPECT_EQ(decoder.status.Outcome(), result.status.Outcome());
-        EXPECT_EQ(decoder.status.Text(), result.status.Text());
+        PictureRead read = decoder.GIFRead(path, {PixelOrder::Bitmap});
+        const PixelBlock& block = read.image.pixels;
+        const std::int32_t width = read.image.width, height = read.image.height;
+        EXPECT_EQ(read.status.Outcome(), result.status.Outcome());
+        EXPECT_EQ(read.status.Text(), result.status.Text());
         ASSERT_EQ(block != nullptr, result.block != nullptr);
         ASSERT_EQ(width, result.width);
         ASSERT_EQ(height, result.height);
@@ -330,9 +337,9 @@ TEST_F(GifReadTest, DecodersRunningAtTheSameTimeDoNotDisturbEachOther) {
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         threads.emplace_back([&, j] {
             for (int round = 0; round < 30; ++round) {
-                GifDecoder decoder;
-                std::int32_t width = 0, height = 0;
-                PixelBlock block = decoder.GIFRead(jobs[j].path, width, height);
+                PictureRead read = GifDecoder().GIFRead(jobs[j].path, {PixelOrder::Decoder});
+                const PixelBlock& block = read.image.pixels;
+                const std::int32_t width = read.image.width, height = read.image.height;
                 if (!block || width != jobs[j].width || height != jobs[j].height ||
                     Pixels(block.get(), width, height) != jobs[j].expected)
                     ++mismatches[j];

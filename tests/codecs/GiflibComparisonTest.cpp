@@ -74,10 +74,10 @@ TEST(GiflibComparison, GeneratedPicturesDecodeAlike) {
         const Bytes expected = DecodeWithGiflib(path, giflibWidth, giflibHeight);
         ASSERT_FALSE(expected.empty()) << c.name;
 
-        GifDecoder decoder;
-        std::int32_t width = 0, height = 0;
-        PixelBlock block = decoder.GIFRead(path, width, height);
-        ASSERT_NE(block, nullptr) << c.name << ": " << decoder.status.Text();
+        PictureRead read = GifDecoder().GIFRead(path, {PixelOrder::Decoder});
+        const PixelBlock& block = read.image.pixels;
+        const std::int32_t width = read.image.width, height = read.image.height;
+        ASSERT_NE(block, nullptr) << c.name << ": " << read.status.Text();
         EXPECT_EQ(width, giflibWidth);
         EXPECT_EQ(height, giflibHeight);
         EXPECT_EQ(testing::Pixels(block.get(), width, height), expected) << c.name;

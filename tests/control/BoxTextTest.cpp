@@ -80,12 +80,10 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     EXPECT_NE(box.find("(or brings a running velmora's window forward when it is shown).\n"),
               std::string::npos)
         << "the first paragraph is one line";
-    EXPECT_NE(
-        box.find(
-            "--status: print the list file, its entries, the current picture, the mode, whether "
-            "changes are paused, when the next one is due, the placement, the monitors mode and each monitor "
-            "velmora sees\n"),
-        std::string::npos);
+    EXPECT_NE(box.find("--status: print the list file, its entries, the current picture, the mode, whether "
+                       "changes are paused, when the next one is due, the placement, the monitors mode, the "
+                       "system's look (light or dark) and each monitor velmora sees\n"),
+              std::string::npos);
 }
 
 } // namespace

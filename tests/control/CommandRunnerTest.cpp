@@ -146,7 +146,7 @@ TEST(CommandRunner, ABadModeStoresNothingAndEndsWithTheUsageLine) {
         platform.runs = {running};
         EXPECT_EQ(RunOptions(platform, {"--placement", "zoom"}), kUsageExitCode);
         EXPECT_EQ(platform.err,
-                  "velmora: unknown placement 'zoom' (desktop, centre, tile, stretch, fit or fill)\n" +
+                  "velmora: unknown placement 'zoom' (desktop, centre, tile, stretch, fit, fill or blur)\n" +
                       VelmoraUsageLine() + "\n");
         EXPECT_TRUE(platform.fake.store.writes.empty());
         EXPECT_TRUE(platform.asked.empty());

@@ -121,12 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ControlDispatchTest, StatusReportsTheRunningStateAndTheDisplaySettings) {
     fake.store.values[kKey + "placement"] = "tile";
+    fake.look.look = Look::Dark;
     dispatch.Handle({ControlVerb::Pause, ""});
     const std::optional<std::string> reply = dispatch.Handle({ControlVerb::Status, ""});
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->rfind("velmora is running\n", 0), 0u) << *reply;
     for (const char* line : {"entries: 3\n", "current entry: /p/2.bmp\n", "paused: yes\n",
-                             "placement: tile\n", "monitors: same\n"})
+                             "placement: tile\n", "monitors: same\n", "look: dark\n"})
         EXPECT_NE(reply->find(line), std::string::npos) << line << " in " << *reply;
 }
 

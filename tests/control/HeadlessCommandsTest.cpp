@@ -31,6 +31,8 @@ struct FormatCase {
     MonitorMode monitors = MonitorMode::Same;
     const char* placementWord = "desktop";
     const char* monitorsWord = "same";
+    Look look = Look::Light;
+    const char* lookWord = "light";
 };
 
 class FormatStatusTest : public ::testing::TestWithParam<FormatCase> {};
@@ -48,6 +50,7 @@ TEST_P(FormatStatusTest, PrintsOneLinePerFact) {
     report.settings.day = c.day;
     report.paused = c.paused;
     report.display = {c.placement, c.monitors};
+    report.look = c.look;
     const std::time_t due = 1767225600;
     if (c.due) report.nextChangeDue = due;
     const std::string next = c.nextChange.empty() ? LocalTimeText(due) : c.nextChange;
@@ -59,7 +62,8 @@ TEST_P(FormatStatusTest, PrintsOneLinePerFact) {
                   "current entry: /p/a picture.bmp\n"
                   "mode: " +
                   c.mode + "\n" + "paused: " + (c.paused ? "yes" : "no") + "\n" + "next change: " + next +
-                  "\n" + "placement: " + c.placementWord + "\n" + "monitors: " + c.monitorsWord + "\n");
+                  "\n" + "placement: " + c.placementWord + "\n" + "monitors: " + c.monitorsWord + "\n" +
+                  "look: " + c.lookWord + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "fit", "each"},
         FormatCase{"CentreSpan", false, PICK_IN_ORDER, FREQ_EACH_RUN, 5.0f, "", false, false,
                    "each time velmora starts, in list order", "when velmora starts", Placement::Centre,
-                   MonitorMode::Span, "centre", "span"}),
+                   MonitorMode::Span, "centre", "span"},
+        FormatCase{"BlurDark", true, PICK_IN_ORDER, FREQ_EACH_RUN, 5.0f, "", false, false,
+                   "each time velmora starts, in list order", "when velmora starts", Placement::Blur,
+                   MonitorMode::Same, "blur", "same", Look::Dark, "dark"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(StoredStatusTest, ReadsSettingsAndListAndWritesNothing) {
@@ -99,8 +106,10 @@ TEST(StoredStatusTest, ReadsSettingsAndListAndWritesNothing) {
     fake.store.values[kKey + "paused"] = "1";
     fake.store.values[kKey + "placement"] = "tile";
     fake.store.values[kKey + "monitors"] = "span";
+    fake.look.look = Look::Dark;
 
     const StatusReport report = StoredStatus(fake);
+    EXPECT_EQ(report.look, Look::Dark);
     EXPECT_FALSE(report.running);
     EXPECT_EQ(report.listPath, fake.dir.File("windows/Velmora.LST"));
     EXPECT_EQ(report.entryCount, 3);
@@ -124,6 +133,7 @@ TEST(StoredStatusTest, ListsTheMonitorsInTheOrderOfTheEachMode) {
     const std::string text = FormatStatus(StoredStatus(fake));
     EXPECT_TRUE(
         text.ends_with("monitors: same\n"
+                       "look: light\n"
                        "monitor: DP-2 1280x1024+-1280+200\n"
                        "monitor: eDP-1 1920x1080+0+0\n"
                        "monitor: HDMI-A-1 2560x1440+1920+0\n"))

@@ -36,7 +36,7 @@ protected:
     }
     int CheckedPlacement() {
         return CheckedOf({kCtlPlacementDesktop, kCtlPlacementCentre, kCtlPlacementTile, kCtlPlacementStretch,
-                          kCtlPlacementFit, kCtlPlacementFill});
+                          kCtlPlacementFit, kCtlPlacementFill, kCtlPlacementBlur});
     }
     int CheckedMonitors() { return CheckedOf({kCtlMonitorsSame, kCtlMonitorsEach, kCtlMonitorsSpan}); }
 
@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpeningCase{"centre", "each", kCtlPlacementCentre, kCtlMonitorsEach},
                       OpeningCase{"fill", "span", kCtlPlacementFill, kCtlMonitorsSpan},
                       OpeningCase{"tile", "same", kCtlPlacementTile, kCtlMonitorsSame},
+                      OpeningCase{"blur", "each", kCtlPlacementBlur, kCtlMonitorsEach},
                       // Words the store may hold but the program does not know.
                       OpeningCase{"zoom", "Span", kCtlPlacementDesktop, kCtlMonitorsSame}),
     [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::to_string(info.index); });

@@ -101,6 +101,30 @@ TEST_F(DisplayRenderTest, SameRendersOncePerMonitorSizeAndComposesNoCanvas) {
     EXPECT_TRUE(plan->canvas.empty());
 }
 
+// Blur is drawn by no desktop: the desktops that keep one picture get the
+// composed layout, so it is made in Same too, with every monitor's picture
+// (also those that share a file) at its place.
+TEST_F(DisplayRenderTest, BlurComposesTheCanvasInSameWithSharedPictures) {
+    DisplayRequest request =
+        Request(MonitorMode::Same, {{"A", 0, 0, 40, 30}, {"B", 40, 0, 40, 30}, {"C", 80, 0, 20, 30}});
+    request.placement = Placement::Blur;
+    const std::optional<DisplayPlan> plan = RenderDisplay(request);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->monitors.size(), 3u);
+    EXPECT_EQ(plan->monitors[0].rendered, plan->monitors[1].rendered);
+    ASSERT_FALSE(plan->canvas.empty());
+    const RgbImage canvas = test::ReadBmp(plan->canvas);
+    ASSERT_EQ(canvas.width, 100);
+    ASSERT_EQ(canvas.height, 30);
+    for (const MonitorPicture& shown : plan->monitors) {
+        const RgbImage own = test::ReadBmp(shown.rendered);
+        for (int y = 0; y < shown.monitor.height; y += 7)
+            for (int x = 0; x < shown.monitor.width; x += 3)
+                ASSERT_EQ(test::PixelAt(canvas, shown.monitor.x + x, y), test::PixelAt(own, x, y))
+                    << shown.monitor.name << " at " << x << ", " << y;
+    }
+}
+
 TEST_F(DisplayRenderTest, SpanRendersOnePictureAcrossAllMonitors) {
     test::WriteBmp(Picture("quarters"), test::Quarters(20, 10));
     DisplayRequest request = Request(MonitorMode::Span, {{"R", 40, 0, 40, 40}, {"L", 0, 10, 40, 20}});

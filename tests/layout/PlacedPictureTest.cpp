@@ -172,7 +172,8 @@ const SpanCase kSpanCases[] = {
 };
 
 const Placement kAllPlacements[] = {Placement::Desktop, Placement::Centre, Placement::Tile,
-                                    Placement::Stretch, Placement::Fit,    Placement::Fill};
+                                    Placement::Stretch, Placement::Fit,    Placement::Fill,
+                                    Placement::Blur};
 
 // A picture whose every pixel differs from its neighbours, so a piece
 // out of place by one pixel shows.

@@ -79,12 +79,10 @@ TEST_F(PictureReadTest, LzwEntriesLinkedIntoALoopEndTheDecode) {
         gif.Header().Screen(4, 4, palette).Image(image).Trailer();
         const std::string path = Store("loop.gif", gif.Bytes());
 
-        GifDecoder decoder;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        PixelBlock block = decoder.GIFRead(path, width, height);
-        ASSERT_NE(block, nullptr) << c.name << ": " << decoder.status.Text();
-        ASSERT_EQ(width, 4);
+        PictureRead read = GifDecoder().GIFRead(path, {PixelOrder::Decoder});
+        const PixelBlock& block = read.image.pixels;
+        ASSERT_NE(block, nullptr) << c.name << ": " << read.status.Text();
+        ASSERT_EQ(read.image.width, 4);
         for (std::size_t i = 0; i < c.decoded.size(); ++i) {
             const std::uint8_t* pixel = block.get() + i * 3;
             const std::uint8_t* colour = palette.data() + c.decoded[i] * 3;
@@ -131,11 +129,11 @@ TEST_F(PictureReadTest, LzwCodesPastAFullTableAddNothing) {
     image.data = fixtures::SubBlocks(packed);
     fixtures::GifBuilder gif;
     gif.Header().Screen(200, 60, palette).Image(image).Trailer();
-    GifDecoder decoder;
-    std::int32_t w = 0;
-    std::int32_t h = 0;
-    PixelBlock block = decoder.GIFRead(Store("full.gif", gif.Bytes()), w, h);
-    ASSERT_NE(block, nullptr) << decoder.status.Text();
+    PictureRead read = GifDecoder().GIFRead(Store("full.gif", gif.Bytes()), {PixelOrder::Decoder});
+    const PixelBlock& block = read.image.pixels;
+    const std::int32_t w = read.image.width;
+    const std::int32_t h = read.image.height;
+    ASSERT_NE(block, nullptr) << read.status.Text();
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 60);
     for (int k = 0; k < kLiterals; ++k) {

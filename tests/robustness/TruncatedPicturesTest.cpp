@@ -102,18 +102,19 @@ TEST_F(TruncatedPictureTest, GifFilesCutAnywhere) {
                                             "Error reading GIF file\nLocalColorMap\nGiving up",
                                             "Error reading GIF file\nGIFScreen Colormap\nGiving up"};
     ForEveryCut("gif", [&](const std::string& path, bool whole, const std::string&) {
-        GifDecoder decoder;
-        std::int32_t width = -1;
-        std::int32_t height = -1;
-        PixelBlock block = decoder.GIFRead(path, width, height);
+        PictureRead read = GifDecoder().GIFRead(path, {PixelOrder::Decoder});
+        const PixelBlock& block = read.image.pixels;
+        const std::int32_t width = read.image.width;
+        const std::int32_t height = read.image.height;
+        const CodecStatus& status = read.status;
         if (block) {
             EXPECT_GE(width, 0);
             EXPECT_GE(height, 0);
         } else {
-            EXPECT_TRUE(failures.count(decoder.status.Text())) << decoder.status.Text();
-            EXPECT_EQ(decoder.status.Outcome(), CodecOutcome::Truncated) << decoder.status.Text();
-            EXPECT_EQ(width, -1);
-            EXPECT_FALSE(whole) << decoder.status.Text();
+            EXPECT_TRUE(failures.count(status.Text())) << status.Text();
+            EXPECT_EQ(status.Outcome(), CodecOutcome::Truncated) << status.Text();
+            EXPECT_EQ(width, 0);
+            EXPECT_FALSE(whole) << status.Text();
         }
     });
 }

@@ -231,6 +231,7 @@ FakeServices::FakeServices(std::string appName) : paths(dir.Path().string()) {
     services.shell = &shell;
     services.links = &links;
     services.monitors = &monitors;
+    services.look = &look;
     services.appName = std::move(appName);
 }
 

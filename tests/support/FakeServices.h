@@ -177,6 +177,13 @@ public:
     std::vector<Monitor> monitors;
 };
 
+// The system's look as a test sets it.
+class FakeLook : public LookSource {
+public:
+    Look Current() override { return look; }
+    Look look = Look::Light;
+};
+
 // ------------------------------------------------------------------- shell
 
 struct ShellCall {
@@ -254,6 +261,7 @@ public:
     FakeShell shell;
     FakeShellLinks links;
     FakeMonitors monitors;
+    FakeLook look;
     Services services;
 };
 

@@ -23,6 +23,7 @@ const char* PictureOption(Placement placement) {
     case Placement::Stretch:
         return "stretched";
     case Placement::Fit:
+    case Placement::Blur: // shown rendered; fitted where only the entry can be
         return "scaled";
     case Placement::Fill:
         return "zoom";
@@ -101,8 +102,8 @@ std::optional<WallpaperProblem> GnomeBackend::RestoreOwnMode() {
 
 std::vector<Monitor> GnomeBackend::Monitors() { return DisplayMonitors(session_); }
 
-RenderedOutputs GnomeBackend::OutputsFor(Placement, MonitorMode mode) const {
-    return WholeDesktopOutputs(mode);
+RenderedOutputs GnomeBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return WholeDesktopOutputs(placement, mode);
 }
 
 } // namespace velmora::linux_desktop

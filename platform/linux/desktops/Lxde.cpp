@@ -16,6 +16,7 @@ const char* WallpaperMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur: // shown rendered; fitted where only the entry can be
         return "fit";
     case Placement::Fill:
         return "crop";
@@ -53,8 +54,8 @@ std::optional<WallpaperProblem> LxdeBackend::ShowPlan(const DisplayPlan& plan) {
 
 std::vector<Monitor> LxdeBackend::Monitors() { return DisplayMonitors(session_); }
 
-RenderedOutputs LxdeBackend::OutputsFor(Placement, MonitorMode mode) const {
-    return WholeDesktopOutputs(mode);
+RenderedOutputs LxdeBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return WholeDesktopOutputs(placement, mode);
 }
 
 } // namespace velmora::linux_desktop

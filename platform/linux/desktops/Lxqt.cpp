@@ -22,6 +22,7 @@ const char* WallpaperMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur: // shown rendered; fitted where only the entry can be
         return "fit";
     case Placement::Fill:
         return "zoom";
@@ -86,8 +87,8 @@ std::optional<WallpaperProblem> LxqtBackend::ShowPlan(const DisplayPlan& plan) {
 
 std::vector<Monitor> LxqtBackend::Monitors() { return DisplayMonitors(session_); }
 
-RenderedOutputs LxqtBackend::OutputsFor(Placement, MonitorMode mode) const {
-    return WholeDesktopOutputs(mode);
+RenderedOutputs LxqtBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    return WholeDesktopOutputs(placement, mode);
 }
 
 } // namespace velmora::linux_desktop

@@ -3,16 +3,20 @@
 namespace velmora::linux_desktop {
 
 WholeDesktop WholeDesktopPicture(const DisplayPlan& plan) {
-    if (plan.mode == MonitorMode::Same || plan.canvas.empty()) return {plan.picture, false};
+    const bool composed = plan.mode != MonitorMode::Same || ShowsRenderedPictures(plan);
+    if (!composed || plan.canvas.empty()) return {plan.picture, false};
     return {plan.canvas, true};
 }
 
-RenderedOutputs WholeDesktopOutputs(MonitorMode mode) { return {mode != MonitorMode::Same, false}; }
+RenderedOutputs WholeDesktopOutputs(Placement placement, MonitorMode mode) {
+    return {mode != MonitorMode::Same || placement == Placement::Blur, false};
+}
 
 namespace {
 
 bool ShowsRendered(Placement placement, MonitorMode mode, PerMonitorUse use) {
-    return mode == MonitorMode::Span || (use == PerMonitorUse::Rendered && placement != Placement::Desktop);
+    return mode == MonitorMode::Span || placement == Placement::Blur ||
+           (use == PerMonitorUse::Rendered && placement != Placement::Desktop);
 }
 
 } // namespace

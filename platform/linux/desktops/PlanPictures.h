@@ -9,8 +9,9 @@
 namespace velmora::linux_desktop {
 
 // The one picture a single-picture desktop shows: the chosen picture with
-// the desktop's mode for the placement when every monitor shows it, else
-// the composed canvas spanned across all monitors.
+// the desktop's mode for the placement when every monitor shows it and the
+// desktop draws the placement itself, else the composed canvas spanned
+// across all monitors (also for `blur`, which no desktop draws).
 struct WholeDesktop {
     std::string file;
     bool spanned = false;
@@ -18,11 +19,12 @@ struct WholeDesktop {
 WholeDesktop WholeDesktopPicture(const DisplayPlan& plan);
 
 // What a single-picture desktop shows for each placement and mode: the
-// canvas when the monitors differ, nothing rendered otherwise.
-RenderedOutputs WholeDesktopOutputs(MonitorMode mode);
+// canvas when the monitors differ or for `blur`, nothing rendered otherwise.
+RenderedOutputs WholeDesktopOutputs(Placement placement, MonitorMode mode);
 
 // The picture a monitor of a per-monitor desktop shows for `plan`, and
-// whether it is the rendered file (shown stretched, which is 1:1) or the
+// whether it is the rendered file (shown stretched, which is 1:1: a span,
+// `blur`) or the
 // list entry (shown with the placement's mode).
 struct MonitorShows {
     std::string file;

@@ -23,6 +23,7 @@ int FillMode(Placement placement) {
     case Placement::Stretch:
         return 0;
     case Placement::Fit:
+    case Placement::Blur: // shown rendered; fitted where only the entry can be
         return 1;
     case Placement::Fill:
         return 2;

@@ -36,6 +36,7 @@ const char* SwayBackgroundMode(Placement placement) {
     case Placement::Stretch:
         return "stretch";
     case Placement::Fit:
+    case Placement::Blur: // shown rendered; fitted where only the entry can be
         return "fit";
     case Placement::Fill:
     case Placement::Desktop:

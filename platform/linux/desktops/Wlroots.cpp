@@ -77,6 +77,7 @@ std::optional<WallpaperProblem> HyprpaperMisses(const DisplayPlan& plan) {
     }
     case Placement::Fit:
     case Placement::Fill:
+    case Placement::Blur: // its rendered files, shown 1:1
     case Placement::Desktop:
         break;
     }

@@ -71,6 +71,11 @@ contains "$out" "velmora is not running" || fail "--status says: $out"
 contains "$out" "entries: 3" || fail "--status says: $out"
 contains "$out" "placement: desktop" || fail "--status says: $out"
 contains "$out" "monitors: same" || fail "--status says: $out"
+contains "$out" "look: light" || fail "--status says: $out"
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' /v AppsUseLightTheme \
+  /t REG_DWORD /d 0 /f >/dev/null 2>&1
+expect 0 --status
+contains "$out" "look: dark" || fail "--status with AppsUseLightTheme 0 says: $out"
 # The same through a pipe.
 piped="$("$WINELOADER" "$exe" --status | tr -d '\r' | head -1)"
 [ "$piped" = "velmora is not running" ] || fail "--status through a pipe says: $piped"

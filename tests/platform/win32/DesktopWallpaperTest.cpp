@@ -128,6 +128,7 @@ TEST_F(DesktopWallpaperTest, EveryMonitorGetsItsOwnRenderedPictureAndThePosition
         {Placement::Desktop, MonitorMode::Each, DWPOS_FILL},
         {Placement::Centre, MonitorMode::Span, DWPOS_FILL},
         {Placement::Tile, MonitorMode::Span, DWPOS_FILL},
+        {Placement::Blur, MonitorMode::Same, DWPOS_FILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(PlacementWord(c.placement)) + " " + std::string(MonitorModeWord(c.mode)));
@@ -187,6 +188,8 @@ TEST_F(DesktopWallpaperTest, WithoutTheShellsObjectTheDesktopsStyleValuesPlaceTh
         {Placement::Fill, MonitorMode::Each, L"0/1", "canvas.bmp"},
         {Placement::Desktop, MonitorMode::Each, L"0/1", "canvas.bmp"},
         {Placement::Centre, MonitorMode::Span, L"0/1", "canvas.bmp"},
+        // Blur is drawn by no desktop: its canvas, in any mode.
+        {Placement::Blur, MonitorMode::Same, L"0/1", "canvas.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(PlacementWord(c.placement)) + " " + std::string(MonitorModeWord(c.mode)));

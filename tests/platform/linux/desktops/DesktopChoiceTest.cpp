@@ -160,6 +160,7 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         const char* desktop;
         MonitorMode mode;
         RenderedOutputs outputs;
+        Placement placement = Placement::Fit;
     };
     const std::vector<Case> cases = {
         // One picture for all monitors: the chosen picture itself, else the
@@ -178,15 +179,20 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"KDE", MonitorMode::Span, parts},
         {"XFCE", MonitorMode::Each, parts},
         {"sway", MonitorMode::Same, parts},
+        // No desktop draws blur: the canvas, or the monitors' files.
+        {"GNOME", MonitorMode::Same, canvas, Placement::Blur},
+        {"LXQt", MonitorMode::Same, canvas, Placement::Blur},
+        {"KDE", MonitorMode::Same, parts, Placement::Blur},
         // The root window is painted from the monitors' files.
         {"", MonitorMode::Same, parts},
         {"", MonitorMode::Span, parts},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.desktop) + " " + std::string(MonitorModeWord(c.mode)));
+        SCOPED_TRACE(std::string(c.desktop) + " " + std::string(PlacementWord(c.placement)) + " " +
+                     std::string(MonitorModeWord(c.mode)));
         const bool sway = std::string(c.desktop) == "sway";
         linux_desktop::DesktopWallpaper setter(SessionInfo{c.desktop, "x11", true, sway});
-        EXPECT_EQ(setter.OutputsFor(Placement::Fit, c.mode), c.outputs);
+        EXPECT_EQ(setter.OutputsFor(c.placement, c.mode), c.outputs);
     }
     // The desktop's own placement shows the list entries.
     for (const char* desktop : {"XFCE", "sway", "KDE"}) {

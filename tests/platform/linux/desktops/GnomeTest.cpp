@@ -82,6 +82,8 @@ TEST(GnomeStepsTest, APlanSetsThePlacementsOptionOrSpansTheCanvas) {
         {linux_desktop::kGnomeSchema, Placement::Fit, MonitorMode::Each, gnomeSteps("spanned", canvas)},
         {linux_desktop::kGnomeSchema, Placement::Desktop, MonitorMode::Each, gnomeSteps("spanned", canvas)},
         {linux_desktop::kGnomeSchema, Placement::Desktop, MonitorMode::Span, gnomeSteps("spanned", canvas)},
+        // GNOME cannot draw blur: the canvas, spanned, in every mode.
+        {linux_desktop::kGnomeSchema, Placement::Blur, MonitorMode::Same, gnomeSteps("spanned", canvas)},
         {linux_desktop::kCinnamonSchema, Placement::Tile, MonitorMode::Same,
          steps({Gset(cinnamon, "picture-options", "'wallpaper'")}, black(cinnamon),
                {Gset(cinnamon, "picture-uri", sea)})},

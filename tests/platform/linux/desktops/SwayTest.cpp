@@ -145,6 +145,7 @@ TEST(SwayStepsTest, APlanGoesOutputByOutput) {
          MonitorMode::Each,
          {sway("DP-1", "/p/sea.bmp", "fill"), sway("HDMI-2", "/p/moss.bmp", "fill")}},
         {Placement::Desktop, MonitorMode::Span, rendered},
+        {Placement::Blur, MonitorMode::Same, rendered},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Trace(c.placement, c.mode));

@@ -206,14 +206,14 @@ TEST_F(XfceDesktopTest, XfceAsksForTheWorkspacesThenSetsEachMonitor) {
 
 TEST_F(XfceDesktopTest, TheReturnToTheDefaultsPutsTheImageStylesBack) {
     // One style of Xfce's own; the plan creates the second monitor's.
-    fakes.AddScript(
-        "xfconf-query",
-        "case \"$*\" in\n"
-        "*' -l') printf '/backdrop/screen0/monitorDP-1/workspace0/image-style\\n' ;\n"
-        "  if [ -e \"$0.planned\" ]; then printf '/backdrop/screen0/monitorHDMI-2/workspace0/image-style\\n'; fi ;;\n"
-        "*'-p /backdrop/screen0/monitorDP-1/workspace0/image-style') echo 5 ;;\n"
-        "*' -n '*) : > \"$0.planned\" ;;\n"
-        "esac\n");
+    fakes.AddScript("xfconf-query",
+                    "case \"$*\" in\n"
+                    "*' -l') printf '/backdrop/screen0/monitorDP-1/workspace0/image-style\\n' ;\n"
+                    "  if [ -e \"$0.planned\" ]; then printf "
+                    "'/backdrop/screen0/monitorHDMI-2/workspace0/image-style\\n'; fi ;;\n"
+                    "*'-p /backdrop/screen0/monitorDP-1/workspace0/image-style') echo 5 ;;\n"
+                    "*' -n '*) : > \"$0.planned\" ;;\n"
+                    "esac\n");
     fakes::FakeSettingsStore store;
     EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("XFCE"), std::chrono::seconds(5), &store)
                      .ChangePlan(Plan(Placement::Fit, MonitorMode::Each)));
