@@ -142,6 +142,9 @@ void CWallpaperDlg::StartFolders() {
                                         *services_.folders, services_.folderWatcher);
     for (const std::string& problem : folders_->Load())
         services_.messages->Show(problem, kMessageCaption, MessageButtons::Ok, MessageIcon::Exclamation);
+    sources_ = std::make_unique<SourceRotation>(*folders_, services_);
+    ShowNotices(sources_->Load(), services_);
+    schedule_.SetSources(sources_.get());
     folders_->StartWorker();
 }
 
@@ -168,6 +171,15 @@ void CWallpaperDlg::OnNextPicture() {
     ShowNotices(applied.notices, services_);
     if (applied.value) view_.SetTitle(*applied.value);
     schedule_.RestartChangeTimer();
+}
+
+bool CWallpaperDlg::OnPreviousPicture() {
+    const Outcome<std::optional<std::string>> shown = schedule_.ShowPrevious();
+    ShowNotices(shown.notices, services_);
+    if (!shown.value) return false;
+    view_.SetTitle(*shown.value);
+    schedule_.RestartChangeTimer();
+    return true;
 }
 
 void CWallpaperDlg::SetPaused(bool paused) {

@@ -111,6 +111,9 @@ public:
     // The folders as sources of pictures; null where the system reads no
     // folders (or before OnInitDialog).
     FolderLibrary* Folders() { return folders_.get(); }
+    // Shows the change before the current one again (the title becomes
+    // its first picture); false when the history has none before it.
+    bool OnPreviousPicture();
 
     // ------------------------------------------------ picture operations
     // Reads the current picture path into the preview, converting JPEG,
@@ -157,6 +160,7 @@ private:
     Schedule schedule_;
     bool pauseEnabled_ = false;
     std::unique_ptr<FolderLibrary> folders_;
+    std::unique_ptr<SourceRotation> sources_;
 };
 
 } // namespace velmora

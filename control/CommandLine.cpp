@@ -18,7 +18,7 @@ struct OptionSpec {
     ControlVerb verb; // for CommandAction::Control
 };
 
-constexpr std::array<OptionSpec, 13> kVelmoraOptions{{
+constexpr std::array<OptionSpec, 14> kVelmoraOptions{{
     {"--next", CommandAction::Control, ControlVerb::Next},
     {"--pause", CommandAction::Control, ControlVerb::Pause},
     {"--resume", CommandAction::Control, ControlVerb::Resume},
@@ -30,6 +30,7 @@ constexpr std::array<OptionSpec, 13> kVelmoraOptions{{
     {"--add-folder", CommandAction::Control, ControlVerb::AddFolder},
     {"--remove-folder", CommandAction::Control, ControlVerb::RemoveFolder},
     {"--folders", CommandAction::Control, ControlVerb::Folders},
+    {"--previous", CommandAction::Control, ControlVerb::Previous},
     {"--help", CommandAction::Help, ControlVerb::Status},
     {"--version", CommandAction::Version, ControlVerb::Status},
 }};
@@ -110,7 +111,8 @@ ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments)
 
 std::string VelmoraUsageLine() {
     return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
-           " | --monitors MODE | --add-folder DIR | --remove-folder DIR | --folders | --help | --version]";
+           " | --monitors MODE | --add-folder DIR | --remove-folder DIR | --folders | --previous | --help"
+           " | --version]";
 }
 
 std::string VelmoraHelpText() {
@@ -142,6 +144,8 @@ std::string VelmoraHelpText() {
            "  --remove-folder DIR\n"
            "             take DIR out of the rotation again\n"
            "  --folders  print each folder: its number of pictures, a tab, the folder\n"
+           "  --previous  show the pictures shown before, up to 100 changes back;\n"
+           "             --next then walks forward again\n"
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"

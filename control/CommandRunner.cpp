@@ -62,6 +62,15 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
         if (output.exitCode == 0 && request.verb == ControlVerb::AddFolder) library->RefreshNow();
         return Printed(output, platform);
     }
+    case ControlVerb::Previous: {
+        Services& services = platform.LocalServices(console);
+        if (!PreviousOnce(services)) {
+            platform.PrintError("velmora: there is no earlier picture to go back to\n");
+            return 1;
+        }
+        platform.FinishChanges();
+        return 0;
+    }
     case ControlVerb::Pause:
     case ControlVerb::Resume:
         // Stored for the next start, as a running velmora stores it: a

@@ -35,8 +35,10 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
         Outcome<std::int32_t> count = CountListEntries(list.listPath, quiet_);
         ShowNotices(count.notices, quiet_);
         list.entryCount = count.value;
-        return FormatStatus(LiveStatus(logic_.Settings(), list, logic_.Paused(),
-                                       logic_.GetSchedule().NextChangeDue(), quiet_));
+        StatusReport report = LiveStatus(logic_.Settings(), list, logic_.Paused(),
+                                         logic_.GetSchedule().NextChangeDue(), quiet_);
+        report.folders = FolderStatusOf(logic_.Folders(), logic_.GetSchedule().ShowingNow());
+        return FormatStatus(report);
     }
     case ControlVerb::Placement: {
         const std::optional<Placement> placement = ParsePlacement(request.word);
@@ -45,6 +47,10 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
         logic_.OnDisplaySettingsChanged();
         return std::string();
     }
+    case ControlVerb::Previous:
+        if (!logic_.OnPreviousPicture())
+            return std::string("velmora: there is no earlier picture to go back to\n");
+        return std::string();
     case ControlVerb::AddFolder:
     case ControlVerb::RemoveFolder:
     case ControlVerb::Folders: {

@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<ControlVerb, std::string_view>, 12> kWords{{
+constexpr std::array<std::pair<ControlVerb, std::string_view>, 13> kWords{{
     {ControlVerb::ComeForward, "come-forward"},
     {ControlVerb::Next, "next"},
     {ControlVerb::Pause, "pause"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<ControlVerb, std::string_view>, 12> kWords{{
     {ControlVerb::AddFolder, "add-folder"},
     {ControlVerb::RemoveFolder, "remove-folder"},
     {ControlVerb::Folders, "folders"},
+    {ControlVerb::Previous, "previous"},
 }};
 
 constexpr std::string_view kAcknowledged = "ok\n";

@@ -27,6 +27,7 @@ enum class ControlVerb {
     AddFolder,    // carries a folder
     RemoveFolder, // carries a folder
     Folders,
+    Previous,
 };
 
 struct ControlRequest {

@@ -1,6 +1,7 @@
 #include "control/HeadlessCommands.h"
 
 #include "common/NumberText.h"
+#include "control/FolderCommands.h"
 #include "common/FileOps.h"
 #include "common/Notice.h"
 #include "layout/MonitorLayout.h"
@@ -115,6 +116,11 @@ StatusReport StoredStatus(Services& services) {
     list.listPath = ListFilePath(reading);
     list.entryCount = FileExists(list.listPath) ? CountOrTell(list.listPath, reading) : 0;
     FillListPart(report, list, reading);
+    if (const std::unique_ptr<FolderLibrary> library = StoredFolders(reading)) {
+        const History history =
+            LoadHistory(reading.paths->ListDirectory() + kDirSeparator + kHistoryFileName);
+        report.folders = FolderStatusOf(library.get(), history.Current().value_or(ShownSet{}));
+    }
     return report;
 }
 
@@ -133,20 +139,61 @@ std::string FormatStatus(const StatusReport& report) {
         text += "monitor: " + m.name + " " + FormatIntText(m.width) + "x" + FormatIntText(m.height) + "+" +
                 FormatIntText(m.x) + "+" + FormatIntText(m.y) + "\n";
     }
+    if (report.folders) {
+        text += "folders: " + std::to_string(report.folders->folders) + " folders, " +
+                std::to_string(report.folders->pictures) + " pictures\n";
+        for (const std::string& path : report.folders->showing) text += "showing: " + path + "\n";
+    }
     return text;
 }
 
-std::optional<std::string> ChangeOnce(Services& services) {
+namespace {
+
+// The schedule of a process that is not the running instance, with the
+// stored folders, history, shuffle and bans where the system reads folders.
+struct HeadlessRotation {
+    explicit HeadlessRotation(Services& services) : schedule(settings, list, services) {
+        ReadSettings(settings, services);
+        list.listPath = ListFilePath(services);
+        // No list file yet is an empty list, not an error.
+        list.entryCount = FileExists(list.listPath) ? CountOrTell(list.listPath, services) : 0;
+        library = StoredFolders(services);
+        if (!library) return;
+        library->RefreshNow();
+        sources = std::make_unique<SourceRotation>(*library, services);
+        ShowNotices(sources->Load(), services);
+        schedule.SetSources(sources.get());
+    }
     SettingsCopy settings;
-    ReadSettings(settings, services);
     ListState list;
-    list.listPath = ListFilePath(services);
-    Schedule schedule(settings, list, services);
-    // No list file yet is an empty list, not an error.
-    list.entryCount = FileExists(list.listPath) ? CountOrTell(list.listPath, services) : 0;
-    Outcome<std::optional<std::string>> applied = schedule.ChangeNow();
+    Schedule schedule;
+    std::unique_ptr<FolderLibrary> library;
+    std::unique_ptr<SourceRotation> sources;
+};
+
+} // namespace
+
+std::optional<StatusReport::Folders> FolderStatusOf(const FolderLibrary* library, const ShownSet& showing) {
+    if (!library) return std::nullopt;
+    const std::vector<SourceFolder> folders = library->Folders();
+    if (folders.empty()) return std::nullopt;
+    StatusReport::Folders status;
+    status.folders = folders.size();
+    status.pictures = library->Pictures()->Count();
+    for (const ShownPicture& picture : showing) status.showing.push_back(picture.path);
+    return status;
+}
+
+std::optional<std::string> ChangeOnce(Services& services) {
+    HeadlessRotation rotation(services);
+    Outcome<std::optional<std::string>> applied = rotation.schedule.ChangeNow();
     ShowNotices(applied.notices, services);
     return applied.value;
+}
+
+std::optional<std::string> PreviousOnce(Services& services) {
+    HeadlessRotation rotation(services);
+    return rotation.schedule.ShowPrevious().value;
 }
 
 } // namespace velmora

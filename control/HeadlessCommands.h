@@ -5,6 +5,8 @@
 
 #include "common/Services.h"
 #include "rotation/ImageList.h"
+#include "rotation/SourceRotation.h"
+#include "sources/FolderLibrary.h"
 #include "rotation/Settings.h"
 
 #include <cstdint>
@@ -34,7 +36,18 @@ struct StatusReport {
     // The monitors the platform reports, in the order the `each` mode gives
     // them their pictures; empty when it reports none.
     std::vector<Monitor> monitors;
+    // With folders on the list: how many, their pictures, and the original
+    // picture each monitor shows (the first monitor's first).
+    struct Folders {
+        std::size_t folders = 0;
+        std::size_t pictures = 0;
+        std::vector<std::string> showing;
+    };
+    std::optional<Folders> folders;
 };
+
+// The folder part of the report; nullopt without a library or folders.
+std::optional<StatusReport::Folders> FolderStatusOf(const FolderLibrary* library, const ShownSet& showing);
 
 // The report of a running instance. The list is read through `services`,
 // whose message boxes should not open a window.
@@ -52,5 +65,9 @@ std::string LocalTimeText(std::time_t when);
 // pick setting, lastindex and day saved), by a process that is not the
 // running instance. The applied path; nullopt when nothing was applied.
 std::optional<std::string> ChangeOnce(Services& services);
+// The change before the current one shown again, by a process that is not
+// the running instance; the first picture's path, nullopt when the history
+// has none before it.
+std::optional<std::string> PreviousOnce(Services& services);
 
 } // namespace velmora

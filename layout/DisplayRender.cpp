@@ -151,4 +151,17 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     return plan;
 }
 
+std::optional<std::string> RenderAtOwnSize(const std::string& picture, const std::string& cacheFolder) {
+    if (cacheFolder.empty()) return std::nullopt;
+    Pictures pictures;
+    const RgbImage* image = pictures.Get(picture);
+    if (image == nullptr) return std::nullopt;
+    RenderedSets sets(cacheFolder);
+    if (!sets.Begin()) return std::nullopt;
+    std::string written = sets.Write(PartName(0), *image);
+    if (written.empty()) return std::nullopt;
+    sets.RemoveOld();
+    return written;
+}
+
 } // namespace velmora

@@ -45,4 +45,9 @@ std::vector<Monitor> PlanMonitors(const std::vector<Monitor>& monitors);
 // Whether `monitor` mirrors one before it in `ordered` (the same rectangle).
 bool MirrorsEarlier(const std::vector<Monitor>& ordered, std::size_t index);
 
+// `picture` written as a bitmap at its own size as a new set in
+// `cacheFolder` (where no monitor sizes are known); its path, nullopt when
+// it cannot be read or written.
+std::optional<std::string> RenderAtOwnSize(const std::string& picture, const std::string& cacheFolder);
+
 } // namespace velmora

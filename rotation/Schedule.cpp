@@ -162,6 +162,12 @@ Notices Schedule::StartOrApply() {
         return ChangePicture().notices;
     case FREQ_DAILY:
         if (!EqualsIgnoringCase(services_.clock->DateText(), settings_.day)) return ChangePicture().notices;
+        if (sources_ && sources_->Widened()) {
+            // The same pictures again, as the history has them.
+            const ShownSet current = ShowingNow();
+            if (!current.empty()) ShowSet(current);
+            return {};
+        }
         if (list_.entryCount > 0) return Apply().notices; // the same picture again
         return {};
     default:
@@ -180,23 +186,26 @@ Outcome<std::optional<std::string>> Schedule::NextNow() {
     Outcome<std::int32_t> count = CountListEntries(list_.listPath, services_);
     const std::int32_t scheduled = list_.entryCount;
     list_.entryCount = count.value;
-    Outcome<std::optional<std::string>> applied;
-    if (list_.entryCount > 0) {
-        if (settings_.pick != PICK_IN_ORDER && list_.entryCount >= 2) {
-            // One of the other entries: positions 1 to count, the current
-            // one (0 and below read as the last) left out.
-            const std::int32_t current = settings_.lastindex <= 0                 ? list_.entryCount
-                                         : settings_.lastindex > list_.entryCount ? 1
-                                                                                  : settings_.lastindex;
-            const std::int32_t others = list_.entryCount - 1;
-            std::int32_t position = ((draw_(others) % others) + others) % others + 1;
+    const std::function<std::int32_t(std::int32_t)> plainDraw = draw_;
+    if (settings_.pick != PICK_IN_ORDER && list_.entryCount >= 2) {
+        // The draw of the chosen entry takes one of the other entries:
+        // positions 1 to count, the current one (0 and below read as the
+        // last) left out. The draws among the following entries exclude it
+        // already.
+        const std::int32_t entries = list_.entryCount;
+        const std::int32_t current = settings_.lastindex <= 0        ? entries
+                                     : settings_.lastindex > entries ? 1
+                                                                     : settings_.lastindex;
+        draw_ = [plainDraw, entries, current](std::int32_t n) {
+            if (n != entries) return plainDraw(n);
+            const std::int32_t others = entries - 1;
+            std::int32_t position = ((plainDraw(others) % others) + others) % others + 1;
             if (position >= current) ++position;
-            settings_.lastindex = position;
-        } else {
-            Advance();
-        }
-        applied = Apply();
+            return position;
+        };
     }
+    Outcome<std::optional<std::string>> applied = ChangePicture();
+    draw_ = plainDraw;
     list_.entryCount = scheduled;
     SaveLastIndex(settings_, services_);
     SaveDay(services_);
@@ -205,12 +214,151 @@ Outcome<std::optional<std::string>> Schedule::NextNow() {
     return applied;
 }
 
+namespace {
+
+// The monitors after the first that show a picture of their own (a
+// mirrored monitor shows its twin's).
+std::vector<std::size_t> OwnPictureMonitors(const std::vector<Monitor>& ordered) {
+    std::vector<std::size_t> own;
+    for (std::size_t i = 1; i < ordered.size(); ++i)
+        if (!MirrorsEarlier(ordered, i)) own.push_back(i);
+    return own;
+}
+
+} // namespace
+
 Outcome<std::optional<std::string>> Schedule::ChangePicture() {
+    if (sources_) {
+        // After going back, changes walk forward through the history
+        // before new pictures are chosen.
+        if (std::optional<ShownSet> ahead = sources_->Forward()) {
+            ShowSet(*ahead);
+            return {ahead->front().path, {}};
+        }
+        if (sources_->Widened()) return ChangeWidened();
+    }
     // An empty list has nothing to choose from: no change at all (neither a
     // division by the count nor an empty path that would clear the desktop).
     if (list_.entryCount <= 0) return {};
     Advance();
-    return Apply();
+    Outcome<std::optional<std::string>> applied = Apply();
+    if (sources_ && applied.value) {
+        ShownSet shown{ShownPicture{false, settings_.lastindex, *applied.value}};
+        for (const auto& [monitor, picture] : shownOn_)
+            if (picture != *applied.value) shown.push_back(ShownPicture{false, 0, picture});
+        sources_->Shown(std::move(shown));
+    }
+    return applied;
+}
+
+std::size_t Schedule::PicturesPerChange() {
+    const DisplaySettings display = ReadDisplaySettings(services_);
+    if (display.monitors != MonitorMode::Each || !services_.monitors) return 1;
+    const std::vector<Monitor> ordered = PlanMonitors(services_.monitors->Monitors());
+    std::size_t own = ordered.empty() ? 1 : 1 + OwnPictureMonitors(ordered).size();
+    return own;
+}
+
+Outcome<std::optional<std::string>> Schedule::ChangeWidened() {
+    Outcome<std::optional<std::string>> result;
+    const auto refused = [this](const std::string& path) {
+        return std::find(refused_.begin(), refused_.end(), path) != refused_.end();
+    };
+    const ShownSet shown = sources_->Choose(PicturesPerChange(), list_, settings_.lastindex,
+                                            settings_.pick == PICK_IN_ORDER, refused);
+    if (shown.empty()) return result;
+    if (!shown.front().fromFolder) settings_.lastindex = shown.front().listPosition;
+    // Recorded first: a picture that then does not render takes itself out
+    // again and the next change is made meanwhile.
+    sources_->Shown(shown);
+    ShowSet(shown);
+    const ShownSet now = ShowingNow();
+    result.value = now.empty() ? shown.front().path : now.front().path;
+    return result;
+}
+
+void Schedule::ShowSet(const ShownSet& shown) {
+    if (shown.empty()) return;
+    if (std::any_of(shown.begin(), shown.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
+        ShowFolderPictures(shown);
+        return;
+    }
+    shownOn_.clear();
+    SetWallpaper(shown.front().path, services_, [this, &shown](const std::vector<Monitor>& ordered) {
+        const std::vector<std::size_t> own = OwnPictureMonitors(ordered);
+        shownOn_[ordered.front().name] = shown.front().path;
+        for (std::size_t k = 0; k < own.size() && k + 1 < shown.size(); ++k)
+            shownOn_[ordered[own[k]].name] = shown[k + 1].path;
+        return shownOn_;
+    });
+}
+
+void Schedule::ShowFolderPictures(const ShownSet& shown) {
+    const DisplaySettings display = ReadDisplaySettings(services_);
+    DisplayRequest request;
+    // A folder picture is no bitmap the desktop could place itself.
+    request.placement = display.placement == Placement::Desktop ? Placement::Fill : display.placement;
+    request.mode = display.monitors;
+    request.picture = shown.front().path;
+    if (services_.monitors) request.monitors = PlanMonitors(services_.monitors->Monitors());
+    request.cacheFolder = services_.paths ? services_.paths->CacheDirectory() : std::string();
+    if (request.monitors.empty()) request.monitors.push_back(Monitor{"", 0, 0, 0, 0});
+    if (request.mode == MonitorMode::Each && request.monitors.size() > 1) {
+        const std::vector<std::size_t> own = OwnPictureMonitors(request.monitors);
+        for (std::size_t k = 0; k < own.size() && k + 1 < shown.size(); ++k)
+            request.pictureFor[request.monitors[own[k]].name] = shown[k + 1].path;
+    }
+    shownOn_ = request.pictureFor;
+    request.outputs = services_.wallpaper->OutputsFor(request.placement, request.mode);
+
+    WallpaperSetter& setter = *services_.wallpaper;
+    const std::string picture = request.picture;
+    BackgroundWork::Job render = [this, request = std::move(request), &setter,
+                                  picture]() -> BackgroundWork::Finish {
+        // Without known monitors the picture is written at its own size.
+        std::optional<DisplayPlan> plan;
+        std::optional<std::string> ownSize;
+        if (request.monitors.front().width > 0)
+            plan = RenderDisplay(request);
+        else
+            ownSize = RenderAtOwnSize(request.picture, request.cacheFolder);
+        return [this, plan = std::move(plan), ownSize = std::move(ownSize), &setter, picture] {
+            if (plan) {
+                setter.SetPlan(*plan);
+                return;
+            }
+            if (ownSize) {
+                setter.Set(*ownSize);
+                return;
+            }
+            // Gone, cut off or no picture at all: never handed to the
+            // desktop; told once, and the next picture is taken.
+            refused_.push_back(picture);
+            sources_->NotShown(picture);
+            if (std::optional<Notice> notice = sources_->FirstUndecodable(picture))
+                services_.messages->Show(notice->text, notice->caption, MessageButtons::Ok, notice->icon);
+            ChangeNow();
+        };
+    };
+    if (services_.background)
+        services_.background->Submit(std::move(render));
+    else
+        render()();
+}
+
+Outcome<std::optional<std::string>> Schedule::ShowPrevious() {
+    Outcome<std::optional<std::string>> result;
+    if (!sources_) return result;
+    if (std::optional<ShownSet> before = sources_->Back()) {
+        ShowSet(*before);
+        result.value = before->front().path;
+    }
+    return result;
+}
+
+ShownSet Schedule::ShowingNow() const {
+    if (!sources_) return {};
+    return sources_->GetHistory().Current().value_or(ShownSet{});
 }
 
 void Schedule::Advance() {
@@ -237,19 +385,6 @@ std::vector<std::string> Schedule::FollowingEntries(std::size_t count) {
     }
     return entries;
 }
-
-namespace {
-
-// The monitors after the first that show a picture of their own (a
-// mirrored monitor shows its twin's).
-std::vector<std::size_t> OwnPictureMonitors(const std::vector<Monitor>& ordered) {
-    std::vector<std::size_t> own;
-    for (std::size_t i = 1; i < ordered.size(); ++i)
-        if (!MirrorsEarlier(ordered, i)) own.push_back(i);
-    return own;
-}
-
-} // namespace
 
 void Schedule::ShowPicture(const std::string& path) {
     // A new change: what the monitors showed before is no longer kept.

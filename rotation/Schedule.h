@@ -5,6 +5,7 @@
 #include "common/Services.h"
 #include "rotation/ImageList.h"
 #include "rotation/Settings.h"
+#include "rotation/SourceRotation.h"
 
 #include <cstdint>
 #include <ctime>
@@ -104,6 +105,20 @@ public:
     // new draw); when none of the monitors showed one, as a change.
     void ShowPictureAgain(const std::string& path);
 
+    // The folders, history, shuffle and bans beside the list; without them
+    // the rotation runs over the list alone and keeps no history.
+    void SetSources(SourceRotation* sources) { sources_ = sources; }
+    SourceRotation* Sources() { return sources_; }
+    // Shows the change before the current one again (the history goes
+    // back up to kHistoryBack changes); the first picture's path, nullopt
+    // at the history's start.
+    Outcome<std::optional<std::string>> ShowPrevious();
+    // Shows a change of the history as it was.
+    void ShowSet(const ShownSet& shown);
+    // What the monitors show now, as the history has it: the original
+    // pictures, the first monitor's first; empty before the first change.
+    ShownSet ShowingNow() const;
+
     // Replaces the random draw (tests).
     void SetRandomSource(std::function<std::int32_t(std::int32_t)> draw) { draw_ = std::move(draw); }
 
@@ -128,6 +143,19 @@ private:
     std::function<std::int32_t(std::int32_t)> draw_;
     // What each monitor was last given in the each mode, by monitor name.
     std::map<std::string, std::string> shownOn_;
+    SourceRotation* sources_ = nullptr;
+    // Folder pictures that did not render in this run: passed over.
+    std::vector<std::string> refused_;
+
+    // The change over the list's entries and the folders' pictures.
+    Outcome<std::optional<std::string>> ChangeWidened();
+    // Renders a change with folder pictures into the cache folder (the
+    // desktop's own placement becomes fill) and hands the desktop the
+    // plan; a first picture that does not render is passed over and the
+    // next change made.
+    void ShowFolderPictures(const ShownSet& shown);
+    // How many monitors show a picture of their own in the each mode.
+    std::size_t PicturesPerChange();
 };
 
 } // namespace velmora

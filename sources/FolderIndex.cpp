@@ -51,6 +51,21 @@ std::optional<Number> ParseNumber(const std::string& text) {
 
 } // namespace
 
+FolderIndex::FolderIndex(const FolderIndex& other)
+    : root_(other.root_), available_(other.available_), dirs_(other.dirs_) {
+    BuildOrder();
+}
+
+FolderIndex& FolderIndex::operator=(const FolderIndex& other) {
+    if (this == &other) return *this;
+    root_ = other.root_;
+    available_ = other.available_;
+    dirs_ = other.dirs_;
+    loading_ = nullptr;
+    BuildOrder();
+    return *this;
+}
+
 std::string FolderIndex::FullPath(const std::string& relative) const {
     if (relative.empty()) return root_;
     std::string path = root_;
@@ -165,9 +180,10 @@ bool FolderIndex::CheckTree(FolderReader& reader, const std::string& relative,
         bool stopped = false;
         const FolderContent content = reader.Read(FullPath(relative));
         if (!content.readable) {
+            const bool held = !known->second.pictures.empty() || !known->second.subfolders.empty();
             DropTree(relative);
             if (!relative.empty()) dirs_[relative] = Dir{};
-            return true;
+            return held || relative.empty();
         }
         Dir dir;
         dir.changeTime = NowNs() - content.changeTime < kSettledNs ? 0 : content.changeTime;
@@ -182,6 +198,9 @@ bool FolderIndex::CheckTree(FolderReader& reader, const std::string& relative,
         }
         std::sort(dir.subfolders.begin(), dir.subfolders.end());
         dir.pictures = PictureNames(std::move(files));
+        // A folder read again only because its change time was not settled
+        // may hold what it held: that is no change.
+        bool changed = known->second.pictures != dir.pictures || known->second.subfolders != dir.subfolders;
         const std::vector<std::string> before = known->second.subfolders;
         for (const std::string& name : before)
             if (!std::binary_search(dir.subfolders.begin(), dir.subfolders.end(), name))
@@ -192,14 +211,15 @@ bool FolderIndex::CheckTree(FolderReader& reader, const std::string& relative,
         for (const std::string& name : subfolders) {
             const std::string child = Join(relative, name);
             if (dirs_.count(child) != 0) {
-                CheckTree(reader, child, seen);
+                changed = CheckTree(reader, child, seen) || changed;
                 continue;
             }
             ReadTree(reader, child, seen, fresh, {}, found, stopped);
+            changed = true;
         }
         if (content.identity != 0) seen.pop_back();
         for (auto& [path, record] : fresh) dirs_[path] = std::move(record);
-        return true;
+        return changed;
     }
     bool changed = false;
     if (stamp.identity != 0) seen.push_back(stamp.identity);

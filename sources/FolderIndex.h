@@ -24,6 +24,12 @@ class FolderIndex {
 public:
     FolderIndex() = default;
     explicit FolderIndex(std::string root) : root_(std::move(root)) {}
+    // A copy builds its own order: the order points into the folders it
+    // belongs to.
+    FolderIndex(const FolderIndex& other);
+    FolderIndex& operator=(const FolderIndex& other);
+    FolderIndex(FolderIndex&&) = default;
+    FolderIndex& operator=(FolderIndex&&) = default;
 
     const std::string& Root() const { return root_; }
     // False while the folder itself cannot be read (gone, unplugged,

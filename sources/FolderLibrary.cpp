@@ -198,7 +198,9 @@ bool FolderLibrary::RefreshAll(bool allowStop) {
 
 void FolderLibrary::Rewatch() {
     if (!watcher_) return;
-    watcher_->Clear();
+    // Watching a folder again is harmless, and the watches of folders that
+    // are gone end by themselves: no watch is dropped, so no change falls
+    // between an old watch and a new one.
     const std::shared_ptr<const FolderSources> pictures = Pictures();
     for (const auto& index : pictures->indexes) {
         for (const std::string& folder : index->Folders()) {
@@ -218,6 +220,9 @@ void FolderLibrary::WorkerLoop() {
         if (generation_.load() != watched) {
             Rewatch();
             watched = generation_.load();
+            // What changed between the reading and the new watches is
+            // found by one more look.
+            continue;
         }
         bool shortPeriod = false;
         {

@@ -22,6 +22,7 @@ LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
     services_.monitors = &monitors_;
     services_.look = &look_;
     services_.folders = &folders_;
+    services_.folderWatcher = &folderWatcher_;
     services_.appName = std::move(appName);
     // A program without an event loop makes its change and ends; the
     // programs that draw the picture must outlive it.

@@ -8,6 +8,7 @@
 #include "platform/linux/LinuxMonitors.h"
 #include "platform/linux/LocalClock.h"
 #include "platform/linux/PosixErrors.h"
+#include "platform/linux/InotifyWatcher.h"
 #include "platform/linux/PosixFolderReader.h"
 #include "platform/linux/RegistryFileStore.h"
 #include "platform/linux/SystemLook.h"
@@ -48,6 +49,7 @@ private:
     LinuxMonitors monitors_;
     SystemLook look_;
     PosixFolderReader folders_;
+    InotifyWatcher folderWatcher_;
     Services services_;
 };
 

@@ -37,6 +37,11 @@ FolderContent PosixFolderReader::Stamp(const std::string& folder) {
         content.errorCode = ENOTDIR;
         return content;
     }
+    // A folder whose permissions were taken away keeps its change time.
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+        content.errorCode = errno;
+        return content;
+    }
     content.readable = true;
     FillStamp(info, content);
     return content;
@@ -57,8 +62,11 @@ FolderContent PosixFolderReader::Read(const std::string& folder) {
         return content;
     }
     FillStamp(info, content);
-    errno = 0;
-    while (const dirent* entry = ::readdir(stream)) {
+    for (;;) {
+        // readdir tells an error from the end only through errno.
+        errno = 0;
+        const dirent* entry = ::readdir(stream);
+        if (entry == nullptr) break;
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         FolderItem item;

@@ -71,7 +71,7 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     const std::vector<std::string> options = {
         "--next",    "--pause",          "--resume",        "--show",           "--quit",
         "--status",  "--placement MODE", "--monitors MODE", "--add-folder DIR", "--remove-folder DIR",
-        "--folders", "--help",           "--version"};
+        "--folders", "--previous",       "--help",          "--version"};
     std::size_t next = 0;
     for (const std::string& option : options) {
         while (next < lines.size() && lines[next].rfind(option + ": ", 0) != 0) ++next;

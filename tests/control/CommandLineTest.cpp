@@ -158,7 +158,7 @@ TEST(CommandLineTexts, HelpStartsWithTheUsageLineAndNamesEveryOption) {
     EXPECT_EQ(VelmoraUsageLine().find('\n'), std::string::npos) << "one line";
     for (const char* option :
          {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--placement", "--monitors",
-          "--add-folder", "--remove-folder", "--folders", "--help", "--version"}) {
+          "--add-folder", "--remove-folder", "--folders", "--previous", "--help", "--version"}) {
         EXPECT_NE(VelmoraUsageLine().find(option), std::string::npos) << option;
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }

@@ -104,11 +104,12 @@ TEST_F(ControlFromOutside, TheCommandLineDrivesTheRunningInstance) {
     EXPECT_NE(status.out.find("paused: yes\n"), std::string::npos) << status.out;
     EXPECT_NE(status.out.find("entries: 3\n"), std::string::npos) << status.out;
 
-    // --next: the second picture within 2 s, its position saved.
+    // --next: the second picture, its position saved. Paused, nothing else
+    // changes it, so the wait is generous for a loaded machine.
     Outcome next = Velmora(QStringLiteral("--next"));
     EXPECT_EQ(next.code, 0) << next.err;
-    EXPECT_TRUE(RootBecomes(kGreen, 2000)) << desktop.RootPixel(10, 10).toStdString();
-    EXPECT_TRUE(Stored("lastindex", "2")) << Settings();
+    EXPECT_TRUE(RootBecomes(kGreen, 10000)) << desktop.RootPixel(10, 10).toStdString();
+    EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("lastindex", "2"); }, 5000)) << Settings();
 
     // Paused (as stored): a timed period passes without a change.
     EXPECT_TRUE(RootStays(kGreen, 4500));

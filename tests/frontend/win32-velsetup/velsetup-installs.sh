@@ -45,6 +45,9 @@ navy_share() {
         -format '%[fx:mean]' info:
 }
 dialog_shown() { awk -v share="$(navy_share)" 'BEGIN { exit !(share > 0.05) }'; }
+# A window of the Wine desktop titled exactly $1 is shown: keys go to a box
+# only once it is there, however long a loaded machine takes to open it.
+window_shown() { [[ -n $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]]; }
 all_installed() {
     for file in "${files[@]}"; do [[ -f $target/$file ]] || return 1; done
 }
@@ -78,12 +81,14 @@ snapshot velsetup-start.png
 [[ ! -e $target ]] || { echo "FAIL: $target exists before Install"; exit 1; }
 dialog_shown
 click_install
+wait_for 60 window_shown Confirm || { echo "FAIL: Install asked nothing"; exit 1; }
 press Return # Yes in "Confirm"
 wait_for 30 all_installed || { echo "FAIL: the files did not all arrive in $target"; ls -la "$target" || true; exit 1; }
-sleep 1
+wait_for 60 window_shown 'Setup Complete' || { echo "FAIL: no \"Setup Complete\" box"; exit 1; }
 press Return # OK in "Setup Complete"
 snapshot velsetup-finished.png
 press Escape    # Finish: asks whether to start the program
+wait_for 60 window_shown Setup || { echo "FAIL: Finish asked nothing"; exit 1; }
 press Tab Return # No
 # The virtual desktop closes once its last program has ended.
 velsetup_ended() { ! kill -0 "$desktop_pid" 2>/dev/null; }

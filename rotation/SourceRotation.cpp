@@ -1,0 +1,173 @@
+#include "rotation/SourceRotation.h"
+
+#include "rotation/Schedule.h"
+#include "sources/StoredLines.h"
+
+#include <random>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kShuffleHeader[] = "velmora shuffle 1";
+
+Notice ProblemNotice(const std::string& text) {
+    return Notice{text, kMessageCaption, MessageIcon::Exclamation};
+}
+
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+} // namespace
+
+std::string UndecodableFolderPictureText(const std::string& path) {
+    return "The picture " + path + " cannot be read; velmora shows the next one instead.";
+}
+
+SourceRotation::SourceRotation(FolderLibrary& library, Services& services)
+    : library_(library), services_(services) {}
+
+std::string SourceRotation::FilePath(const char* name) const {
+    return services_.paths->ListDirectory() + kDirSeparator + name;
+}
+
+Notices SourceRotation::Load() {
+    Notices notices;
+    std::optional<std::string> problem;
+    history_ = LoadHistory(FilePath(kHistoryFileName), &problem);
+    if (problem) notices.push_back(ProblemNotice(*problem));
+    banned_ = LoadBannedList(FilePath(kBannedFileName), &problem);
+    if (problem) notices.push_back(ProblemNotice(*problem));
+    const std::string shufflePath = FilePath(kShuffleFileName);
+    StoredLines stored = ReadStoredLines(shufflePath, kShuffleHeader, "shuffle");
+    shuffle_ = {};
+    if (stored.problem) {
+        notices.push_back(ProblemNotice(*stored.problem));
+    } else if (!stored.lines.empty()) {
+        const std::optional<ShuffleState> state =
+            stored.lines.size() == 1 ? ParseShuffleLine(stored.lines[0]) : std::nullopt;
+        if (state)
+            shuffle_ = *state;
+        else
+            notices.push_back(
+                ProblemNotice(DamagedFileText("shuffle", shufflePath, "line 2 is not a state")));
+    }
+    return notices;
+}
+
+bool SourceRotation::Widened() const { return !library_.Folders().empty() || !banned_.Empty(); }
+
+std::int64_t SourceRotation::CurrentPosition(const ListState& list, std::int32_t lastindex,
+                                             const FolderSources& pictures) const {
+    const std::optional<ShownSet> current = history_.Current();
+    if (current && !current->empty() && current->front().fromFolder) {
+        if (const std::optional<std::size_t> found = pictures.Find(current->front().path))
+            return list.entryCount + static_cast<std::int64_t>(*found);
+    }
+    if (lastindex >= 1 && lastindex <= list.entryCount) return lastindex - 1;
+    return -1;
+}
+
+ShownPicture SourceRotation::PictureAt(std::size_t position, const ListState& list,
+                                       const FolderSources& pictures) {
+    ShownPicture picture;
+    if (position < static_cast<std::size_t>(std::max(list.entryCount, 0))) {
+        picture.listPosition = static_cast<std::int32_t>(position + 1);
+        if (std::optional<std::string> path = ListEntryPath(list, picture.listPosition, services_).value)
+            picture.path = std::move(*path);
+        return picture;
+    }
+    picture.fromFolder = true;
+    picture.path = pictures.PathAt(position - static_cast<std::size_t>(std::max(list.entryCount, 0)));
+    return picture;
+}
+
+ShownSet SourceRotation::Choose(std::size_t count, const ListState& list, std::int32_t lastindex,
+                                bool inOrder, const std::function<bool(const std::string&)>& refused) {
+    const std::shared_ptr<const FolderSources> pictures = library_.Pictures();
+    const std::size_t entries = static_cast<std::size_t>(std::max(list.entryCount, 0));
+    const std::size_t total = entries + pictures->Count();
+    ShownSet chosen;
+    if (total == 0) return chosen;
+    // A position is passed over when its picture is banned or refused; a
+    // list entry is looked at by its path, so it is read for the check.
+    const auto usable = [&](const ShownPicture& picture) {
+        return !picture.path.empty() && !banned_.Contains(picture.path) &&
+               !(refused && refused(picture.path));
+    };
+    std::int64_t position = CurrentPosition(list, lastindex, *pictures);
+    for (std::size_t n = 0; n < count; ++n) {
+        std::optional<ShownPicture> picked;
+        if (inOrder) {
+            for (std::size_t tries = 0; tries < total && !picked; ++tries) {
+                position = (position + 1) % static_cast<std::int64_t>(total);
+                ShownPicture picture = PictureAt(static_cast<std::size_t>(position), list, *pictures);
+                if (usable(picture)) picked = std::move(picture);
+            }
+        } else {
+            // Banned pictures are passed over without costing a read; a
+            // refused one is found only once read, and then drawn again.
+            for (std::size_t tries = 0; tries < 64 && !picked; ++tries) {
+                const std::optional<std::size_t> drawn = NextShuffled(
+                    shuffle_, total,
+                    [&](std::size_t at) {
+                        return at >= entries && banned_.Contains(pictures->PathAt(at - entries));
+                    },
+                    FreshSeed);
+                if (!drawn) break;
+                ShownPicture picture = PictureAt(*drawn, list, *pictures);
+                if (usable(picture)) picked = std::move(picture);
+            }
+        }
+        if (!picked) break;
+        chosen.push_back(std::move(*picked));
+    }
+    return chosen;
+}
+
+void SourceRotation::Shown(ShownSet shown) {
+    history_.Record(std::move(shown));
+    SaveHistory(FilePath(kHistoryFileName), history_);
+    WriteStoredLines(FilePath(kShuffleFileName), kShuffleHeader, {ShuffleLine(shuffle_)});
+}
+
+void SourceRotation::NotShown(const std::string& path) {
+    history_.DropCurrent(path);
+    SaveHistory(FilePath(kHistoryFileName), history_);
+}
+
+std::optional<ShownSet> SourceRotation::Back() {
+    std::optional<ShownSet> shown = history_.Back();
+    if (shown) SaveHistory(FilePath(kHistoryFileName), history_);
+    return shown;
+}
+
+std::optional<ShownSet> SourceRotation::Forward() {
+    std::optional<ShownSet> shown = history_.Forward();
+    if (shown) SaveHistory(FilePath(kHistoryFileName), history_);
+    return shown;
+}
+
+bool SourceRotation::Ban(const std::string& path) {
+    if (!banned_.Ban(path)) return false;
+    if (SaveBannedList(FilePath(kBannedFileName), banned_)) return true;
+    banned_.Unban(path);
+    return false;
+}
+
+bool SourceRotation::Unban(const std::string& path) {
+    if (!banned_.Unban(path)) return false;
+    if (SaveBannedList(FilePath(kBannedFileName), banned_)) return true;
+    banned_.Ban(path);
+    return false;
+}
+
+std::optional<Notice> SourceRotation::FirstUndecodable(const std::string& path) {
+    if (toldUndecodable_) return std::nullopt;
+    toldUndecodable_ = true;
+    return Notice{UndecodableFolderPictureText(path), kMessageCaption, MessageIcon::Exclamation};
+}
+
+} // namespace velmora

@@ -1,0 +1,85 @@
+// The rotation's memory beyond the image list, for a velmora that has
+// folders as sources: the folders' pictures (FolderLibrary), the history of
+// the changes, the shuffle of the random order and the banned pictures,
+// each kept in its own file beside the image list. The schedule asks it
+// which pictures come next and tells it what was shown.
+#pragma once
+
+#include "common/Services.h"
+#include "rotation/ImageList.h"
+#include "common/Notice.h"
+#include "sources/BannedList.h"
+#include "sources/FolderLibrary.h"
+#include "sources/History.h"
+#include "sources/Shuffle.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class SourceRotation {
+public:
+    SourceRotation(FolderLibrary& library, Services& services);
+
+    // Reads the history, the shuffle and the banned list; a damaged one
+    // starts afresh and is told, the others are left as they are.
+    Notices Load();
+
+    FolderLibrary& Library() { return library_; }
+    const History& GetHistory() const { return history_; }
+    const BannedList& Banned() const { return banned_; }
+    // True once a folder is on the list or a picture is banned: the
+    // rotation then runs over list entries and folder pictures together.
+    bool Widened() const;
+
+    // The `count` pictures of the next change in rotation order: the list's
+    // entries first (positions 1 to entryCount), then the folders'
+    // pictures; banned ones and those `refused` are passed over. In list
+    // order it continues after what is shown now; at random each picture
+    // comes once before any repeats. Empty when nothing can be shown.
+    ShownSet Choose(std::size_t count, const ListState& list, std::int32_t lastindex, bool inOrder,
+                    const std::function<bool(const std::string&)>& refused = {});
+
+    // The change was shown: recorded in the history (and the shuffle's
+    // state stored).
+    void Shown(ShownSet shown);
+    // One change back or forward in the history (nullopt at its end).
+    std::optional<ShownSet> Back();
+    std::optional<ShownSet> Forward();
+    bool CanGoForward() const { return history_.CanGoForward(); }
+
+    // Bans `path` (stored at once); false when it was banned already or
+    // the list could not be written.
+    bool Ban(const std::string& path);
+    bool Unban(const std::string& path);
+
+    // The change whose first picture is `path` could not be shown: it
+    // leaves the history again.
+    void NotShown(const std::string& path);
+    // A folder picture that does not decode is told once per run.
+    std::optional<Notice> FirstUndecodable(const std::string& path);
+
+private:
+    std::string FilePath(const char* name) const;
+    // Where the rotation stands now, as a position of the whole (list
+    // entries then folder pictures); -1 when before the first.
+    std::int64_t CurrentPosition(const ListState& list, std::int32_t lastindex,
+                                 const FolderSources& pictures) const;
+    ShownPicture PictureAt(std::size_t position, const ListState& list, const FolderSources& pictures);
+
+    FolderLibrary& library_;
+    Services& services_;
+    History history_;
+    ShuffleState shuffle_;
+    BannedList banned_;
+    bool toldUndecodable_ = false;
+};
+
+// "The picture PATH cannot be read; velmora shows the next one instead."
+std::string UndecodableFolderPictureText(const std::string& path);
+
+} // namespace velmora
