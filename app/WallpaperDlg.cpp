@@ -13,6 +13,7 @@
 #include "common/Notice.h"
 #include "uidata/TrayMenu.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -243,7 +244,9 @@ void CWallpaperDlg::OnLookChanged(Look look) { look_ = look; }
 
 void CWallpaperDlg::OnDisplayChanged() {
     const DisplaySettings display = ReadDisplaySettings(services_);
-    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) return;
+    if (display.placement == Placement::Desktop && display.monitors == MonitorMode::Same &&
+        services_.wallpaper->FollowsMonitorChanges())
+        return;
     // A monitor change is no command of the user's: a list that cannot be
     // read now is told at the next change, not here.
     ShowLastEntryAgain();
@@ -337,6 +340,13 @@ void CWallpaperDlg::OnDisplay() {
 void CWallpaperDlg::OnDisplaySettingsChanged() { ShowNotices(ShowLastEntryAgain(), services_); }
 
 Notices CWallpaperDlg::ShowLastEntryAgain() {
+    // A change with folder pictures in it is shown again as the history
+    // has it: the list's last index does not name a folder picture.
+    const ShownSet now = schedule_.ShowingNow();
+    if (std::any_of(now.begin(), now.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
+        schedule_.ShowSet(now);
+        return {};
+    }
     // The entry the schedule applied last, neither advanced nor saved.
     if (list_.entryCount <= 0) return {};
     Outcome<std::optional<std::string>> current = ListEntryPath(list_, settings_.lastindex, services_);

@@ -90,8 +90,11 @@ bool ShowsRenderedPictures(const DisplayPlan& plan);
 // the chosen picture itself is always handed over as it is. What a desktop
 // does not show need not be rendered.
 struct RenderedOutputs {
-    bool canvas = true;     // DisplayPlan::canvas
+    bool canvas = true;     // DisplayPlan::canvas, in Each and Span
     bool perMonitor = true; // MonitorPicture::rendered
+    // The canvas in Same too: a desktop that draws one picture across all
+    // monitors, whose own modes would straddle them.
+    bool canvasInSame = false;
     bool operator==(const RenderedOutputs&) const = default;
 };
 

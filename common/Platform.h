@@ -149,6 +149,15 @@ public:
         (void)mode;
         return {};
     }
+    // True when the desktop fits the wallpaper to monitors added or resized
+    // by itself; a setter that paints the picture at the monitors' sizes
+    // (the plain X11 root) says false and is handed the picture again after
+    // a monitor change, whatever the display settings.
+    virtual bool FollowsMonitorChanges() { return true; }
+    // True when the setter removes the rendered sets itself once nothing
+    // refers to them (it shows plans later, from a queue, so only it knows
+    // which are still needed); otherwise the renderer keeps the last few.
+    virtual bool RemovesRenderedSets() { return false; }
 };
 
 // -------------------------------------------------------------------- look

@@ -1,6 +1,7 @@
 // Windows only (included by the _win32 files and platform/win32): a name in
-// the ANSI code page as the UTF-16 text the wide file functions take, and a
-// UTF-16 text the system hands out as such a name.
+// the program's ANSI code page (UTF-8 where Windows honours the programs'
+// manifest, see resources/win32/utf8.manifest) as the UTF-16 text the wide
+// file functions take, and a UTF-16 text the system hands out as such a name.
 #pragma once
 
 #ifdef _WIN32

@@ -74,9 +74,11 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     const std::vector<Monitor> monitors = PlanMonitors(request.monitors);
     if (monitors.empty() || request.cacheFolder.empty()) return std::nullopt;
     // The whole layout, for desktops that keep one picture but show more than
-    // one, or cannot draw the placement themselves (blur).
+    // one, draw one picture across all monitors whatever they show
+    // (canvasInSame), or cannot draw the placement themselves (blur).
     const bool composed =
-        request.outputs.canvas && (request.mode != MonitorMode::Same || request.placement == Placement::Blur);
+        request.outputs.canvas && (request.mode != MonitorMode::Same || request.outputs.canvasInSame ||
+                                   request.placement == Placement::Blur);
 
     if (!request.outputs.perMonitor && !composed) {
         // The desktop places the original pictures itself.
@@ -134,7 +136,10 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
                           : RenderForMonitor(ViewOf(*picture), request.placement, m.width, m.height);
         if (request.outputs.perMonitor) {
             shown.rendered = sets.Write(PartName(i), rendered[i]);
-            if (shown.rendered.empty()) return std::nullopt;
+            if (shown.rendered.empty()) {
+                sets.RemoveThis(); // a failed change leaves nothing behind
+                return std::nullopt;
+            }
         }
         plan.monitors.push_back(std::move(shown));
         // The canvas needs them all; otherwise each can go once written.
@@ -145,9 +150,12 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         std::vector<const RgbImage*> parts;
         for (std::size_t i = 0; i < monitors.size(); ++i) parts.push_back(&rendered[drawnBy[i]]);
         plan.canvas = sets.Write("canvas", ComposeCanvas(monitors, parts));
-        if (plan.canvas.empty()) return std::nullopt;
+        if (plan.canvas.empty()) {
+            sets.RemoveThis();
+            return std::nullopt;
+        }
     }
-    sets.RemoveOld();
+    if (!request.setterRemovesSets) sets.RemoveOld();
     return plan;
 }
 

@@ -28,15 +28,20 @@ struct DisplayRequest {
     std::string cacheFolder;
     // What the desktop takes (see WallpaperSetter::OutputsFor).
     RenderedOutputs outputs;
+    // The setter removes the sets nothing refers to (it shows the plans
+    // later, from a queue: WallpaperSetter::RemovesRenderedSets); otherwise
+    // the last few are kept and the older ones removed here.
+    bool setterRemovesSets = false;
 };
 
 // The plan with the files the request asks for written: a picture per
 // monitor at its size (monitors of one size share it in Same), and the
-// canvas of the whole layout (in Same only for Blur, which no desktop
-// draws). Asked for neither, the plan names what each monitor shows and
-// nothing is read. nullopt when nothing can be rendered (no monitors, no
-// cache folder, the chosen picture unreadable, a file not written): the
-// caller then hands the chosen picture to the desktop as it is.
+// canvas of the whole layout (in Same only when asked with canvasInSame,
+// and for Blur, which no desktop draws). Asked for neither, the plan names
+// what each monitor shows and nothing is read. nullopt when nothing can be
+// rendered (no monitors, no cache folder, the chosen picture unreadable, a
+// file not written): the caller then hands the chosen picture to the
+// desktop as it is.
 std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request);
 
 // The monitors as a plan lists them: those with an area, left edge first,

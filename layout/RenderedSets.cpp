@@ -50,6 +50,26 @@ std::string RenderedSets::Write(const std::string& part, const RgbImage& picture
     return codec.status.IsOk() ? path : std::string();
 }
 
+void RenderedSets::RemoveThis() {
+    for (const std::string& name : FolderEntries(folder_)) {
+        std::optional<std::uint64_t> number = SetNumber(name);
+        if (number && *number == number_) RemoveFile(folder_ + kDirSeparator + name);
+    }
+}
+
+std::optional<std::uint64_t> RenderedSets::NumberOf(const std::string& path) {
+    std::size_t start = path.size();
+    while (start > 0 && !IsDirSeparator(path[start - 1])) --start;
+    return SetNumber(std::string_view(path).substr(start));
+}
+
+void RenderedSets::RemoveBefore(const std::string& folder, std::uint64_t number) {
+    for (const std::string& name : FolderEntries(folder)) {
+        std::optional<std::uint64_t> found = SetNumber(name);
+        if (found && *found < number) RemoveFile(folder + kDirSeparator + name);
+    }
+}
+
 void RenderedSets::RemoveOld() {
     if (number_ <= kKeptSets) return;
     const std::uint64_t newestRemoved = number_ - kKeptSets;

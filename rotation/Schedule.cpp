@@ -76,6 +76,7 @@ void SetWallpaper(const std::string& path, Services& services, const MonitorPict
     if (request.mode == MonitorMode::Each && pictures && request.monitors.size() > 1)
         request.pictureFor = pictures(request.monitors);
     request.outputs = services.wallpaper->OutputsFor(request.placement, request.mode);
+    request.setterRemovesSets = services.wallpaper->RemovesRenderedSets();
 
     WallpaperSetter& setter = *services.wallpaper;
     BackgroundWork::Job render = [request = std::move(request), &setter]() -> BackgroundWork::Finish {
@@ -310,6 +311,7 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
     }
     shownOn_ = request.pictureFor;
     request.outputs = services_.wallpaper->OutputsFor(request.placement, request.mode);
+    request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
 
     WallpaperSetter& setter = *services_.wallpaper;
     const std::string picture = request.picture;

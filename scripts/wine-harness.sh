@@ -61,11 +61,16 @@ _wine_make_template() {
   WINEPREFIX="$wine_template" "$WINESERVER" -w
   touch "$wine_template/.velmora-ready"
 }
+# The copy is made beside the prefix and renamed into place whole, so that
+# a prefix is never seen half copied.
 _wine_copy_template() {
   [ -f "$WINEPREFIX/.velmora-ready" ] && return
   _wine_locked "$wine_template.lock" _wine_make_template
-  mkdir -p "$WINEPREFIX"
-  cp -a "$wine_template/." "$WINEPREFIX/"
+  local copy="$WINEPREFIX.copy.$$"
+  rm -rf "$copy"
+  cp -a "$wine_template" "$copy"
+  rm -rf "$WINEPREFIX"
+  mv -T "$copy" "$WINEPREFIX"
 }
 wine_prefix() {
   [ -f "$WINEPREFIX/.velmora-ready" ] && return
@@ -74,6 +79,11 @@ wine_prefix() {
 }
 wine_fresh_prefix() {
   wine_environment "$1"
+  # A server an earlier run left on the old prefix would write into the new one.
+  if [ -d "$WINEPREFIX" ]; then
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+  fi
   rm -rf "$WINEPREFIX"
   wine_prefix
 }
@@ -81,7 +91,7 @@ wine_fresh_prefix() {
 wine_track() { wine_tracked+=("$1"); }
 
 _wine_cleanup() {
-  [ -n "${WINEPREFIX:-}" ] && [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k 2>/dev/null
+  [ -n "${WINEPREFIX:-}" ] && [ -n "${WINESERVER:-}" ] && { "$WINESERVER" -k 2>/dev/null; "$WINESERVER" -w 2>/dev/null; }
   [ ${#wine_tracked[@]} = 0 ] || kill "${wine_tracked[@]}" 2>/dev/null
   return 0
 }

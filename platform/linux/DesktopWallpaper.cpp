@@ -92,4 +92,11 @@ RenderedOutputs DesktopWallpaper::OutputsFor(Placement placement, MonitorMode mo
     return backend != nullptr ? backend->OutputsFor(placement, mode) : RenderedOutputs{};
 }
 
+bool DesktopWallpaper::FollowsMonitorChanges() {
+    const SessionInfo session = Session();
+    const std::unique_ptr<DesktopBackend> backend =
+        MakeDesktopBackend(ChooseDesktop(session), session, timeLimit_);
+    return backend == nullptr || backend->FollowsMonitorChanges();
+}
+
 } // namespace velmora::linux_desktop

@@ -43,6 +43,8 @@ public:
     void SetPlan(const DisplayPlan& plan) override;
     // What the session's desktop shows of a plan.
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
+    // False on the plain X11 root, which we paint at the monitors' sizes.
+    bool FollowsMonitorChanges() override;
 
     // The programs that draw the wallpaper (swaybg) stay when this setter
     // goes: for a one-off change, whose picture must outlive the program.

@@ -6,10 +6,8 @@ namespace velmora::linux_desktop {
 
 LinuxServices::LinuxServices(MessageBoxes& messages, Timers* timers,
                              WallpaperQueue::ProblemHandler onFirstProblem, std::string appName)
-    : wallpaper_(
-          [this](const std::string& path) { return desktop_.Change(path); }, std::move(onFirstProblem),
-          [this](const DisplayPlan& plan) { return desktop_.ChangePlan(plan); },
-          [this](Placement placement, MonitorMode mode) { return desktop_.OutputsFor(placement, mode); }) {
+    : wallpaper_([this](const std::string& path) { return desktop_.Change(path); }, std::move(onFirstProblem),
+                 [this](const DisplayPlan& plan) { return desktop_.ChangePlan(plan); }, &desktop_) {
     services_.messages = &messages;
     services_.errors = &errors_;
     services_.store = &store_;

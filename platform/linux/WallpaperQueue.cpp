@@ -1,13 +1,18 @@
 #include "platform/linux/WallpaperQueue.h"
 
+#include "common/FileOps.h"
+#include "layout/RenderedSets.h"
+
+#include <algorithm>
+
 namespace velmora::linux_desktop {
 
 WallpaperQueue::WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange,
-                               OutputsQuery outputs)
+                               WallpaperSetter* answers)
     : change_(std::move(change)),
       onFirstProblem_(std::move(onFirstProblem)),
       planChange_(std::move(planChange)),
-      outputs_(std::move(outputs)),
+      answers_(answers),
       worker_([this] { Work(); }) {}
 
 WallpaperQueue::~WallpaperQueue() {
@@ -36,7 +41,44 @@ void WallpaperQueue::SetPlan(const DisplayPlan& plan) {
 }
 
 RenderedOutputs WallpaperQueue::OutputsFor(Placement placement, MonitorMode mode) {
-    return outputs_ ? outputs_(placement, mode) : RenderedOutputs{};
+    return answers_ != nullptr ? answers_->OutputsFor(placement, mode)
+                               : WallpaperSetter::OutputsFor(placement, mode);
+}
+
+bool WallpaperQueue::FollowsMonitorChanges() {
+    return answers_ == nullptr || answers_->FollowsMonitorChanges();
+}
+
+bool WallpaperQueue::RemovesRenderedSets() { return true; }
+
+namespace {
+
+// The rendered set `plan` shows: its folder and number.
+std::optional<std::pair<std::string, std::uint64_t>> SetOf(const DisplayPlan& plan) {
+    std::vector<std::string> files = {plan.canvas};
+    for (const MonitorPicture& monitor : plan.monitors) files.push_back(monitor.rendered);
+    for (const std::string& file : files) {
+        if (const std::optional<std::uint64_t> number = RenderedSets::NumberOf(file))
+            return std::pair{ParentFolder(file), *number};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Once the desktop shows `applied`, the sets before it are unseen; those of
+// the plans still waiting stay however old they are.
+std::optional<std::pair<std::string, std::uint64_t>> WallpaperQueue::SetsBefore(
+    const DisplayPlan& applied) const {
+    const auto shown = SetOf(applied);
+    if (!shown) return std::nullopt;
+    std::uint64_t oldestKept = shown->second;
+    for (const Request& waiting : waiting_) {
+        if (!waiting.plan) continue;
+        const auto set = SetOf(*waiting.plan);
+        if (set && set->first == shown->first) oldestKept = std::min(oldestKept, set->second);
+    }
+    return std::pair{shown->first, oldestKept};
 }
 
 void WallpaperQueue::WaitUntilIdle() {
@@ -58,9 +100,12 @@ void WallpaperQueue::Work() {
             request.plan && planChange_ ? planChange_(*request.plan) : change_(request.path);
 
         lock.lock();
+        const std::optional<std::pair<std::string, std::uint64_t>> unseen =
+            problem || !request.plan ? std::nullopt : SetsBefore(*request.plan);
         const bool tell = problem && !problemTold_;
         if (tell) problemTold_ = true;
         lock.unlock();
+        if (unseen) RenderedSets::RemoveBefore(unseen->first, unseen->second);
         if (tell && onFirstProblem_) onFirstProblem_(*problem);
         lock.lock();
         running_ = false;

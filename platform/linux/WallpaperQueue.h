@@ -8,12 +8,14 @@
 #include "platform/linux/WallpaperProblem.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace velmora::linux_desktop {
 
@@ -27,14 +29,11 @@ public:
     // thread; later problems are not told again.
     using ProblemHandler = std::function<void(const WallpaperProblem& problem)>;
 
-    // What the desktop shows of a plan (see WallpaperSetter::OutputsFor);
-    // called on the caller's thread.
-    using OutputsQuery = std::function<RenderedOutputs(Placement placement, MonitorMode mode)>;
-
-    // Without `planChange` a plan is shown as the change to its picture;
-    // without `outputs` every rendered file is asked for.
+    // Without `planChange` a plan is shown as the change to its picture.
+    // The questions about the desktop (OutputsFor, FollowsMonitorChanges)
+    // go to `answers` on the caller's thread (without it, the defaults).
     WallpaperQueue(Change change, ProblemHandler onFirstProblem, PlanChange planChange = nullptr,
-                   OutputsQuery outputs = nullptr);
+                   WallpaperSetter* answers = nullptr);
     // Finishes the changes asked for so far (each is bounded in time), then
     // ends the worker.
     ~WallpaperQueue() override;
@@ -47,12 +46,19 @@ public:
     // Queues the plan as Set queues a change.
     void SetPlan(const DisplayPlan& plan) override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
+    bool FollowsMonitorChanges() override;
+    // The queue removes the rendered sets once nothing refers to them: a
+    // set stays while the desktop shows it or a waiting plan names it.
+    bool RemovesRenderedSets() override;
 
     // Returns once every change asked for so far has been made.
     void WaitUntilIdle();
 
 private:
     void Work();
+    // With the lock held: the folder of `applied`'s rendered set and the
+    // oldest set to keep there (its own, or a waiting plan's).
+    std::optional<std::pair<std::string, std::uint64_t>> SetsBefore(const DisplayPlan& applied) const;
 
     // One change asked for: a plan, or else the path.
     struct Request {
@@ -63,7 +69,7 @@ private:
     Change change_;
     ProblemHandler onFirstProblem_;
     PlanChange planChange_;
-    OutputsQuery outputs_;
+    WallpaperSetter* answers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

@@ -4,6 +4,7 @@
 
 #include "tests/app/FakeMainWindowView.h"
 #include "tests/layout/LayoutPictures.h"
+#include "tests/support/FakeFolders.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,15 @@ TEST_F(DisplayChangeTest, ShowsTheCurrentEntryAgainUnlessTheDesktopFitsIt) {
     }
 }
 
+TEST_F(DisplayChangeTest, ADesktopPaintedAtTheMonitorsSizesGetsThePictureAgainWithTheDefaults) {
+    // The plain X11 root: its pixmap has the size of the screen it was
+    // made for.
+    fake.wallpaper.followsMonitors = false;
+    Start("/p/1.bmp\r\n/p/2.bmp\r\n");
+    dialog.OnDisplayChanged();
+    EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/2.bmp"}));
+}
+
 TEST_F(DisplayChangeTest, AnEmptyListShowsNothing) {
     Start("");
     Store("placement", "fit");
@@ -96,6 +106,40 @@ TEST_F(DisplayChangeTest, EachMonitorGetsItsPictureAgainForTheMonitorsAsTheyAreN
     EXPECT_EQ(plan.monitors[1].monitor.name, "HDMI-1");
     EXPECT_EQ(plan.monitors[1].source, fake.dir.File("p3.bmp"));
     EXPECT_EQ(test::ReadBmp(plan.monitors[1].rendered).width, 32);
+}
+
+TEST(DisplayChangeWithFolders, AFolderPictureShownNowIsTheOneShownAgain) {
+    // An empty list and a folder of two pictures: the change shows the
+    // first of the folder, and new display settings show it again.
+    FakeServices fake;
+    fakes::FakeFolderReader reader;
+    fake.services.folders = &reader;
+    fake.monitors.monitors = {{"DP-1", 0, 0, 32, 18}};
+    for (const char* name : {"pics/a.bmp", "pics/b.bmp"}) {
+        std::filesystem::create_directories(std::filesystem::path(fake.dir.File(name)).parent_path());
+        test::WriteBmp(fake.dir.File(name), test::Solid(16, 9, test::kGrey));
+        reader.AddFile(fake.dir.File(name));
+    }
+    fake.dir.Write("windows/Velmora.LST", "");
+    for (const auto& [name, value] : {std::pair{"freq", "0"}, {"mins", "5.00"}, {"pick", "1"}})
+        fake.store.values.insert_or_assign(Key(name), value);
+    FakeMainWindowView view;
+    CWallpaperDlg dialog{fake, view};
+    dialog.OnInitDialog();
+    ASSERT_NE(dialog.Folders(), nullptr);
+    ASSERT_EQ(dialog.Folders()->Add(fake.dir.File("pics")).result, FolderAddResult::Added);
+    dialog.Folders()->RefreshNow();
+    const std::optional<std::string> shown = dialog.GetSchedule().ChangeNow().value;
+    ASSERT_TRUE(shown.has_value());
+
+    fake.store.values.insert_or_assign(Key("placement"), "fit");
+    fake.wallpaper.plans.clear();
+    fake.wallpaper.paths.clear();
+    dialog.OnDisplayChanged();
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u) << "nothing shown again";
+    EXPECT_EQ(fake.wallpaper.plans[0].picture, *shown);
+    EXPECT_EQ(fake.wallpaper.plans[0].placement, Placement::Fit);
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,21 @@ TEST_F(DisplayRenderTest, SameRendersOncePerMonitorSizeAndComposesNoCanvas) {
     EXPECT_NE(plan->monitors[0].rendered, plan->monitors[2].rendered);
     ExpectShows(plan->monitors[2].rendered, 20, 30, test::kRed);
     EXPECT_TRUE(plan->canvas.empty());
+}
+
+TEST_F(DisplayRenderTest, SameComposesTheCanvasForADesktopThatDrawsOnePictureAcrossAll) {
+    // Two monitors of one size share a rendered picture; the canvas shows it
+    // on both.
+    DisplayRequest same = Request(MonitorMode::Same, {{"A", 0, 0, 40, 30}, {"B", 40, 0, 40, 30}});
+    same.outputs = {true, false, true};
+    const std::optional<DisplayPlan> plan = RenderDisplay(same);
+    ASSERT_TRUE(plan);
+    for (const MonitorPicture& shown : plan->monitors) EXPECT_TRUE(shown.rendered.empty());
+    const RgbImage canvas = test::ReadBmp(plan->canvas);
+    ASSERT_EQ(canvas.width, 80);
+    EXPECT_EQ(test::PixelAt(canvas, 20, 15), test::kRed);
+    EXPECT_EQ(test::PixelAt(canvas, 60, 15), test::kRed);
+    EXPECT_EQ(TempDir::NamesIn(Cache()).size(), 1u);
 }
 
 // Blur is drawn by no desktop: the desktops that keep one picture get the
@@ -208,6 +224,28 @@ TEST_F(DisplayRenderTest, AFailedChangeLeavesTheShownSetInPlace) {
     }
     for (const MonitorPicture& m : shown->monitors)
         ExpectShows(m.rendered, m.monitor.width, m.monitor.height, test::kRed);
+    // The failed ones left nothing behind and do not count among the kept.
+    std::set<std::uint64_t> sets;
+    for (const std::string& name : TempDir::NamesIn(Cache())) sets.insert(*RenderedSets::NumberOf(name));
+    EXPECT_EQ(sets, (std::set<std::uint64_t>{*RenderedSets::NumberOf(shown->monitors[0].rendered)}));
+}
+
+TEST_F(DisplayRenderTest, ASetterThatRemovesTheSetsItselfFindsEveryOneStillThere) {
+    // A burst of changes while the desktop tool is still busy: each set is
+    // still there when the tool gets to it.
+    std::vector<std::string> canvases;
+    for (int change = 0; change < 5; ++change) {
+        DisplayRequest request = Request(MonitorMode::Each, kThree);
+        request.setterRemovesSets = true;
+        const std::optional<DisplayPlan> plan = RenderDisplay(request);
+        ASSERT_TRUE(plan);
+        canvases.push_back(plan->canvas);
+    }
+    for (const std::string& canvas : canvases) EXPECT_TRUE(std::filesystem::exists(canvas)) << canvas;
+    EXPECT_EQ(RenderedSets::NumberOf(canvases.back()), 5u);
+    RenderedSets::RemoveBefore(Cache(), 5);
+    EXPECT_EQ(TempDir::NamesIn(Cache()).size(), 4u); // the last set's three monitors and canvas
+    EXPECT_EQ(RenderedSets::NumberOf("/c/other-3-1.bmp"), std::nullopt);
 }
 
 TEST(RenderedSetsTest, NumbersFollowTheHighestSetFoundAndIgnoreOtherNames) {

@@ -159,8 +159,11 @@ public:
     void Set(const std::string& path) override { paths.push_back(path); }
     void SetPlan(const DisplayPlan& plan) override { plans.push_back(plan); }
     RenderedOutputs OutputsFor(Placement, MonitorMode) override { return outputs; }
+    bool FollowsMonitorChanges() override { return followsMonitors; }
     // What the desktop takes of a plan.
     RenderedOutputs outputs;
+    // What FollowsMonitorChanges answers.
+    bool followsMonitors = true;
     // Every path handed over, in order.
     std::vector<std::string> paths;
     // Every plan handed over, in order.

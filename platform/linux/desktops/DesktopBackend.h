@@ -46,6 +46,10 @@ public:
 
     // The rendered files ShowPlan uses for `placement` and `mode`.
     virtual RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const = 0;
+
+    // False for a backend that paints the picture at the monitors' sizes
+    // itself, which must be asked again when they change.
+    virtual bool FollowsMonitorChanges() const { return true; }
 };
 
 } // namespace velmora::linux_desktop

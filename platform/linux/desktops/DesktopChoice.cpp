@@ -110,11 +110,11 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const Se
     case DesktopKind::Xfce:
         return std::make_unique<XfceBackend>(session, timeLimit, store);
     case DesktopKind::Kde:
-        return std::make_unique<PlasmaBackend>(session, timeLimit);
+        return std::make_unique<PlasmaBackend>(session, timeLimit, store);
     case DesktopKind::Lxde:
-        return std::make_unique<LxdeBackend>(session, timeLimit);
+        return std::make_unique<LxdeBackend>(session, timeLimit, store);
     case DesktopKind::Lxqt:
-        return std::make_unique<LxqtBackend>(session, timeLimit);
+        return std::make_unique<LxqtBackend>(session, timeLimit, store);
     case DesktopKind::Sway:
         return std::make_unique<SwayBackend>(timeLimit);
     case DesktopKind::Wlroots:

@@ -4,6 +4,7 @@
 #include "platform/linux/desktops/CommandSteps.h"
 #include "platform/linux/desktops/DesktopBackend.h"
 #include "platform/linux/desktops/DesktopChoice.h"
+#include "platform/linux/desktops/OwnModeMemory.h"
 
 namespace velmora::linux_desktop {
 
@@ -12,17 +13,34 @@ namespace velmora::linux_desktop {
 std::vector<CommandStep> LxdePictureSteps(const std::string& absolutePath);
 std::vector<CommandStep> LxdePlanSteps(const DisplayPlan& plan);
 
+// The folder of pcmanfm's settings for the session's profile: "LXDE", or
+// "default" when only that one exists.
+std::string LxdeProfileFolder();
+// The settings file of monitor `index` there (desktop-items-N.conf).
+std::string LxdeMonitorFile(int index);
+
 class LxdeBackend final : public DesktopBackend {
 public:
-    LxdeBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit);
+    // The desktop's own mode is remembered in `store` (none: not at all).
+    LxdeBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit,
+                SettingsStore* store = nullptr);
+    // pcmanfm's command changes the first monitor only: the settings files
+    // of the others get the same picture and mode, and pcmanfm reads them
+    // again.
     std::optional<WallpaperProblem> ShowPicture(const std::string& absolutePath) override;
     std::optional<WallpaperProblem> ShowPlan(const DisplayPlan& plan) override;
+    std::optional<WallpaperProblem> RestoreOwnMode() override;
     std::vector<Monitor> Monitors() override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
 
 private:
+    // Runs `steps`, then gives the other monitors (up to `monitors`, or
+    // those with a settings file) what they set.
+    std::optional<WallpaperProblem> RunForAllMonitors(const std::vector<CommandStep>& steps, int monitors);
+
     SessionInfo session_;
     StepRunner runner_;
+    OwnModeMemory memory_;
 };
 
 } // namespace velmora::linux_desktop

@@ -2,8 +2,9 @@
 
 #include "common/AsciiCase.h"
 #include "common/AtomicFile.h"
+#include "common/FileOps.h"
 #include "platform/linux/XdgDirectories.h"
-#include "platform/linux/desktops/PlanPictures.h"
+#include "platform/linux/desktops/IniText.h"
 #include "platform/linux/desktops/TextLines.h"
 
 #include <string_view>
@@ -32,30 +33,40 @@ const char* WallpaperMode(Placement placement) {
     return nullptr;
 }
 
-// LXQt's desktop (pcmanfm-qt) keeps its settings per profile; the session
-// runs the "lxqt" profile, a pcmanfm-qt started by hand the "default" one.
-std::string ModeFromSettings() {
-    for (const char* profile : {"lxqt", "default"}) {
-        const std::string file = ConfigHome() + "/pcmanfm-qt/" + profile + "/settings.conf";
-        std::string text;
-        if (ReadWholeFile(file, text, nullptr, 1u << 20)) return LxqtWallpaperMode(text);
+std::string SettingsText() {
+    std::string text;
+    ReadWholeFile(LxqtSettingsFile(), text, nullptr, 1u << 20);
+    return text;
+}
+
+std::string ModeFromSettings() { return LxqtWallpaperMode(SettingsText()); }
+
+// The picture and the mode a pcmanfm-qt command sets, for the settings file.
+std::vector<std::pair<std::string, std::string>> SettingsOf(const Argv& command) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        if (command[i] == "--set-wallpaper" && i + 1 < command.size())
+            values.emplace_back("Wallpaper", command[++i]);
+        if (command[i].rfind("--wallpaper-mode=", 0) == 0)
+            values.emplace_back("WallpaperMode", command[i].substr(17));
     }
-    return LxqtWallpaperMode(std::string());
+    return values;
 }
 
 } // namespace
 
+// LXQt's desktop (pcmanfm-qt) keeps its settings per profile; the session
+// runs the "lxqt" profile, a pcmanfm-qt started by hand the "default" one.
+std::string LxqtSettingsFile() {
+    const std::string folder = ConfigHome() + "/pcmanfm-qt/";
+    if (KindOfFile(folder + "lxqt/settings.conf") != FileKind::Regular &&
+        KindOfFile(folder + "default/settings.conf") == FileKind::Regular)
+        return folder + "default/settings.conf";
+    return folder + "lxqt/settings.conf";
+}
+
 std::string LxqtWallpaperMode(const std::string& settingsText) {
-    std::string mode;
-    bool inDesktop = false;
-    ForEachLine(settingsText, [&](const std::string& line) {
-        if (!line.empty() && line[0] == '[') {
-            inDesktop = line == "[Desktop]";
-            return;
-        }
-        constexpr std::string_view kModeKey = "WallpaperMode=";
-        if (inDesktop && line.rfind(kModeKey, 0) == 0) mode = ToLowerAscii(line.substr(kModeKey.size()));
-    });
+    const std::string mode = ToLowerAscii(IniValue(settingsText, "Desktop", "WallpaperMode").value_or(""));
     for (const char* drawn : {"stretch", "fit", "zoom", "center", "tile"}) {
         if (mode == drawn) return mode;
     }
@@ -68,27 +79,57 @@ std::vector<CommandStep> LxqtPictureSteps(const std::string& absolutePath, const
 }
 
 std::vector<CommandStep> LxqtPlanSteps(const DisplayPlan& plan, const std::string& ownMode) {
-    const WholeDesktop whole = WholeDesktopPicture(plan);
-    const char* mode = whole.spanned ? "stretch" : WallpaperMode(plan.placement);
-    return {Only({"pcmanfm-qt", "--set-wallpaper", whole.file,
+    if (!plan.canvas.empty())
+        return {Only({"pcmanfm-qt", "--set-wallpaper", plan.canvas, "--wallpaper-mode=stretch"})};
+    const char* mode = WallpaperMode(plan.placement);
+    return {Only({"pcmanfm-qt", "--set-wallpaper", plan.picture,
                   "--wallpaper-mode=" + (mode != nullptr ? std::string(mode) : ownMode)})};
 }
 
-LxqtBackend::LxqtBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
-    : session_(session), runner_(timeLimit) {}
+LxqtBackend::LxqtBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit,
+                         SettingsStore* store)
+    : session_(session), runner_(timeLimit), memory_(store, "pcmanfm-qt") {}
+
+std::optional<WallpaperProblem> LxqtBackend::RunAndSave(const std::vector<CommandStep>& steps) {
+    std::optional<WallpaperProblem> problem = runner_.Run(steps);
+    if (problem) return problem;
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const CommandStep& step : steps)
+        for (auto& value : SettingsOf(step.alternatives.front())) values.push_back(std::move(value));
+    if (!values.empty()) WriteIniValues(LxqtSettingsFile(), "Desktop", values);
+    return std::nullopt;
+}
 
 std::optional<WallpaperProblem> LxqtBackend::ShowPicture(const std::string& absolutePath) {
-    return runner_.Run(LxqtPictureSteps(absolutePath, ModeFromSettings()));
+    return RunAndSave(LxqtPictureSteps(absolutePath, ModeFromSettings()));
 }
 
 std::optional<WallpaperProblem> LxqtBackend::ShowPlan(const DisplayPlan& plan) {
-    return runner_.Run(LxqtPlanSteps(plan, ModeFromSettings()));
+    memory_.RememberOnce([]() -> std::optional<OwnValues> {
+        const std::optional<std::string> mode = IniValue(SettingsText(), "Desktop", "WallpaperMode");
+        return OwnValues{{"WallpaperMode", mode.value_or("stretch")}};
+    });
+    return RunAndSave(LxqtPlanSteps(plan, ModeFromSettings()));
+}
+
+std::optional<WallpaperProblem> LxqtBackend::RestoreOwnMode() {
+    const std::optional<OwnValues> own = memory_.Remembered();
+    if (!own) return std::nullopt;
+    std::vector<CommandStep> steps;
+    for (const auto& [name, value] : *own)
+        if (name == "WallpaperMode") steps.push_back(Only({"pcmanfm-qt", "--wallpaper-mode=" + value}));
+    std::optional<WallpaperProblem> problem = RunAndSave(steps);
+    if (!problem) memory_.Forget();
+    return problem;
 }
 
 std::vector<Monitor> LxqtBackend::Monitors() { return DisplayMonitors(session_); }
 
 RenderedOutputs LxqtBackend::OutputsFor(Placement placement, MonitorMode mode) const {
-    return WholeDesktopOutputs(placement, mode);
+    // pcmanfm-qt draws one picture across all monitors: the canvas always.
+    (void)placement;
+    (void)mode;
+    return {true, false, true};
 }
 
 } // namespace velmora::linux_desktop

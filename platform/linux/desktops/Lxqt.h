@@ -5,6 +5,7 @@
 #include "platform/linux/desktops/CommandSteps.h"
 #include "platform/linux/desktops/DesktopBackend.h"
 #include "platform/linux/desktops/DesktopChoice.h"
+#include "platform/linux/desktops/OwnModeMemory.h"
 
 namespace velmora::linux_desktop {
 
@@ -15,23 +16,39 @@ namespace velmora::linux_desktop {
 std::string LxqtWallpaperMode(const std::string& settingsText);
 
 // The steps that make `absolutePath` the picture drawn in `ownMode` (empty:
-// a plain colour), and those that show `plan`, with `ownMode` for the
-// placement `desktop`.
+// a plain colour), and those that show `plan`: the composed canvas
+// stretched over the whole desktop (1:1) wherever there is one, since
+// pcmanfm-qt draws one picture across all monitors (its centre and fit
+// would straddle them) and before 1.4 ignores zoom; else the chosen picture
+// in the placement's mode, `ownMode` for the placement `desktop`.
 std::vector<CommandStep> LxqtPictureSteps(const std::string& absolutePath,
                                           const std::string& ownMode = "stretch");
 std::vector<CommandStep> LxqtPlanSteps(const DisplayPlan& plan, const std::string& ownMode = "stretch");
 
+// The file pcmanfm-qt keeps its desktop settings in for the session's
+// profile: "lxqt", or "default" when only that one exists.
+std::string LxqtSettingsFile();
+
 class LxqtBackend final : public DesktopBackend {
 public:
-    LxqtBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit);
+    // The desktop's own mode is remembered in `store` (none: not at all).
+    LxqtBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit,
+                SettingsStore* store = nullptr);
+    // Each change is written to the settings file as well: pcmanfm-qt
+    // before 1.4 applies --wallpaper-mode without saving it.
     std::optional<WallpaperProblem> ShowPicture(const std::string& absolutePath) override;
     std::optional<WallpaperProblem> ShowPlan(const DisplayPlan& plan) override;
+    std::optional<WallpaperProblem> RestoreOwnMode() override;
     std::vector<Monitor> Monitors() override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
 
 private:
+    // Runs `steps` and records what they set in the settings file.
+    std::optional<WallpaperProblem> RunAndSave(const std::vector<CommandStep>& steps);
+
     SessionInfo session_;
     StepRunner runner_;
+    OwnModeMemory memory_;
 };
 
 } // namespace velmora::linux_desktop

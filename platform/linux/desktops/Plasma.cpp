@@ -13,6 +13,7 @@ namespace velmora::linux_desktop {
 namespace {
 
 constexpr std::string_view kScreenMark = "velmora-screen";
+constexpr std::string_view kFillMark = "velmora-fill";
 
 int FillMode(Placement placement) {
     switch (placement) {
@@ -171,8 +172,62 @@ void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& ra
     }
 }
 
-PlasmaBackend::PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
-    : session_(session), runner_(timeLimit) {}
+std::string PlasmaFillModesScript() {
+    return "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var d = all[i];\n"
+           "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+           "    print(\"" +
+           std::string(kFillMark) +
+           " \" + d.id + \" \" + d.readConfig(\"FillMode\", 2) + \";\");\n"
+           "}\n";
+}
+
+OwnValues PlasmaFillModes(const std::string& reply) {
+    OwnValues modes;
+    for (std::size_t at = reply.find(kFillMark); at != std::string::npos; at = reply.find(kFillMark, at)) {
+        at += kFillMark.size();
+        std::optional<int> numbers[2];
+        bool whole = true;
+        for (std::optional<int>& number : numbers) {
+            if (at >= reply.size() || reply[at] != ' ') {
+                whole = false;
+                break;
+            }
+            ++at;
+            number = ReadInt(reply, at);
+            whole = whole && number.has_value();
+            if (!whole) break;
+        }
+        if (!whole || at >= reply.size() || reply[at] != ';' || *numbers[0] < 0 || *numbers[1] < 0) continue;
+        modes.emplace_back(std::to_string(*numbers[0]), std::to_string(*numbers[1]));
+    }
+    return modes;
+}
+
+std::string PlasmaRestoreScript(const OwnValues& own) {
+    std::string modes;
+    for (const auto& [id, mode] : own) {
+        // Both were read as whole numbers; anything else stays out.
+        if (id.empty() || mode.empty() || id.find_first_not_of("0123456789") != std::string::npos ||
+            mode.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        modes += (modes.empty() ? "" : ", ") + ("\"" + id + "\": " + mode);
+    }
+    return "var own = {" + modes +
+           "};\n"
+           "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var d = all[i];\n"
+           "    if (own[d.id] === undefined) continue;\n"
+           "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+           "    d.writeConfig(\"FillMode\", own[d.id]);\n"
+           "}\n";
+}
+
+PlasmaBackend::PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit,
+                             SettingsStore* store)
+    : session_(session), runner_(timeLimit), memory_(store, "plasma") {}
 
 Argv PlasmaSetWallpaperCommand(int screen, const std::string& uri, int fillMode) {
     std::string parameters = "{'Image': <" + GVariantStringLiteral(uri) + ">";
@@ -268,6 +323,15 @@ std::optional<WallpaperProblem> PlasmaBackend::ShowPicture(const std::string& ab
 }
 
 std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& plan) {
+    if (plan.placement != Placement::Desktop || plan.mode == MonitorMode::Span) {
+        memory_.RememberOnce([this]() -> std::optional<OwnValues> {
+            for (const Argv& command : PlasmaScriptCommands(PlasmaFillModesScript())) {
+                const RunResult answer = runner_.Ask(command);
+                if (answer.Succeeded()) return PlasmaFillModes(answer.output);
+            }
+            return std::nullopt;
+        });
+    }
     // setWallpaper for the screen of each monitor (the same geometry) where
     // every monitor has one, else the script, which matches them itself.
     const std::vector<std::pair<int, Monitor>> screens = NumberedScreens();
@@ -284,6 +348,15 @@ std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& plan)
     }
     if (pictures.size() == plan.monitors.size() && SetEachScreen(pictures)) return std::nullopt;
     return Explained(runner_.Run(PlasmaPlanSteps(plan)));
+}
+
+std::optional<WallpaperProblem> PlasmaBackend::RestoreOwnMode() {
+    const std::optional<OwnValues> own = memory_.Remembered();
+    if (!own) return std::nullopt;
+    std::optional<WallpaperProblem> problem =
+        runner_.Run({CommandStep{PlasmaScriptCommands(PlasmaRestoreScript(*own))}});
+    if (!problem) memory_.Forget();
+    return problem;
 }
 
 std::vector<Monitor> PlasmaBackend::Monitors() {

@@ -5,6 +5,7 @@
 #include "platform/linux/desktops/CommandSteps.h"
 #include "platform/linux/desktops/DesktopBackend.h"
 #include "platform/linux/desktops/DesktopChoice.h"
+#include "platform/linux/desktops/OwnModeMemory.h"
 
 #include <tuple>
 #include <utility>
@@ -51,12 +52,23 @@ Argv PlasmaShellOwnerCommand();
 // the bus.
 WallpaperProblem PlasmaShellNotRunning();
 
+// Plasma's script that prints each desktop containment's FillMode, and
+// the modes it printed in `reply` (by containment id).
+std::string PlasmaFillModesScript();
+OwnValues PlasmaFillModes(const std::string& reply);
+// Plasma's script that gives each containment of `own` its FillMode again.
+std::string PlasmaRestoreScript(const OwnValues& own);
+
 class PlasmaBackend final : public DesktopBackend {
 public:
-    PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit);
+    // The desktop's own fill modes are remembered in `store` (none: not at all).
+    PlasmaBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit,
+                  SettingsStore* store = nullptr);
     // Plasma keeps a picture: an empty path changes nothing.
     std::optional<WallpaperProblem> ShowPicture(const std::string& absolutePath) override;
+    // Remembers the fill modes before the first plan changes them.
     std::optional<WallpaperProblem> ShowPlan(const DisplayPlan& plan) override;
+    std::optional<WallpaperProblem> RestoreOwnMode() override;
     // Plasma's screens (RandR's when Plasma does not answer).
     std::vector<Monitor> Monitors() override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
@@ -72,6 +84,7 @@ private:
 
     SessionInfo session_;
     StepRunner runner_;
+    OwnModeMemory memory_;
 };
 
 } // namespace velmora::linux_desktop

@@ -13,6 +13,8 @@ public:
     std::optional<WallpaperProblem> ShowPlan(const DisplayPlan& plan) override;
     std::vector<Monitor> Monitors() override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
+    // The root pixmap has the screen's size of when it was made.
+    bool FollowsMonitorChanges() const override { return false; }
 };
 
 } // namespace velmora::linux_desktop

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End to end: velsetup.exe, started from a staged dist/ folder on Wine's
-# virtual desktop under Xvfb, installs the 13 files into
+# End to end: velsetup.exe, started from a copy of the staged dist/ folder
+# whose name holds letters of several scripts ("Apps é€日本 Ελ Ки 😀"), on
+# Wine's virtual desktop under Xvfb, installs the 13 files into
 # C:\Program Files\Velmora3 of the Wine prefix when Install is pressed and
 # confirmed, and ends when Finish is pressed and the start is declined.
 #
@@ -30,8 +31,12 @@ wine_fresh_prefix "$work/prefix"
 target="$WINEPREFIX/drive_c/Program Files/Velmora3"
 wine_x_server
 
+# Setup copies from the folder it runs from, whatever its name.
+source="$work/Apps é€日本 Ελ Ки 😀"
+mkdir -p "$source"
+cp -a "$dist/." "$source/"
 # Wine's drive Z: is the root of the Linux file system.
-setup_exe="Z:${dist//\//\\}\\velsetup.exe"
+setup_exe="Z:${source//\//\\}\\velsetup.exe"
 wine explorer /desktop=velsetup,800x600 "$setup_exe" >"$work/wine.log" 2>&1 &
 desktop_pid=$!
 wine_track "$desktop_pid"

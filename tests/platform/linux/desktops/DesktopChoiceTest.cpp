@@ -155,7 +155,8 @@ TEST(WallpaperProblemTextTest, NamesTheToolAndHowToGetIt) {
 }
 
 TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
-    const RenderedOutputs nothing{false, false}, canvas{true, false}, parts{false, true};
+    const RenderedOutputs nothing{false, false}, canvas{true, false}, parts{false, true},
+        everywhere{true, false, true};
     struct Case {
         const char* desktop;
         MonitorMode mode;
@@ -170,8 +171,8 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"MATE", MonitorMode::Span, canvas},
         {"X-Cinnamon", MonitorMode::Each, canvas},
         {"LXDE", MonitorMode::Span, canvas},
-        {"LXQt", MonitorMode::Each, canvas},
-        {"LXQt", MonitorMode::Same, nothing},
+        {"LXQt", MonitorMode::Each, everywhere},
+        {"LXQt", MonitorMode::Same, everywhere}, // pcmanfm-qt's modes straddle the monitors
         // A picture per monitor: Plasma the list entries in its own modes,
         // or the parts of a span; Xfce and sway the rendered files (black
         // bars).
@@ -181,7 +182,7 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"sway", MonitorMode::Same, parts},
         // No desktop draws blur: the canvas, or the monitors' files.
         {"GNOME", MonitorMode::Same, canvas, Placement::Blur},
-        {"LXQt", MonitorMode::Same, canvas, Placement::Blur},
+        {"LXQt", MonitorMode::Same, everywhere, Placement::Blur},
         {"KDE", MonitorMode::Same, parts, Placement::Blur},
         // The root window is painted from the monitors' files.
         {"", MonitorMode::Same, parts},
@@ -204,6 +205,15 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
     EXPECT_EQ(linux_desktop::DesktopWallpaper(SessionInfo{"", "tty", false, false})
                   .OutputsFor(Placement::Fit, MonitorMode::Span),
               RenderedOutputs{});
+}
+
+TEST(DesktopBackendTest, OnlyThePaintedRootIsAskedAgainForNewMonitors) {
+    EXPECT_FALSE(
+        linux_desktop::DesktopWallpaper(SessionInfo{"", "x11", true, false}).FollowsMonitorChanges());
+    for (const char* desktop : {"GNOME", "XFCE", "KDE", "LXDE", "LXQt"})
+        EXPECT_TRUE(
+            linux_desktop::DesktopWallpaper(SessionInfo{desktop, "x11", true, false}).FollowsMonitorChanges())
+            << desktop;
 }
 
 using DesktopWallpaperTest = DesktopSetterTest;
@@ -351,6 +361,48 @@ TEST_F(WallpaperQueueTest, TellsTheFirstProblemOnly) {
     EXPECT_EQ(told[0].exitStatus, 1);
 }
 
+TEST_F(WallpaperQueueTest, RenderedSetsStayWhileShownOrWaitingAndGoOnceNothingNamesThem) {
+    // Sets 1 to 5 in the cache folder; a plan shows one of them.
+    const std::string cache = dir.File("cache");
+    for (int set = 1; set <= 5; ++set) dir.Write("cache/velmora-" + std::to_string(set) + "-1.bmp", "BM");
+    auto planOf = [&](int set) {
+        DisplayPlan plan = Plan(Placement::Fit, MonitorMode::Same);
+        for (MonitorPicture& monitor : plan.monitors)
+            monitor.rendered = cache + "/velmora-" + std::to_string(set) + "-1.bmp";
+        plan.canvas.clear();
+        return plan;
+    };
+    auto sets = [&] { return TempDir::NamesIn(cache); };
+    std::mutex gate;
+    bool fail = false;
+    linux_desktop::WallpaperQueue queue(
+        change, tell, [&](const DisplayPlan&) -> std::optional<linux_desktop::WallpaperProblem> {
+            std::lock_guard<std::mutex> wait(gate);
+            if (!fail) return std::nullopt;
+            return linux_desktop::WallpaperProblem{};
+        });
+    EXPECT_TRUE(queue.RemovesRenderedSets());
+    {
+        // Set 3 applied while set 2 still waits: only set 1 goes.
+        std::unique_lock<std::mutex> held(gate);
+        queue.SetPlan(planOf(3));
+        queue.SetPlan(planOf(2));
+    }
+    queue.WaitUntilIdle();
+    EXPECT_EQ(sets(), (std::vector<std::string>{"velmora-2-1.bmp", "velmora-3-1.bmp", "velmora-4-1.bmp",
+                                                "velmora-5-1.bmp"}));
+    // A change the desktop refused removes nothing: it still shows set 2.
+    fail = true;
+    queue.SetPlan(planOf(4));
+    queue.WaitUntilIdle();
+    EXPECT_EQ(sets().size(), 4u);
+    // Set 4 shown: 2 and 3 go, 5 (newer, not yet handed over) stays.
+    fail = false;
+    queue.SetPlan(planOf(4));
+    queue.WaitUntilIdle();
+    EXPECT_EQ(sets(), (std::vector<std::string>{"velmora-4-1.bmp", "velmora-5-1.bmp"}));
+}
+
 TEST_F(WallpaperQueueTest, EndingFinishesTheChangesAskedFor) {
     fakes.AddRecorder("pcmanfm");
     {
@@ -382,7 +434,9 @@ TEST_F(DesktopWallpaperTest, TheQueueHandsPlansOnAsPlans) {
     EXPECT_EQ(fakes.Calls("pcmanfm"),
               (std::vector<Argv>{{"--set-wallpaper", "/p/first.bmp"},
                                  {"--set-wallpaper", "/c/canvas.bmp", "--wallpaper-mode=screen"},
-                                 {"--set-wallpaper", "/p/sea.bmp"}}));
+                                 {"--reconfigure"},
+                                 {"--set-wallpaper", "/p/sea.bmp"},
+                                 {"--reconfigure"}}));
 }
 
 } // namespace

@@ -59,12 +59,14 @@ inline std::string Trace(Placement placement, MonitorMode mode) {
     return std::string(PlacementWord(placement)) + " " + std::string(MonitorModeWord(mode));
 }
 
-// Stand-in tools in front of PATH and a private runtime folder.
+// Stand-in tools in front of PATH, and private runtime and settings
+// folders (the desktops' settings files are written there).
 class DesktopSetterTest : public ::testing::Test {
 protected:
     fakes::TempDir dir;
     FakePrograms fakes;
     ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.File("runtime")};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.File("config")};
     static SessionInfo Desktop(const char* name) { return {name, "x11", true, false}; }
 };
 

@@ -1,6 +1,8 @@
 // LXQt: pcmanfm-qt's commands, with the mode its settings name.
 #include "DesktopTestSupport.h"
 
+#include "tests/support/FakeServices.h"
+
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/desktops/Lxqt.h"
 
@@ -43,16 +45,13 @@ TEST(LxqtStepsTest, APictureAndAPlan) {
         MonitorMode mode;
         std::vector<Argv> commands;
     };
+    // pcmanfm-qt draws one picture across all monitors: the canvas,
+    // stretched (1:1), wherever there is one, in every mode.
+    const Argv canvas = {"pcmanfm-qt", "--set-wallpaper", "/c/canvas.bmp", "--wallpaper-mode=stretch"};
     const std::vector<Case> cases = {
-        {Placement::Fit,
-         MonitorMode::Same,
-         {{"pcmanfm-qt", "--set-wallpaper", "/p/sea.bmp", "--wallpaper-mode=fit"}}},
-        {Placement::Fill,
-         MonitorMode::Same,
-         {{"pcmanfm-qt", "--set-wallpaper", "/p/sea.bmp", "--wallpaper-mode=zoom"}}},
-        {Placement::Centre,
-         MonitorMode::Span,
-         {{"pcmanfm-qt", "--set-wallpaper", "/c/canvas.bmp", "--wallpaper-mode=stretch"}}},
+        {Placement::Fit, MonitorMode::Same, {canvas}},     {Placement::Fill, MonitorMode::Same, {canvas}},
+        {Placement::Centre, MonitorMode::Same, {canvas}},  {Placement::Centre, MonitorMode::Span, {canvas}},
+        {Placement::Desktop, MonitorMode::Each, {canvas}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Trace(c.placement, c.mode));
@@ -60,16 +59,30 @@ TEST(LxqtStepsTest, APictureAndAPlan) {
     }
 }
 
-TEST(LxqtStepsTest, LxqtKeepsItsOwnModeForTheDesktopPlacement) {
-    EXPECT_EQ(
-        FirstAlternatives(linux_desktop::LxqtPlanSteps(Plan(Placement::Desktop, MonitorMode::Same), "tile")),
-        (std::vector<Argv>{{"pcmanfm-qt", "--set-wallpaper", "/p/sea.bmp", "--wallpaper-mode=tile"}}));
+TEST(LxqtStepsTest, WithoutACanvasThePictureGoesInThePlacementsMode) {
+    struct Case {
+        Placement placement;
+        std::string ownMode;
+        std::string mode;
+    };
+    const std::vector<Case> cases = {
+        {Placement::Fit, "stretch", "fit"},
+        {Placement::Fill, "stretch", "zoom"},
+        {Placement::Centre, "stretch", "center"},
+        {Placement::Desktop, "tile", "tile"},
+    };
+    for (const Case& c : cases) {
+        DisplayPlan plan = Plan(c.placement, MonitorMode::Same);
+        plan.canvas.clear();
+        EXPECT_EQ(FirstAlternatives(linux_desktop::LxqtPlanSteps(plan, c.ownMode)),
+                  (std::vector<Argv>{
+                      {"pcmanfm-qt", "--set-wallpaper", "/p/sea.bmp", "--wallpaper-mode=" + c.mode}}));
+    }
 }
 
 using LxqtDesktopTest = DesktopSetterTest;
 
 TEST_F(LxqtDesktopTest, LxqtKeepsTheModeOfTheDesktopsSettings) {
-    test::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
     fakes.AddRecorder("pcmanfm-qt");
     linux_desktop::DesktopWallpaper(Desktop("LXQt")).Set("/p/x.bmp");
     dir.Write("config/pcmanfm-qt/lxqt/settings.conf", "[Desktop]\nWallpaperMode=fit\n");
@@ -77,6 +90,28 @@ TEST_F(LxqtDesktopTest, LxqtKeepsTheModeOfTheDesktopsSettings) {
     EXPECT_EQ(fakes.Calls("pcmanfm-qt"),
               (std::vector<Argv>{{"--set-wallpaper", "/p/x.bmp", "--wallpaper-mode=stretch"},
                                  {"--set-wallpaper", "/p/y.bmp", "--wallpaper-mode=fit"}}));
+}
+
+TEST_F(LxqtDesktopTest, EachChangeIsSavedAndTheDefaultsPutTheOwnModeBack) {
+    fakes.AddRecorder("pcmanfm-qt");
+    const std::string settings = "config/pcmanfm-qt/lxqt/settings.conf";
+    dir.Write(settings,
+              "[Desktop]\nWallpaperMode=zoom\nWallpaper=/old.png\nShowHidden=true\n\n[Behavior]\nx=1\n");
+    fakes::FakeSettingsStore store;
+    EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("LXQt"), std::chrono::seconds(5), &store)
+                     .ChangePlan(Plan(Placement::Fit, MonitorMode::Same)));
+    // Saved as well: pcmanfm-qt before 1.4 does not save the mode itself.
+    EXPECT_EQ(
+        dir.Read(settings),
+        "[Desktop]\nWallpaperMode=stretch\nWallpaper=/c/canvas.bmp\nShowHidden=true\n\n[Behavior]\nx=1\n");
+    EXPECT_FALSE(
+        linux_desktop::DesktopWallpaper(Desktop("LXQt"), std::chrono::seconds(5), &store).Change("/p/x.bmp"));
+    EXPECT_EQ(fakes.Calls("pcmanfm-qt"),
+              (std::vector<Argv>{{"--set-wallpaper", "/c/canvas.bmp", "--wallpaper-mode=stretch"},
+                                 {"--wallpaper-mode=zoom"},
+                                 {"--set-wallpaper", "/p/x.bmp", "--wallpaper-mode=zoom"}}));
+    EXPECT_EQ(dir.Read(settings),
+              "[Desktop]\nWallpaperMode=zoom\nWallpaper=/p/x.bmp\nShowHidden=true\n\n[Behavior]\nx=1\n");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Plasma: its scripts, the ways of running them, and its screens.
 #include "DesktopTestSupport.h"
 
+#include "tests/support/FakeServices.h"
+
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
 #include "platform/linux/WallpaperProblem.h"
@@ -221,6 +223,33 @@ TEST_F(PlasmaDesktopTest, WithoutPlasmasShellTheChangeFailsAndSaysWhy) {
                       "org.kde.plasmashell is not on the session bus"),
                   std::string::npos);
     }
+}
+
+TEST(PlasmaStepsTest, FillModesAreReadWhateverTheToolWrapsAroundThem) {
+    EXPECT_EQ(linux_desktop::PlasmaFillModes("   string \"velmora-fill 12 6;velmora-fill 13 1;\"\n"),
+              (linux_desktop::OwnValues{{"12", "6"}, {"13", "1"}}));
+    EXPECT_TRUE(linux_desktop::PlasmaFillModes("velmora-fill 12 x;velmora-fill -1 2;velmora-fill 3").empty());
+    // Only whole numbers reach the script that puts them back.
+    EXPECT_NE(
+        linux_desktop::PlasmaRestoreScript({{"12", "6"}, {"1); evil(", "2"}}).find("var own = {\"12\": 6};"),
+        std::string::npos);
+}
+
+TEST_F(PlasmaDesktopTest, TheReturnToTheDefaultsPutsTheFillModesBack) {
+    ScopedEnv onlyFakes("PATH", fakes.Directory());
+    fakes.AddScript("qdbus6",
+                    "case \"$*\" in *velmora-fill*) echo 'velmora-fill 12 6;velmora-fill 13 1;' ;; esac\n");
+    fakes.AddRecorder("plasma-apply-wallpaperimage");
+    fakes::FakeSettingsStore store;
+    EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("KDE"), std::chrono::seconds(5), &store)
+                     .ChangePlan(Plan(Placement::Fit, MonitorMode::Each)));
+    const std::size_t before = fakes.Calls("qdbus6").size();
+    EXPECT_FALSE(
+        linux_desktop::DesktopWallpaper(Desktop("KDE"), std::chrono::seconds(5), &store).Change("/p/x.bmp"));
+    const auto calls = fakes.Calls("qdbus6");
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().back(), linux_desktop::PlasmaRestoreScript({{"12", "6"}, {"13", "1"}}));
+    EXPECT_EQ(fakes.Calls("plasma-apply-wallpaperimage"), (std::vector<Argv>{{"/p/x.bmp"}}));
 }
 
 } // namespace
