@@ -183,6 +183,24 @@ bool CWallpaperDlg::OnPreviousPicture() {
     return true;
 }
 
+SourceCommandResult CWallpaperDlg::OnFavourite() {
+    return CopyShownToFavourites(schedule_.ShowingNow(), services_);
+}
+
+SourceCommandResult CWallpaperDlg::OnBan() {
+    const ShownSet showing = schedule_.ShowingNow();
+    if (!sources_ || showing.empty()) return {false, "velmora: no picture is shown yet\n"};
+    const std::string path = showing.front().path;
+    if (!sources_->Ban(path)) return {false, "velmora: " + path + " could not be banned\n"};
+    ChangePictureNow();
+    schedule_.RestartChangeTimer();
+    return {true, "Banned " + path + ": it will not be shown again.\n"};
+}
+
+SourceCommandResult CWallpaperDlg::Unban(const std::string& path) {
+    return UnbanText(sources_ && sources_->Unban(path), path);
+}
+
 void CWallpaperDlg::SetPaused(bool paused) {
     if (!pauseEnabled_) return;
     schedule_.SetPaused(paused);

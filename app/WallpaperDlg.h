@@ -114,6 +114,11 @@ public:
     // Shows the change before the current one again (the title becomes
     // its first picture); false when the history has none before it.
     bool OnPreviousPicture();
+    // Copies the pictures shown into the favourites folder; what was done.
+    SourceCommandResult OnFavourite();
+    // Never shows the first monitor's picture again and changes now.
+    SourceCommandResult OnBan();
+    SourceCommandResult Unban(const std::string& path);
 
     // ------------------------------------------------ picture operations
     // Reads the current picture path into the preview, converting JPEG,

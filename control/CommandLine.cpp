@@ -18,7 +18,7 @@ struct OptionSpec {
     ControlVerb verb; // for CommandAction::Control
 };
 
-constexpr std::array<OptionSpec, 14> kVelmoraOptions{{
+constexpr std::array<OptionSpec, 17> kVelmoraOptions{{
     {"--next", CommandAction::Control, ControlVerb::Next},
     {"--pause", CommandAction::Control, ControlVerb::Pause},
     {"--resume", CommandAction::Control, ControlVerb::Resume},
@@ -31,6 +31,9 @@ constexpr std::array<OptionSpec, 14> kVelmoraOptions{{
     {"--remove-folder", CommandAction::Control, ControlVerb::RemoveFolder},
     {"--folders", CommandAction::Control, ControlVerb::Folders},
     {"--previous", CommandAction::Control, ControlVerb::Previous},
+    {"--favourite", CommandAction::Control, ControlVerb::Favourite},
+    {"--ban", CommandAction::Control, ControlVerb::Ban},
+    {"--unban", CommandAction::Control, ControlVerb::Unban},
     {"--help", CommandAction::Help, ControlVerb::Status},
     {"--version", CommandAction::Version, ControlVerb::Status},
 }};
@@ -73,7 +76,8 @@ ParsedCommandLine Parse(const std::vector<std::string>& arguments, const std::ar
             result.request.verb = known->verb;
             if (VerbCarriesPath(known->verb)) {
                 if (i + 1 == arguments.size() || arguments[i + 1].empty())
-                    return Wrong("option '" + argument + "' needs a folder");
+                    return Wrong("option '" + argument + "' needs a " +
+                                 (known->verb == ControlVerb::Unban ? "picture" : "folder"));
                 result.request.word = arguments[++i];
                 continue;
             }
@@ -111,8 +115,9 @@ ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments)
 
 std::string VelmoraUsageLine() {
     return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
-           " | --monitors MODE | --add-folder DIR | --remove-folder DIR | --folders | --previous | --help"
-           " | --version]";
+           " | --monitors MODE | --add-folder DIR | --remove-folder DIR | --folders | --previous | "
+           "--favourite"
+           " | --ban | --unban PATH | --help | --version]";
 }
 
 std::string VelmoraHelpText() {
@@ -146,6 +151,11 @@ std::string VelmoraHelpText() {
            "  --folders  print each folder: its number of pictures, a tab, the folder\n"
            "  --previous  show the pictures shown before, up to 100 changes back;\n"
            "             --next then walks forward again\n"
+           "  --favourite  copy each picture shown into \"Velmora Favourites\" in your\n"
+           "             Pictures folder\n"
+           "  --ban      never show the picture on the first monitor again, and change now\n"
+           "  --unban PATH\n"
+           "             let a banned picture be shown again\n"
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"

@@ -71,6 +71,22 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
         platform.FinishChanges();
         return 0;
     }
+    case ControlVerb::Favourite:
+    case ControlVerb::Ban:
+    case ControlVerb::Unban: {
+        Services& services = platform.LocalServices(console);
+        const SourceCommandResult result = request.verb == ControlVerb::Favourite ? FavouriteHere(services)
+                                           : request.verb == ControlVerb::Ban
+                                               ? BanHere(services)
+                                               : UnbanHere(services, request.word);
+        if (!result.done) {
+            platform.PrintError(result.text);
+            return request.verb == ControlVerb::Unban ? kBadFolderExitCode : 1;
+        }
+        platform.Print(result.text);
+        platform.FinishChanges();
+        return 0;
+    }
     case ControlVerb::Pause:
     case ControlVerb::Resume:
         // Stored for the next start, as a running velmora stores it: a
@@ -100,6 +116,12 @@ int RunControlCommand(ControlRequest request, CommandPlatform& platform) {
     }
     if (platform.InstanceRuns()) {
         if (const std::optional<std::string> reply = platform.Ask(request, kAnswerTimeoutMs)) {
+            // A command the running velmora could not carry out says why
+            // in a line of its own.
+            if (request.verb != ControlVerb::Status && reply->starts_with("velmora: ")) {
+                platform.PrintError(*reply);
+                return request.verb == ControlVerb::Unban ? kBadFolderExitCode : 1;
+            }
             platform.Print(*reply);
             if (request.verb == ControlVerb::Quit && !platform.WaitUntilEnded(kQuitTimeoutMs)) {
                 platform.PrintError("velmora: the running velmora has not ended yet\n");

@@ -51,6 +51,12 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
         if (!logic_.OnPreviousPicture())
             return std::string("velmora: there is no earlier picture to go back to\n");
         return std::string();
+    case ControlVerb::Favourite:
+        return logic_.OnFavourite().text;
+    case ControlVerb::Ban:
+        return logic_.OnBan().text;
+    case ControlVerb::Unban:
+        return logic_.Unban(request.word).text;
     case ControlVerb::AddFolder:
     case ControlVerb::RemoveFolder:
     case ControlVerb::Folders: {

@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<ControlVerb, std::string_view>, 13> kWords{{
+constexpr std::array<std::pair<ControlVerb, std::string_view>, 16> kWords{{
     {ControlVerb::ComeForward, "come-forward"},
     {ControlVerb::Next, "next"},
     {ControlVerb::Pause, "pause"},
@@ -22,6 +22,9 @@ constexpr std::array<std::pair<ControlVerb, std::string_view>, 13> kWords{{
     {ControlVerb::RemoveFolder, "remove-folder"},
     {ControlVerb::Folders, "folders"},
     {ControlVerb::Previous, "previous"},
+    {ControlVerb::Favourite, "favourite"},
+    {ControlVerb::Ban, "ban"},
+    {ControlVerb::Unban, "unban"},
 }};
 
 constexpr std::string_view kAcknowledged = "ok\n";
@@ -39,7 +42,7 @@ bool IsPath(std::string_view path) {
 } // namespace
 
 bool VerbCarriesPath(ControlVerb verb) {
-    return verb == ControlVerb::AddFolder || verb == ControlVerb::RemoveFolder;
+    return verb == ControlVerb::AddFolder || verb == ControlVerb::RemoveFolder || verb == ControlVerb::Unban;
 }
 
 bool VerbCarriesWord(ControlVerb verb) {

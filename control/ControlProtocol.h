@@ -28,6 +28,9 @@ enum class ControlVerb {
     RemoveFolder, // carries a folder
     Folders,
     Previous,
+    Favourite,
+    Ban,
+    Unban, // carries a path
 };
 
 struct ControlRequest {

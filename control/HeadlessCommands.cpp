@@ -191,6 +191,26 @@ std::optional<std::string> ChangeOnce(Services& services) {
     return applied.value;
 }
 
+SourceCommandResult FavouriteHere(Services& services) {
+    HeadlessRotation rotation(services);
+    return CopyShownToFavourites(rotation.schedule.ShowingNow(), services);
+}
+
+SourceCommandResult BanHere(Services& services) {
+    HeadlessRotation rotation(services);
+    const ShownSet showing = rotation.schedule.ShowingNow();
+    if (!rotation.sources || showing.empty()) return {false, "velmora: no picture is shown yet\n"};
+    const std::string path = showing.front().path;
+    if (!rotation.sources->Ban(path)) return {false, "velmora: " + path + " could not be banned\n"};
+    ShowNotices(rotation.schedule.ChangeNow().notices, services);
+    return {true, "Banned " + path + ": it will not be shown again.\n"};
+}
+
+SourceCommandResult UnbanHere(Services& services, const std::string& path) {
+    HeadlessRotation rotation(services);
+    return UnbanText(rotation.sources && rotation.sources->Unban(path), path);
+}
+
 std::optional<std::string> PreviousOnce(Services& services) {
     HeadlessRotation rotation(services);
     return rotation.schedule.ShowPrevious().value;

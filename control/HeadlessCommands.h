@@ -69,5 +69,10 @@ std::optional<std::string> ChangeOnce(Services& services);
 // the running instance; the first picture's path, nullopt when the history
 // has none before it.
 std::optional<std::string> PreviousOnce(Services& services);
+// --favourite, --ban and --unban PATH by a process that is not the running
+// instance.
+SourceCommandResult FavouriteHere(Services& services);
+SourceCommandResult BanHere(Services& services);
+SourceCommandResult UnbanHere(Services& services, const std::string& path);
 
 } // namespace velmora

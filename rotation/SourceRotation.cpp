@@ -1,8 +1,10 @@
 #include "rotation/SourceRotation.h"
 
 #include "rotation/Schedule.h"
+#include "sources/Favourites.h"
 #include "sources/StoredLines.h"
 
+#include <algorithm>
 #include <random>
 
 namespace velmora {
@@ -21,6 +23,34 @@ std::uint64_t FreshSeed() {
 }
 
 } // namespace
+
+SourceCommandResult CopyShownToFavourites(const ShownSet& showing, Services& services) {
+    SourceCommandResult result;
+    if (showing.empty()) return {false, "velmora: no picture is shown yet\n"};
+    const std::string pictures = services.paths ? services.paths->PicturesDirectory() : std::string();
+    if (pictures.empty()) return {false, "velmora: there is no Pictures folder to keep favourites in\n"};
+    const std::string folder = pictures + kDirSeparator + kFavouritesFolderName;
+    std::vector<std::string> copied;
+    result.done = true;
+    for (const ShownPicture& picture : showing) {
+        if (std::find(copied.begin(), copied.end(), picture.path) != copied.end()) continue;
+        copied.push_back(picture.path);
+        std::error_code error;
+        if (const std::optional<std::string> target = CopyToFavourites(picture.path, folder, &error)) {
+            result.text += "Copied " + picture.path + " to " + *target + "\n";
+        } else {
+            result.done = false;
+            result.text += "velmora: " + picture.path + " could not be copied to " + folder + " (" +
+                           error.message() + ")\n";
+        }
+    }
+    return result;
+}
+
+SourceCommandResult UnbanText(bool unbanned, const std::string& path) {
+    if (unbanned) return {true, path + " can be shown again.\n"};
+    return {false, "velmora: " + path + " is not banned\n"};
+}
 
 std::string UndecodableFolderPictureText(const std::string& path) {
     return "The picture " + path + " cannot be read; velmora shows the next one instead.";

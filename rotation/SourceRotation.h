@@ -79,6 +79,18 @@ private:
     bool toldUndecodable_ = false;
 };
 
+// What --favourite, --ban and --unban did: the text for the user, and
+// whether it was done.
+struct SourceCommandResult {
+    bool done = false;
+    std::string text;
+};
+
+// Copies each distinct picture of `showing` into kFavouritesFolderName in
+// the user's Pictures folder; says where each went.
+SourceCommandResult CopyShownToFavourites(const ShownSet& showing, Services& services);
+SourceCommandResult UnbanText(bool unbanned, const std::string& path);
+
 // "The picture PATH cannot be read; velmora shows the next one instead."
 std::string UndecodableFolderPictureText(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <unistd.h>
+#include <fstream>
 #include <vector>
 
 namespace velmora::linux_desktop {
@@ -19,6 +20,18 @@ std::string XdgSystemPaths::ListDirectory() {
 }
 
 std::string XdgSystemPaths::CacheDirectory() { return CacheHome() + "/velmora"; }
+
+std::string XdgSystemPaths::PicturesDirectory() {
+    std::ifstream dirs(ConfigHome() + "/user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        if (!line.starts_with(key) || !line.ends_with('"')) continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME")) value = HomeDirectory() + value.substr(5);
+        if (value.starts_with('/') && value.size() > 1) return value;
+    }
+    return HomeDirectory() + "/Pictures";
+}
 
 std::string XdgSystemPaths::OldListPath() { return HomeDirectory() + "/Velmora/Velmora.LST"; }
 

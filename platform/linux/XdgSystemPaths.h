@@ -22,6 +22,8 @@ public:
     std::string SharedDataDirectory() override;
     // $XDG_CACHE_HOME/velmora (default ~/.cache/velmora).
     std::string CacheDirectory() override;
+    // XDG_PICTURES_DIR of user-dirs.dirs, else ~/Pictures.
+    std::string PicturesDirectory() override;
 };
 
 } // namespace velmora::linux_desktop

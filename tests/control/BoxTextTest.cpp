@@ -60,7 +60,7 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     std::vector<std::string> boxWords = Words(box);
     for (std::string& word : boxWords)
         if (word.size() > 1 && word.back() == ':' &&
-            (word.rfind("--", 0) == 0 || word == "MODE:" || word == "DIR:"))
+            (word.rfind("--", 0) == 0 || word == "MODE:" || word == "DIR:" || word == "PATH:"))
             word.pop_back();
     EXPECT_EQ(boxWords, Words(console));
 
@@ -68,10 +68,15 @@ TEST(BoxText, VelmorasHelpKeepsEveryWordWithEachOptionOnALineOfItsOwn) {
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("  "), std::string::npos) << "columns of blanks: '" << line << "'";
     // Each option starts a line of its own, in the console's order.
-    const std::vector<std::string> options = {
-        "--next",    "--pause",          "--resume",        "--show",           "--quit",
-        "--status",  "--placement MODE", "--monitors MODE", "--add-folder DIR", "--remove-folder DIR",
-        "--folders", "--previous",       "--help",          "--version"};
+    const std::vector<std::string> options = {"--next",           "--pause",
+                                              "--resume",         "--show",
+                                              "--quit",           "--status",
+                                              "--placement MODE", "--monitors MODE",
+                                              "--add-folder DIR", "--remove-folder DIR",
+                                              "--folders",        "--previous",
+                                              "--favourite",      "--ban",
+                                              "--unban PATH",     "--help",
+                                              "--version"};
     std::size_t next = 0;
     for (const std::string& option : options) {
         while (next < lines.size() && lines[next].rfind(option + ": ", 0) != 0) ++next;

@@ -156,9 +156,9 @@ TEST(CommandLineTexts, HelpStartsWithTheUsageLineAndNamesEveryOption) {
     const std::string help = VelmoraHelpText();
     EXPECT_EQ(help.rfind(VelmoraUsageLine() + "\n", 0), 0u);
     EXPECT_EQ(VelmoraUsageLine().find('\n'), std::string::npos) << "one line";
-    for (const char* option :
-         {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--placement", "--monitors",
-          "--add-folder", "--remove-folder", "--folders", "--previous", "--help", "--version"}) {
+    for (const char* option : {"--next", "--pause", "--resume", "--show", "--quit", "--status", "--placement",
+                               "--monitors", "--add-folder", "--remove-folder", "--folders", "--previous",
+                               "--favourite", "--ban", "--unban", "--help", "--version"}) {
         EXPECT_NE(VelmoraUsageLine().find(option), std::string::npos) << option;
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }

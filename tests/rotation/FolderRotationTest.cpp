@@ -138,5 +138,20 @@ TEST_F(FolderRotationTest, APictureThatCannotBeReadIsPassedOverWithOneNotice) {
     EXPECT_EQ(schedule->ShowingNow().front().path, Pic("sub/c.bmp"));
 }
 
+TEST_F(FolderRotationTest, FavouritesAreCopiesOfWhatIsShownUnderTheirNames) {
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 1;
+    EXPECT_FALSE(CopyShownToFavourites(schedule->ShowingNow(), fake.services).done) << "nothing shown yet";
+    Change();
+    EXPECT_EQ(CopyShownToFavourites(schedule->ShowingNow(), fake.services).text,
+              "velmora: there is no Pictures folder to keep favourites in\n");
+    fake.paths.picturesDirectory = fake.dir.File("Pictures");
+    const std::string folder = fake.dir.File("Pictures") + fakes::NativePath("/Velmora Favourites");
+    EXPECT_EQ(CopyShownToFavourites(schedule->ShowingNow(), fake.services).text,
+              "Copied " + Pic("a.bmp") + " to " + folder + fakes::NativePath("/a.bmp") + "\n");
+    EXPECT_EQ(CopyShownToFavourites(schedule->ShowingNow(), fake.services).text,
+              "Copied " + Pic("a.bmp") + " to " + folder + fakes::NativePath("/a (2).bmp") + "\n");
+}
+
 } // namespace
 } // namespace velmora

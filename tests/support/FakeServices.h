@@ -109,6 +109,7 @@ public:
     std::string StartupLinkPath() override { return startupLinkPath; }
     std::string SharedDataDirectory() override { return sharedDataDirectory; }
     std::string CacheDirectory() override { return cacheDirectory; }
+    std::string PicturesDirectory() override { return picturesDirectory; }
 
     std::string listDirectory;
     std::string oldListPath;
@@ -116,6 +117,7 @@ public:
     std::string startupLinkPath;
     std::string sharedDataDirectory; // none unless a test sets one
     std::string cacheDirectory;      // root/cache (not created)
+    std::string picturesDirectory;   // none unless a test sets one
 };
 
 // ------------------------------------------------------------------- clock
