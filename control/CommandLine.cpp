@@ -159,11 +159,11 @@ std::string VelmoraHelpText() {
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"
-           "--placement, --monitors, --add-folder and --remove-folder store their choice;\n"
-           "a running velmora takes it at once. --next without a running velmora makes the\n"
-           "change itself; --pause, --resume, --show and --quit need one running. Exit\n"
-           "status: 0 done, 1 velmora not running or not answering, 2 wrong command line\n"
-           "or a folder that does not exist or cannot be read.\n";
+           "--placement, --monitors, --pause, --resume, --add-folder and --remove-folder\n"
+           "store their choice; a running velmora takes it at once. --next without a\n"
+           "running velmora makes the change itself; --show and --quit need one\n"
+           "running. Exit status: 0 done, 1 velmora not running or not answering, 2 wrong\n"
+           "command line or a folder that does not exist or cannot be read.\n";
 }
 
 std::string SetupUsageLine() { return "Usage: velsetup [--help | --version]"; }
