@@ -169,7 +169,9 @@ void CWallpaperDlg::ChangePictureNow() {
 }
 
 void CWallpaperDlg::OnNextPicture() {
-    ChangePictureNow();
+    const Outcome<std::optional<std::string>> applied = schedule_.NextNow();
+    ShowNotices(applied.notices, services_);
+    if (applied.value) view_.SetTitle(*applied.value);
     schedule_.RestartChangeTimer();
 }
 

@@ -101,8 +101,9 @@ public:
     // tray shows it. Called before OnInitDialog; without it the schedule
     // is never paused.
     void EnablePause() { pauseEnabled_ = true; }
-    // The next picture now, exactly as a timed change makes it; in the
-    // minutes mode the change timer then starts afresh.
+    // The next picture now, as a timed change makes it but over the list as
+    // it is now (Schedule::NextNow); in the minutes mode the change timer
+    // then starts afresh.
     void OnNextPicture();
     // Pauses or resumes timed changes and stores the choice.
     void SetPaused(bool paused);

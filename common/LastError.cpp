@@ -9,4 +9,13 @@ Notice LastErrorNotice(Services& services) {
 
 void ReportLastError(Services& services) { ShowNotices({LastErrorNotice(services)}, services); }
 
+void ReportShellFailure(Services& services) {
+    const std::string text = services.shell->FailureText();
+    if (text.empty()) {
+        ReportLastError(services);
+        return;
+    }
+    ShowNotices({{text, services.appName, MessageIcon::Exclamation}}, services);
+}
+
 } // namespace velmora

@@ -16,4 +16,8 @@ void ReportLastError(Services& services);
 // after the failed call.
 Notice LastErrorNotice(Services& services);
 
+// After a Shell call returned false: what the shell has to say of it
+// (Shell::FailureText) in the same box, else the last system error.
+void ReportShellFailure(Services& services);
+
 } // namespace velmora

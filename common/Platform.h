@@ -264,6 +264,10 @@ public:
     // Starts `program` detached with `directory` as its working directory
     // and no arguments. False on failure, reason as the last system error.
     virtual bool StartProgram(const std::string& program, const std::string& directory) = 0;
+    // Why the last call that returned false failed, in words for the user,
+    // where the system's error text would not say it (a helper program the
+    // desktop lacks, named); empty when the last system error says it.
+    virtual std::string FailureText() { return std::string(); }
 };
 
 // Saves a link at `linkPath` that starts `target` in `workingDirectory` and

@@ -169,9 +169,9 @@ std::string VelmoraHelpText() {
            "  --help     print this help\n"
            "  --version  print the version\n"
            "\n"
-           "--placement, --monitors, --lockscreen, --add-folder and --remove-folder store\n"
-           "their choice; a running velmora takes it at once. --next without a running\n"
-           "velmora makes the change itself; --pause, --resume, --show and --quit need one\n"
+           "--placement, --monitors, --lockscreen, --pause, --resume, --add-folder and\n"
+           "--remove-folder store their choice; a running velmora takes it at once. --next\n"
+           "without a running velmora makes the change itself; --show and --quit need one\n"
            "running. Exit status: 0 done, 1 velmora not running or not answering, 2 wrong\n"
            "command line or a folder that does not exist or cannot be read.\n";
 }

@@ -96,9 +96,13 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
         platform.FinishChanges();
         return 0;
     }
-    case ControlVerb::ComeForward:
     case ControlVerb::Pause:
     case ControlVerb::Resume:
+        // Stored for the next start, as a running velmora stores it: a
+        // stored pause can be lifted without starting velmora.
+        SavePaused(platform.LocalServices(console), request.verb == ControlVerb::Pause);
+        return 0;
+    case ControlVerb::ComeForward:
     case ControlVerb::Show:
     case ControlVerb::Quit:
         platform.PrintError("velmora is not running\n");

@@ -31,7 +31,12 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
         logic_.ExitNow();
         return std::string();
     case ControlVerb::Status: {
-        StatusReport report = LiveStatus(logic_.Settings(), logic_.List(), logic_.Paused(),
+        // The list as it is now, counted afresh.
+        ListState list = logic_.List();
+        Outcome<std::int32_t> count = CountListEntries(list.listPath, quiet_);
+        ShowNotices(count.notices, quiet_);
+        list.entryCount = count.value;
+        StatusReport report = LiveStatus(logic_.Settings(), list, logic_.Paused(),
                                          logic_.GetSchedule().NextChangeDue(), quiet_);
         report.folders = FolderStatusOf(logic_.Folders(), logic_.GetSchedule().ShowingNow());
         return FormatStatus(report);

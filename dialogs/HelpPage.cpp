@@ -14,7 +14,7 @@ void OpenHelpPage(Services& services, const std::string& page) {
         const std::string shared = services.paths->SharedDataDirectory();
         if (!shared.empty() && FileExists(shared + page)) directory = shared;
     }
-    if (!services.shell->OpenDocument(directory + page, directory)) ReportLastError(services);
+    if (!services.shell->OpenDocument(directory + page, directory)) ReportShellFailure(services);
 }
 
 } // namespace velmora

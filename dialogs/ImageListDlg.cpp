@@ -95,11 +95,11 @@ void CImageListDlg::OnViewFullImage() {
     // The entry is handed over as one argument: a path is data, never a
     // command. A viewer that cannot be started is reported.
     if (!services_.shell->OpenDocument(view_->ListItemText(selected), std::string()))
-        ReportLastError(services_);
+        ReportShellFailure(services_);
 }
 
 void CImageListDlg::OnPowerEdit() {
-    if (!services_.shell->EditText(list_.listPath)) ReportLastError(services_);
+    if (!services_.shell->EditText(list_.listPath)) ReportShellFailure(services_);
 }
 
 void CImageListDlg::OnDropFiles() {

@@ -203,6 +203,38 @@ Outcome<std::optional<std::string>> Schedule::ChangeNow() {
     return applied;
 }
 
+Outcome<std::optional<std::string>> Schedule::NextNow() {
+    Outcome<std::int32_t> count = CountListEntries(list_.listPath, services_);
+    const std::int32_t scheduled = list_.entryCount;
+    list_.entryCount = count.value;
+    const std::function<std::int32_t(std::int32_t)> plainDraw = draw_;
+    if (settings_.pick != PICK_IN_ORDER && list_.entryCount >= 2) {
+        // The draw of the chosen entry takes one of the other entries:
+        // positions 1 to count, the current one (0 and below read as the
+        // last) left out. The draws among the following entries exclude it
+        // already.
+        const std::int32_t entries = list_.entryCount;
+        const std::int32_t current = settings_.lastindex <= 0        ? entries
+                                     : settings_.lastindex > entries ? 1
+                                                                     : settings_.lastindex;
+        draw_ = [plainDraw, entries, current](std::int32_t n) {
+            if (n != entries) return plainDraw(n);
+            const std::int32_t others = entries - 1;
+            std::int32_t position = ((plainDraw(others) % others) + others) % others + 1;
+            if (position >= current) ++position;
+            return position;
+        };
+    }
+    Outcome<std::optional<std::string>> applied = ChangePicture();
+    draw_ = plainDraw;
+    list_.entryCount = scheduled;
+    SaveLastIndex(settings_, services_);
+    SaveDay(services_);
+    Append(count.notices, std::move(applied.notices));
+    applied.notices = std::move(count.notices);
+    return applied;
+}
+
 namespace {
 
 // The monitors after the first that show a picture of their own (a

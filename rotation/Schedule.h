@@ -68,6 +68,11 @@ public:
     // saves lastindex and day. Returns the path it applied (the caller makes
     // it the window title), nullopt when nothing was applied.
     Outcome<std::optional<std::string>> ChangeNow();
+    // A change asked for by the user (the tray's "Next picture", --next):
+    // as ChangeNow, but over the list as it is now, counted afresh, and at
+    // random never the current picture while the list has two or more
+    // entries. The count the timed changes use stays as RunSchedule took it.
+    Outcome<std::optional<std::string>> NextNow();
     // In the minutes mode, unless paused: starts the change timer afresh, so
     // that the next timed change comes one whole period from now.
     void RestartChangeTimer();

@@ -35,6 +35,8 @@ static int RunProgram(int argc, char** argv) {
             window.PostNotice(linux_desktop::WallpaperProblemText(p));
         },
         kAppName);
+    // A help page, picture or list that the desktop's helper failed to open.
+    platform->Shell().SetProblemHandler([&window](const std::string& text) { window.PostNotice(text); });
     // The pictures for the monitors are rendered away from the window's
     // thread; the desktop gets them on it, from the event loop.
     BackgroundWork rendering([&window](BackgroundWork::Finish finish) {

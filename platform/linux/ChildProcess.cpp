@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -196,7 +197,14 @@ pid_t StartChild(const Argv& argv, int& error) {
     return error == 0 ? pid : -1;
 }
 
-bool StartDetached(const Argv& argv, const std::string& directory) {
+
+namespace {
+
+// StartDetached and StartWatched: a program in a session of its own with
+// /dev/null for its standard streams. Without `onEnd` it is no child of
+// ours (an intermediate child ends at once); with it, it is our child and a
+// thread of its own waits for its end.
+bool StartInOwnSession(const Argv& argv, const std::string& directory, std::function<void(int)> onEnd) {
     if (argv.empty() || argv[0].empty()) {
         errno = ENOENT;
         return false;
@@ -218,9 +226,10 @@ bool StartDetached(const Argv& argv, const std::string& directory) {
         std::free(current);
     }
     std::vector<char*> arguments = CArgv(argv);
+    const bool detach = !onEnd;
 
-    // The grandchild reports a failed exec through this pipe; a successful
-    // exec closes it (O_CLOEXEC) and the parent reads end of file.
+    // The program's process reports a failed exec through this pipe; a
+    // successful exec closes it (O_CLOEXEC) and the parent reads end of file.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return false;
     Fd readEnd(report[0]);
@@ -236,9 +245,11 @@ bool StartDetached(const Argv& argv, const std::string& directory) {
             ::_exit(127);
         };
         ::setsid();
-        pid_t grandchild = ::fork();
-        if (grandchild < 0) fail(errno);
-        if (grandchild > 0) ::_exit(0);
+        if (detach) {
+            pid_t grandchild = ::fork();
+            if (grandchild < 0) fail(errno);
+            if (grandchild > 0) ::_exit(0);
+        }
 
         sigset_t noSignals;
         sigemptyset(&noSignals);
@@ -263,17 +274,40 @@ bool StartDetached(const Argv& argv, const std::string& directory) {
 
     writeEnd.Reset();
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    if (detach) {
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    }
     int code = 0;
     ssize_t got;
     do {
         got = ::read(readEnd.Get(), &code, sizeof code);
     } while (got < 0 && errno == EINTR);
     if (got == static_cast<ssize_t>(sizeof code)) {
+        if (!detach) {
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+        }
         errno = code;
         return false;
     }
+    if (!detach) {
+        std::thread([child, onEnd = std::move(onEnd)] {
+            int ended = 0;
+            while (::waitpid(child, &ended, 0) < 0 && errno == EINTR) {}
+            onEnd(WIFEXITED(ended) ? WEXITSTATUS(ended) : -1);
+        }).detach();
+    }
     return true;
+}
+
+} // namespace
+
+bool StartDetached(const Argv& argv, const std::string& directory) {
+    return StartInOwnSession(argv, directory, nullptr);
+}
+
+bool StartWatched(const Argv& argv, const std::string& directory, std::function<void(int exitStatus)> onEnd) {
+    if (!onEnd) onEnd = [](int) {};
+    return StartInOwnSession(argv, directory, std::move(onEnd));
 }
 
 } // namespace velmora::linux_desktop

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -47,5 +48,11 @@ std::optional<std::string> FindProgram(const std::string& program);
 // the program is executing; false with errno set when it could not be
 // started (not found, not executable, bad directory...).
 bool StartDetached(const Argv& argv, const std::string& directory);
+
+// Starts argv[0] as StartDetached does (a session of its own, /dev/null for
+// its standard streams), but as a child of ours: once it ends, `onEnd` gets
+// its exit status (-1 when a signal ended it), on a thread of its own. True
+// once the program is executing; false with errno set as for StartDetached.
+bool StartWatched(const Argv& argv, const std::string& directory, std::function<void(int exitStatus)> onEnd);
 
 } // namespace velmora::linux_desktop

@@ -30,6 +30,8 @@ public:
     LinuxServices& operator=(const LinuxServices&) = delete;
 
     Services& Get() { return services_; }
+    // Where a helper that reported failure after it started is told.
+    XdgShell& Shell() { return shell_; }
     // The same services with other message boxes (e.g. the command line's,
     // which open no window).
     Services With(MessageBoxes& messages) const;

@@ -63,6 +63,51 @@ TEST_F(ControlCommandsTest, NextPictureOutsideTheMinutesModeStartsNoTimer) {
     EXPECT_TRUE(fake.timers.events.empty());
 }
 
+TEST_F(ControlCommandsTest, NextPictureSeesEntriesAddedDuringTheRunWhileTimedChangesKeepTheirCount) {
+    Start("0");
+    fake.dir.Write("windows/Velmora.LST", "/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n/p/4.bmp\r\n");
+    fake.store.values[kKey + "lastindex"] = "3";
+    dialog.OnNextPicture(); // 2
+    dialog.OnNextPicture(); // 3
+    dialog.OnNextPicture(); // 4: counted afresh, no wrap at the start-up count of 3
+    EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/2.bmp", "/p/3.bmp", "/p/4.bmp"}));
+    // The timed change wraps at the count the schedule took.
+    dialog.OnTimer(kChangeTimerId);
+    EXPECT_EQ(fake.wallpaper.paths.back(), "/p/1.bmp");
+}
+
+TEST_F(ControlCommandsTest, NextPictureAtRandomNeverShowsTheCurrentOneAgain) {
+    const struct {
+        std::int32_t current;
+        std::int32_t draw;
+        const char* shown;
+    } cases[] = {
+        {2, 0, "/p/1.bmp"}, {2, 1, "/p/3.bmp"}, {1, 0, "/p/2.bmp"},
+        {3, 1, "/p/2.bmp"}, {0, 1, "/p/2.bmp"}, // 0 is the last entry, as the list reads it
+    };
+    Start("0");
+    fake.store.values[kKey + "pick"] = "0";
+    for (const auto& c : cases) {
+        CWallpaperDlg logic{fake, view};
+        fake.store.values[kKey + "lastindex"] = std::to_string(c.current);
+        logic.OnInitDialog();
+        std::vector<std::int32_t> counts;
+        logic.GetSchedule().SetRandomSource([&](std::int32_t count) {
+            counts.push_back(count);
+            return c.draw;
+        });
+        fake.wallpaper.paths.clear();
+        logic.OnNextPicture();
+        EXPECT_EQ(counts, std::vector<std::int32_t>{2}) << c.current;
+        EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{c.shown}) << c.current << " " << c.draw;
+    }
+    // One entry: it is shown again.
+    fake.dir.Write("windows/Velmora.LST", "/p/1.bmp\r\n");
+    fake.wallpaper.paths.clear();
+    dialog.OnNextPicture();
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/1.bmp"});
+}
+
 TEST_F(ControlCommandsTest, PausedTimedChangesWaitForResumeWhileNextStillWorks) {
     Start("0");
     dialog.SetPaused(true);

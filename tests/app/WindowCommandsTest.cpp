@@ -81,6 +81,15 @@ TEST_F(WindowCommandsTest, HelpPageFailureReportsSystemError) {
                                                    MessageIcon::Exclamation}}));
 }
 
+TEST_F(WindowCommandsTest, AMissingHelpHelperIsNamedInsteadOfTheSystemError) {
+    fake.shell.succeed = false;
+    fake.shell.failureText = "the helper xdg-open is not installed";
+    fake.errors.texts[2] = "No such file or directory";
+    dialog.OnHelpInfo();
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"the helper xdg-open is not installed", "velmora",
+                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
+}
+
 // ----------------------------------------------------------- autostart
 
 TEST_F(WindowCommandsTest, AutoLaunchCreatesLinkRecordsItAndSaysSo) {

@@ -188,8 +188,19 @@ TEST(CommandRunner, NextChangesHereAndWaitsForTheChange) {
     EXPECT_EQ(empty.err, "velmora: nothing was changed: the image list has no picture to apply\n");
 }
 
+TEST(CommandRunner, PauseAndResumeWithoutAVelmoraStoreTheChoice) {
+    FakeCommandPlatform platform;
+    EXPECT_EQ(RunOptions(platform, {"--pause"}), 0);
+    EXPECT_EQ(platform.fake.store.Get(kKey + "paused"), "1");
+    EXPECT_EQ(RunOptions(platform, {"--resume"}), 0);
+    EXPECT_EQ(platform.fake.store.Get(kKey + "paused"), "0");
+    EXPECT_EQ(platform.out, "");
+    EXPECT_EQ(platform.err, "");
+    EXPECT_TRUE(platform.asked.empty());
+}
+
 TEST(CommandRunner, TheCommandsForARunningVelmoraFailWithoutOne) {
-    for (const char* option : {"--pause", "--resume", "--show", "--quit"}) {
+    for (const char* option : {"--show", "--quit"}) {
         FakeCommandPlatform platform;
         EXPECT_EQ(RunOptions(platform, {option}), 1) << option;
         EXPECT_EQ(platform.err, "velmora is not running\n") << option;

@@ -145,6 +145,16 @@ TEST_F(ControlDispatchTest, StatusReportsTheRunningStateAndTheDisplaySettings) {
         EXPECT_NE(reply->find(line), std::string::npos) << line << " in " << *reply;
 }
 
+TEST_F(ControlDispatchTest, StatusAndNextSeeTheListAsItIsNow) {
+    fake.dir.Write("windows/Velmora.LST", "/p/1.bmp\r\n/p/2.bmp\r\n/p/3.bmp\r\n/p/4.bmp\r\n");
+    const std::optional<std::string> status = dispatch.Handle({ControlVerb::Status, ""});
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("entries: 4\n"), std::string::npos) << *status;
+    dispatch.Handle({ControlVerb::Next, ""});
+    dispatch.Handle({ControlVerb::Next, ""});
+    EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{"/p/3.bmp", "/p/4.bmp"}));
+}
+
 TEST_F(ControlDispatchTest, AWordThatIsNoModeIsRefusedAndChangesNothing) {
     for (const ControlRequest& request :
          {ControlRequest{ControlVerb::Placement, "zoom"}, ControlRequest{ControlVerb::Monitors, "fill"},

@@ -185,6 +185,20 @@ TEST_F(ImageListDlgTest, ViewerThatCannotStartIsReported) {
     EXPECT_EQ(fake.messages.shown[0].caption, "velmora");
 }
 
+TEST_F(ImageListDlgTest, AMissingHelperIsNamedOnceForViewAndEdit) {
+    Open("/p/a.bmp\r\n");
+    view.selected = 0;
+    fake.shell.succeed = false;
+    fake.shell.failureText = "the helper xdg-open is not installed";
+    fake.errors.texts[2] = "No such file or directory";
+    view.Click(dialog, kCtlViewFullImage);
+    view.Click(dialog, kCtlPowerEdit);
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"the helper xdg-open is not installed", "velmora",
+                                                   MessageButtons::Ok, MessageIcon::Exclamation},
+                                                  {"the helper xdg-open is not installed", "velmora",
+                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
+}
+
 TEST_F(ImageListDlgTest, PowerEditOpensListFileInTextEditor) {
     Open("/p/a.bmp\r\n");
     view.Click(dialog, kCtlPowerEdit);

@@ -148,11 +148,15 @@ TEST_F(ControlFromOutside, WithoutARunningInstance) {
     EXPECT_TRUE(Stored("lastindex", "2")) << Settings();
     EXPECT_TRUE(desktop.WindowsNamed(QStringLiteral("^Velmora 3\\.0"), false).isEmpty());
 
-    for (const char* option : {"--pause", "--resume", "--show", "--quit"}) {
+    for (const char* option : {"--show", "--quit"}) {
         const Outcome outcome = Velmora(QString::fromLatin1(option));
         EXPECT_EQ(outcome.code, 1) << option;
         EXPECT_EQ(outcome.err, "velmora is not running\n") << option;
     }
+    // --pause and --resume store the choice for the next start.
+    EXPECT_EQ(Velmora(QStringLiteral("--resume")).code, 0);
+    EXPECT_TRUE(Stored("paused", "0")) << Settings();
+    EXPECT_EQ(Velmora(QStringLiteral("--pause")).code, 0);
     EXPECT_TRUE(Stored("paused", "1")) << Settings();
 }
 

@@ -214,12 +214,15 @@ public:
     bool OpenDocument(const std::string& file, const std::string& directory) override;
     bool EditText(const std::string& file) override;
     bool StartProgram(const std::string& program, const std::string& directory) override;
+    std::string FailureText() override { return succeed ? std::string() : failureText; }
 
     std::vector<ShellCall> opened;
     std::vector<std::string> edited;
     std::vector<ShellCall> started;
     bool succeed = true;
     int failErrno = 2; // ENOENT, ERROR_FILE_NOT_FOUND
+    // What a failed call says of itself (a helper program that is missing).
+    std::string failureText;
 
 private:
     bool Result();

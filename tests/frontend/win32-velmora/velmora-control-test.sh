@@ -102,11 +102,15 @@ contains "$out" "monitors: span" || fail "--status says: $out"
 expect 0 --placement desktop
 expect 0 --monitors same
 
-for option in --pause --resume --show --quit; do
+for option in --show --quit; do
   expect 1 "$option"
   [ "$err" = "velmora is not running" ] || fail "$option without velmora says: $err"
 done
-setting_is paused "" || [ -z "$(read_setting paused)" ] || fail "paused was stored without velmora"
+# --pause and --resume without velmora store the choice for the next start.
+expect 0 --pause
+wait_for 10 setting_is paused 1 || fail "--pause without velmora stored paused '$(read_setting paused)'"
+expect 0 --resume
+wait_for 10 setting_is paused 0 || fail "--resume without velmora stored paused '$(read_setting paused)'"
 
 # --next without a running velmora changes the wallpaper itself.
 expect 0 --next

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <mutex>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace velmora {
@@ -182,6 +184,42 @@ TEST_F(XdgShellTest, OpenDocumentFailsForAMissingFileOrHandler) {
     errno = 0;
     EXPECT_FALSE(shell.OpenDocument(dir.File("page.htm"), ""));
     EXPECT_EQ(errno, ENOENT);
+    // What is missing is named.
+    EXPECT_EQ(shell.FailureText(), linux_desktop::HelperMissingText(dir.File("page.htm")));
+    EXPECT_NE(shell.FailureText().find("\"xdg-open\""), std::string::npos);
+    EXPECT_NE(shell.FailureText().find(dir.File("page.htm")), std::string::npos);
+}
+
+TEST_F(XdgShellTest, AHelperThatReportsFailureIsToldOnceNamingTheFile) {
+    std::mutex mutex;
+    std::vector<std::string> told;
+    shell.SetProblemHandler([&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        told.push_back(text);
+    });
+    const auto toldSoFar = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return told;
+    };
+    TempDir::WriteBytes(dir.File("page.htm"), "");
+    {
+        test::FakePrograms fakes;
+        fakes.AddRecorder("xdg-open", 3); // xdg-open: no program for it
+        ASSERT_TRUE(shell.OpenDocument(dir.File("page.htm"), ""));
+        EXPECT_TRUE(shell.FailureText().empty());
+        for (int i = 0; i < 1000 && toldSoFar().empty(); ++i) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(toldSoFar(),
+              std::vector<std::string>{linux_desktop::HelperFailedText(dir.File("page.htm"), 3)});
+    EXPECT_NE(toldSoFar().at(0).find("no program that opens this kind of file"), std::string::npos);
+
+    // One that works says nothing.
+    test::FakePrograms fakes;
+    fakes.AddRecorder("xdg-open", 0);
+    ASSERT_TRUE(shell.EditText(dir.File("page.htm")));
+    ASSERT_TRUE(test::WaitForFile(fakes.Directory() + "/xdg-open.log", 10));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(toldSoFar().size(), 1u);
 }
 
 } // namespace
