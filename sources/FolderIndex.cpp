@@ -66,6 +66,23 @@ FolderIndex& FolderIndex::operator=(const FolderIndex& other) {
     return *this;
 }
 
+FolderIndex::Dir FolderIndex::DirOf(const FolderContent& content) {
+    Dir dir;
+    dir.changeTime = NowNs() - content.changeTime < kSettledNs ? 0 : content.changeTime;
+    dir.identity = content.identity;
+    std::vector<std::string> files;
+    for (const FolderItem& item : content.items) {
+        if (item.hidden || IsDotName(item.name)) continue;
+        if (item.kind == FolderItem::Kind::Folder)
+            dir.subfolders.push_back(item.name);
+        else if (item.kind == FolderItem::Kind::File)
+            files.push_back(item.name);
+    }
+    std::sort(dir.subfolders.begin(), dir.subfolders.end());
+    dir.pictures = PictureNames(std::move(files));
+    return dir;
+}
+
 std::string FolderIndex::FullPath(const std::string& relative) const {
     if (relative.empty()) return root_;
     std::string path = root_;
@@ -116,19 +133,7 @@ void FolderIndex::ReadTree(FolderReader& reader, const std::string& relative,
         if (std::find(seen.begin(), seen.end(), content.identity) != seen.end()) return; // a loop
         seen.push_back(content.identity);
     }
-    Dir dir;
-    dir.changeTime = NowNs() - content.changeTime < kSettledNs ? 0 : content.changeTime;
-    dir.identity = content.identity;
-    std::vector<std::string> files;
-    for (const FolderItem& item : content.items) {
-        if (item.hidden || IsDotName(item.name)) continue;
-        if (item.kind == FolderItem::Kind::Folder)
-            dir.subfolders.push_back(item.name);
-        else if (item.kind == FolderItem::Kind::File)
-            files.push_back(item.name);
-    }
-    std::sort(dir.subfolders.begin(), dir.subfolders.end());
-    dir.pictures = PictureNames(std::move(files));
+    Dir dir = DirOf(content);
     found += dir.pictures.size();
     const std::vector<std::string> subfolders = dir.subfolders;
     dirs[relative] = std::move(dir);
@@ -185,19 +190,7 @@ bool FolderIndex::CheckTree(FolderReader& reader, const std::string& relative,
             if (!relative.empty()) dirs_[relative] = Dir{};
             return held || relative.empty();
         }
-        Dir dir;
-        dir.changeTime = NowNs() - content.changeTime < kSettledNs ? 0 : content.changeTime;
-        dir.identity = content.identity;
-        std::vector<std::string> files;
-        for (const FolderItem& item : content.items) {
-            if (item.hidden || IsDotName(item.name)) continue;
-            if (item.kind == FolderItem::Kind::Folder)
-                dir.subfolders.push_back(item.name);
-            else if (item.kind == FolderItem::Kind::File)
-                files.push_back(item.name);
-        }
-        std::sort(dir.subfolders.begin(), dir.subfolders.end());
-        dir.pictures = PictureNames(std::move(files));
+        Dir dir = DirOf(content);
         // A folder read again only because its change time was not settled
         // may hold what it held: that is no change.
         bool changed = known->second.pictures != dir.pictures || known->second.subfolders != dir.subfolders;

@@ -71,6 +71,9 @@ private:
     using Dirs = std::map<std::string, Dir>; // by path relative to the root ("" for the root)
 
     std::string FullPath(const std::string& relative) const;
+    // One folder as read: its stamps, its sub folders and its pictures, in
+    // byte order (hidden names left out).
+    static Dir DirOf(const FolderContent& content);
     // Reads `relative` and what is below it into `dirs`; `seen` holds the
     // identities on the way down, so a link back up is not followed.
     void ReadTree(FolderReader& reader, const std::string& relative, std::vector<std::uint64_t>& seen,
