@@ -79,11 +79,15 @@ struct DisplayPlan {
     // monitors' bounding box (its top-left is the box's top-left); empty
     // when not composed.
     std::string canvas;
+    // The pictures reach the desktop only as rendered (a folder's pictures,
+    // which may be no bitmap and are never placed by the desktop itself).
+    bool renderedOnly = false;
 };
 
 // Whether the desktop is to show the pictures rendered for the monitors
 // (each at its monitor's size, drawn 1:1) rather than the list entries with
-// a mode of its own: for a span, and for `blur`, which no desktop draws.
+// a mode of its own: for a span, for `blur`, which no desktop draws, and
+// for pictures that reach it only as rendered.
 bool ShowsRenderedPictures(const DisplayPlan& plan);
 
 // Which rendered files a desktop shows for a placement and monitor mode;

@@ -32,6 +32,8 @@ struct DisplayRequest {
     // later, from a queue: WallpaperSetter::RemovesRenderedSets); otherwise
     // the last few are kept and the older ones removed here.
     bool setterRemovesSets = false;
+    // The pictures reach the desktop only as rendered (DisplayPlan::renderedOnly).
+    bool renderedOnly = false;
 };
 
 // The plan with the files the request asks for written: a picture per
