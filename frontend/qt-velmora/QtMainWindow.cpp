@@ -181,6 +181,15 @@ void QtMainWindow::PostNotice(const std::string& text) {
         Qt::QueuedConnection);
 }
 
+void QtMainWindow::RunOnWindowThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, work = std::move(work)] {
+            if (!exitRequested_) work();
+        },
+        Qt::QueuedConnection);
+}
+
 void QtMainWindow::Command(unsigned id) {
     if (Forwarding()) logic_->OnCommand(id);
 }
