@@ -3,6 +3,7 @@
 // session is recognised by what the compositor offers, its outputs are the
 // monitors, and swaybg shows each output its own picture.
 #include "tests/platform/linux/HeadlessSway.h"
+#include "tests/platform/linux/PlatformTestSupport.h"
 
 #include "layout/DisplayRender.h"
 #include "platform/linux/ChildProcess.h"
@@ -63,6 +64,23 @@ TEST_F(WlrootsSessionTest, TheLayerShellMakesItAWlrootsSessionWithTheCompositors
     EXPECT_EQ(monitors[1].x, 1280);
     EXPECT_EQ(monitors[1].width, 1280);
     EXPECT_EQ(monitors[1].height, 720);
+}
+
+// A panel at scale 2 is half as wide in the compositor's layout: the
+// monitors keep the panels' pixels, and the layout is scaled so that the
+// next output does not overlap it.
+TEST_F(WlrootsSessionTest, AScaledOutputKeepsItsPanelsPixelsAndOverlapsNoOther) {
+    ASSERT_TRUE(linux_desktop::RunBounded(
+                    {"swaymsg", "-s", sway_.SwaySocket(), "output", "HEADLESS-1", "scale", "2"}, 5s)
+                    .Succeeded());
+    std::vector<Monitor> monitors;
+    for (int i = 0; i < 100; ++i) {
+        monitors = linux_desktop::LinuxMonitors().Monitors();
+        if (monitors.size() == 2 && monitors[1].x != 1280 / 2) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(monitors,
+              (std::vector<Monitor>{{"HEADLESS-1", 0, 0, 1280, 720}, {"HEADLESS-2", 1280, 0, 1280, 720}}));
 }
 
 TEST_F(WlrootsSessionTest, EachOutputShowsItsPictureAndANewOutputGetsTheSharedOne) {
