@@ -36,7 +36,7 @@ protected:
         sourceDir = services.dir.File("dist");
         target = services.dir.File("home/.local/share/Velmora3");
         fs::create_directories(fs::path(target).parent_path());
-        services.paths.programFile = sourceDir + fakes::NativePath("/velsetup");
+        services.paths.programFile = sourceDir + fakes::NativePath("/") + std::string(kSetupProgramFileName);
         for (const SetupFileEntry& entry : kSetupFiles)
             services.dir.Write("dist/" + std::string(entry.fileName), ContentOf(entry.fileName));
         fs::permissions(sourceDir + "/" + std::string(kProgramFileName), fs::perms::owner_all);
