@@ -368,6 +368,17 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
         render()();
 }
 
+Outcome<std::optional<std::string>> Schedule::FollowLook(Look look) {
+    if (!sources_) return {};
+    sources_->SetLook(look);
+    if (!sources_->HasDarkFolders() || sources_->ShowingFitsLook(list_)) return {};
+    // Not through the history's forward part: that may hold the other look.
+    Outcome<std::optional<std::string>> applied = ChangeWidened();
+    SaveLastIndex(settings_, services_);
+    SaveDay(services_);
+    return applied;
+}
+
 Outcome<std::optional<std::string>> Schedule::ShowPrevious() {
     Outcome<std::optional<std::string>> result;
     if (!sources_) return result;

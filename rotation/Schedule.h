@@ -115,6 +115,11 @@ public:
     Outcome<std::optional<std::string>> ShowPrevious();
     // Shows a change of the history as it was.
     void ShowSet(const ShownSet& shown);
+    // The system's look is `look` now (at start-up too): once a folder is
+    // marked dark and what is shown is of the other look, a new change is
+    // made at once from the look's share; the change timer goes on as it
+    // was. Returns the first picture's path when it changed.
+    Outcome<std::optional<std::string>> FollowLook(Look look);
     // What the monitors show now, as the history has it: the original
     // pictures, the first monitor's first; empty before the first change.
     ShownSet ShowingNow() const;
