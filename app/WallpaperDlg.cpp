@@ -265,7 +265,11 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
 void CWallpaperDlg::OnLookChanged(Look look) {
     if (look == look_) return;
     look_ = look;
-    const Outcome<std::optional<std::string>> applied = schedule_.FollowLook(look);
+    OnFolderMarksChanged();
+}
+
+void CWallpaperDlg::OnFolderMarksChanged() {
+    const Outcome<std::optional<std::string>> applied = schedule_.FollowLook(look_);
     ShowNotices(applied.notices, services_);
     if (applied.value) view_.SetTitle(*applied.value);
 }

@@ -124,6 +124,9 @@ public:
     // Never shows the first monitor's picture again and changes now.
     SourceCommandResult OnBan();
     SourceCommandResult Unban(const std::string& path);
+    // A folder was added, removed or marked for another look: the picture
+    // follows the look at once when it no longer fits it.
+    void OnFolderMarksChanged();
 
     // ------------------------------------------------ picture operations
     // Reads the current picture path into the preview, converting JPEG,
