@@ -387,8 +387,10 @@ void CWallpaperDlg::OnDisplaySettingsChanged() { ShowNotices(ShowLastEntryAgain(
 Notices CWallpaperDlg::ShowLastEntryAgain() {
     // A change with folder pictures in it is shown again as the history
     // has it: the list's last index does not name a folder picture.
+    // A desktop that keeps a picture for each look gets both again.
     const ShownSet now = schedule_.ShowingNow();
-    if (std::any_of(now.begin(), now.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
+    if ((!now.empty() && schedule_.PairsLooks()) ||
+        std::any_of(now.begin(), now.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
         schedule_.ShowSet(now);
         return {};
     }

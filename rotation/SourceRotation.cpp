@@ -111,10 +111,14 @@ std::optional<std::size_t> SourceRotation::WholePositionOf(const ShownPicture& p
 bool SourceRotation::ShowingFitsLook(const ListState& list) const {
     const std::optional<ShownSet> current = history_.Current();
     if (!current || current->empty() || !HasDarkFolders()) return true;
+    return FitsLook(current->front(), look_, list);
+}
+
+bool SourceRotation::FitsLook(const ShownPicture& picture, Look look, const ListState& list) const {
     const std::shared_ptr<const FolderSources> pictures = library_.Pictures();
-    const LookPool pool = LookPool::For(look_, static_cast<std::size_t>(std::max(list.entryCount, 0)),
+    const LookPool pool = LookPool::For(look, static_cast<std::size_t>(std::max(list.entryCount, 0)),
                                         library_.Folders(), *pictures);
-    const std::optional<std::size_t> whole = WholePositionOf(current->front(), list, *pictures);
+    const std::optional<std::size_t> whole = WholePositionOf(picture, list, *pictures);
     return whole && pool.PoolOf(*whole);
 }
 

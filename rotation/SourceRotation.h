@@ -46,6 +46,8 @@ public:
     // Whether the change shown now belongs to the share of the look: false
     // when the look changed since it was chosen.
     bool ShowingFitsLook(const ListState& list) const;
+    // Whether `picture` belongs to the share of `look` now.
+    bool FitsLook(const ShownPicture& picture, Look look, const ListState& list) const;
 
     // The `count` pictures of the next change in rotation order, from the
     // share of `look` (the current one when not given): the list's

@@ -252,6 +252,49 @@ TEST_F(LookRotationTest, WithoutADarkFolderALookChangeChangesNothing) {
     EXPECT_EQ(fake.wallpaper.paths.size(), paths);
 }
 
+TEST_F(LookRotationTest, ADesktopWithAPictureForEachLookGetsBothWithEveryChange) {
+    fake.wallpaper.keepsEachLook = true;
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 0;
+    AddDark(true);
+    const auto lastPlan = [&]() -> const DisplayPlan& { return fake.wallpaper.plans.back(); };
+    EXPECT_EQ(Change(), fake.dir.File("list.bmp"));
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u) << "the list entry rendered too, to go with the dark one";
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+    EXPECT_EQ(lastPlan().picture, fake.dir.File("list.bmp"));
+    EXPECT_FALSE(lastPlan().dark);
+    ASSERT_NE(lastPlan().otherLook, nullptr);
+    EXPECT_EQ(lastPlan().otherLook->picture, D("d1.bmp"));
+    EXPECT_NE(lastPlan().otherLook->monitors[0].rendered, lastPlan().monitors[0].rendered);
+
+    // The desktop switches by itself: nothing is handed over, and what it
+    // shows now is what velmora shows.
+    EXPECT_EQ(Follow(Look::Dark), D("d1.bmp"));
+    EXPECT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_EQ(schedule->ShowingNow().front().path, D("d1.bmp"));
+    EXPECT_EQ(Change(), D("d2.bmp"));
+    EXPECT_TRUE(lastPlan().dark);
+    ASSERT_NE(lastPlan().otherLook, nullptr);
+    EXPECT_EQ(lastPlan().otherLook->picture, Pic("a.bmp")) << "the light look goes on after the list entry";
+    EXPECT_EQ(Follow(Look::Light), Pic("a.bmp"));
+    EXPECT_EQ(fake.wallpaper.plans.size(), 2u);
+    // Going back shows both looks' pictures again.
+    EXPECT_EQ(schedule->ShowPrevious().value, D("d2.bmp"));
+    ASSERT_NE(lastPlan().otherLook, nullptr);
+}
+
+TEST_F(LookRotationTest, WithoutADarkFolderTheDesktopGetsOnePictureAsBefore) {
+    fake.wallpaper.keepsEachLook = true;
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 0;
+    AddDark(false);
+    EXPECT_EQ(Change(), fake.dir.File("list.bmp"));
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{fake.dir.File("list.bmp")});
+    EXPECT_EQ(Change(), Pic("a.bmp"));
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_EQ(fake.wallpaper.plans[0].otherLook, nullptr);
+}
+
 TEST_F(LookRotationTest, AtRandomEachLookHasARoundOfItsOwnAcrossARestart) {
     settings.pick = PICK_RANDOM;
     AddDark(true);
