@@ -3,6 +3,7 @@
 // shows, the monitors themselves and what a desktop is asked to show.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,12 @@ struct DisplayPlan {
     // The pictures reach the desktop only as rendered (a folder's pictures,
     // which may be no bitmap and are never placed by the desktop itself).
     bool renderedOnly = false;
+    // For a desktop that keeps a picture for each of the system's looks
+    // and switches between them itself (GNOME): the plan of the other look,
+    // and whether this one is the dark look's. Null elsewhere, and while no
+    // folder is marked dark.
+    std::shared_ptr<const DisplayPlan> otherLook;
+    bool dark = false;
 };
 
 // Whether the desktop is to show the pictures rendered for the monitors
