@@ -138,6 +138,7 @@ enum class Look { Light, Dark };
 
 // "light" or "dark".
 inline const char* LookWord(Look look) { return look == Look::Dark ? "dark" : "light"; }
+inline Look OtherLook(Look look) { return look == Look::Dark ? Look::Light : Look::Dark; }
 
 // Where the system's look is read. The front end watches for its changes
 // (a desktop signal, a window message) and tells the main window's logic.

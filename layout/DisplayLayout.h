@@ -6,6 +6,7 @@
 // beside those of common/Platform.h.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,12 @@ struct DisplayPlan {
     // monitors' bounding box (its top-left is the box's top-left); empty
     // when not composed.
     std::string canvas;
+    // For a desktop that keeps a picture for each of the system's looks
+    // and switches between them itself (GNOME): the plan of the other look,
+    // and whether this one is the dark look's. Null elsewhere, and while no
+    // folder is marked dark.
+    std::shared_ptr<const DisplayPlan> otherLook;
+    bool dark = false;
 };
 
 // Whether the desktop is to show the pictures rendered for the monitors
@@ -132,6 +139,10 @@ public:
     // refers to them (it shows plans later, from a queue, so only it knows
     // which are still needed); otherwise the renderer keeps the last few.
     virtual bool RemovesRenderedSets() { return false; }
+    // True when the desktop keeps a picture for the light look and one for
+    // the dark look and switches between them itself: a plan may then carry
+    // both (DisplayPlan::otherLook).
+    virtual bool KeepsPictureForEachLook() { return false; }
 };
 
 } // namespace velmora
