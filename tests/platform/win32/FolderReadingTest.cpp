@@ -358,7 +358,13 @@ TEST_F(Win32FolderLibrary, PicturesAddedRenamedHiddenAndRemovedWhileRunningAreFo
 TEST_F(Win32FolderLibrary, AFolderThatVanishesCountsNoneAndItsPicturesComeBackWithIt) {
     TempDir elsewhere;
     const std::wstring away = Wide(elsewhere.File("away"));
-    ASSERT_TRUE(MoveFileW(tree_.WidePath(L"").c_str(), away.c_str())) << GetLastError();
+    // Wine holds a folder against renames while it is being listed, as the
+    // library may be doing.
+    ASSERT_TRUE(Eventually([&] {
+        return MoveFileW(tree_.WidePath(L"").c_str(), away.c_str()) ||
+               GetLastError() != ERROR_SHARING_VIOLATION;
+    }));
+    ASSERT_EQ(GetFileAttributesW(tree_.WidePath(L"").c_str()), INVALID_FILE_ATTRIBUTES) << "moved away";
     EXPECT_TRUE(Eventually([&] { return library_.Pictures()->Count() == 0; }));
     EXPECT_EQ(library_.Folders().size(), 1u) << "the folder stays on the list";
     // Away for longer than the watcher takes to look, as an unplugged disk
