@@ -47,7 +47,7 @@ need() {
     fi
   done
 }
-need Xorg xrandr import convert compare xprop dbus-daemon trayer
+need Xorg xrandr import convert compare xprop xdotool dbus-daemon trayer openbox
 [ -x "$program" ] || { echo "real-desktops: $program is missing; build first" >&2; exit 2; }
 [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
   { echo "real-desktops: the dummy video driver is missing (xserver-xorg-video-dummy)" >&2; exit 2; }
@@ -73,6 +73,7 @@ cleanup() {
   done
 }
 trap cleanup EXIT
+trap "exit 130" INT TERM
 
 # --- the X server with two outputs --------------------------------------
 mkdir -p "$out/xorg.d"
@@ -177,13 +178,19 @@ place() { # picture placement W H -> PNG on stdout
   esac
 }
 placements=(centre tile stretch fit fill)
+# The desktops draw their icons in a column at the first monitor's left:
+# that strip is left out of every comparison.
+mask=()
+mask_for() { mask=(-fill '#ff00ff'); [ "$1" = 0 ] && mask+=(-draw 'rectangle 0,0 199,1079'); }
 for p in a b; do
   for placement in "${placements[@]}"; do
     place "$out/pictures/$p.bmp" "$placement" "$box_w" "$box_h" >"$cand/span-$p-$placement.png"
     for m in 0 1; do
       read -r w h x y <<<"${monitors[m]}"
-      place "$out/pictures/$p.bmp" "$placement" "$w" "$h" >"$cand/m$m-own-$p-$placement.png"
-      convert "$cand/span-$p-$placement.png" -crop "${w}x${h}+${x}+${y}" +repage "$cand/m$m-span-$p-$placement.png"
+      mask_for "$m"
+      place "$out/pictures/$p.bmp" "$placement" "$w" "$h" | convert - "${mask[@]}" "$cand/m$m-own-$p-$placement.png"
+      convert "$cand/span-$p-$placement.png" -crop "${w}x${h}+${x}+${y}" +repage "${mask[@]}" \
+        "$cand/m$m-span-$p-$placement.png"
     done
   done
 done
@@ -210,7 +217,8 @@ judge() { # shot mode placement
   for m in 0 1; do
     read -r w h x y <<<"${monitors[m]}"
     part="$out/shots/$mode-$placement-m$m.png"
-    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$part"
+    mask_for "$m"
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "${mask[@]}" "$part"
     local picture=a scope=own want
     [ "$mode" = each ] && [ "$m" = 1 ] && picture=b
     [ "$mode" = span ] && scope=span
@@ -298,6 +306,9 @@ own_settings() {
 
 # --- the desktop --------------------------------------------------------------
 start() { "$@" >>"$out/desktop.log" 2>&1 & pids+=($!); }
+# A window manager, as in a session (xfdesktop waits for one before it draws).
+start openbox --config-file /dev/null
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 case "$desktop" in
   xfce) start xfdesktop ;;
   lxde) start pcmanfm --desktop --profile LXDE ;;
@@ -316,11 +327,21 @@ own_settings >"$out/own-before.txt"
 # so that velmora's window hides as it does on a desktop with a panel.
 start trayer --edge bottom --align right --widthtype pixel --width 60 --heighttype pixel --height 40 \
   --SetDockType true --transparent false
+for _ in $(seq 50); do panel="$(xdotool search --class trayer 2>/dev/null | tail -1)"; [ -n "$panel" ] && break; sleep 0.1; done
+[ -n "${panel:-}" ] && xdotool windowmove "$panel" $((box_w - 60)) $((box_h - 40))
 start "$program"
 for _ in $(seq 100); do "$program" --status >/dev/null 2>&1 && break; sleep 0.1; done
 "$program" --status >"$out/status.txt" 2>&1
 settle first
 own_settings >"$out/own-first.txt"
+
+# VELMORA_REAL_HOLD=SECONDS keeps the session for a look by hand before the
+# run (its environment is in OUT/session.env).
+if [ -n "${VELMORA_REAL_HOLD:-}" ]; then
+  export -p >"$out/session.env"
+  echo "real-desktops: holding the session for $VELMORA_REAL_HOLD s (. $out/session.env)"
+  sleep "$VELMORA_REAL_HOLD"
+fi
 
 rows="$out/table.md"
 echo "| desktop | monitors | placement | monitor 1 | monitor 2 | result |" >"$rows"
@@ -340,7 +361,10 @@ done
 settle back
 judge "$out/shots/back.png" same desktop >/dev/null
 own_settings >"$out/own-back.txt"
-if diff "$out/own-before.txt" "$out/own-back.txt" >"$out/own.diff"; then
+# The baseline is what the desktop had once velmora first showed a picture
+# with the defaults (which changes nothing but the picture; some desktops
+# write their defaults out only once they show one).
+if diff "$out/own-first.txt" "$out/own-back.txt" >"$out/own.diff"; then
   echo "round trip to the defaults: the desktop's own settings are back" | tee -a "$rows"
 else
   echo "round trip to the defaults: the desktop's own settings differ:" | tee -a "$rows"
