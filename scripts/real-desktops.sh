@@ -307,7 +307,7 @@ own_settings() {
 # --- the desktop --------------------------------------------------------------
 start() { "$@" >>"$out/desktop.log" 2>&1 & pids+=($!); }
 # A window manager, as in a session (xfdesktop waits for one before it draws).
-start openbox --config-file /dev/null
+start openbox
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 case "$desktop" in
   xfce) start xfdesktop ;;
@@ -327,7 +327,7 @@ own_settings >"$out/own-before.txt"
 # so that velmora's window hides as it does on a desktop with a panel.
 start trayer --edge bottom --align right --widthtype pixel --width 60 --heighttype pixel --height 40 \
   --SetDockType true --transparent false
-for _ in $(seq 50); do panel="$(xdotool search --class trayer 2>/dev/null | tail -1)"; [ -n "$panel" ] && break; sleep 0.1; done
+for _ in $(seq 50); do panel="$(xdotool search --name '^panel$' 2>/dev/null | tail -1)"; [ -n "$panel" ] && break; sleep 0.1; done
 [ -n "${panel:-}" ] && xdotool windowmove "$panel" $((box_w - 60)) $((box_h - 40))
 start "$program"
 for _ in $(seq 100); do "$program" --status >/dev/null 2>&1 && break; sleep 0.1; done
@@ -340,7 +340,8 @@ own_settings >"$out/own-first.txt"
 if [ -n "${VELMORA_REAL_HOLD:-}" ]; then
   export -p >"$out/session.env"
   echo "real-desktops: holding the session for $VELMORA_REAL_HOLD s (. $out/session.env)"
-  sleep "$VELMORA_REAL_HOLD"
+  sleep "$VELMORA_REAL_HOLD" &
+  wait $!
 fi
 
 rows="$out/table.md"
