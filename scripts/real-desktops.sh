@@ -327,8 +327,14 @@ own_settings >"$out/own-before.txt"
 # so that velmora's window hides as it does on a desktop with a panel.
 start trayer --edge bottom --align right --widthtype pixel --width 60 --heighttype pixel --height 40 \
   --SetDockType true --transparent false
-for _ in $(seq 50); do panel="$(xdotool search --name '^panel$' 2>/dev/null | tail -1)"; [ -n "$panel" ] && break; sleep 0.1; done
-[ -n "${panel:-}" ] && xdotool windowmove "$panel" $((box_w - 60)) $((box_h - 40))
+for _ in $(seq 50); do
+  panel="$(xdotool search --name '^panel$' 2>/dev/null | tail -1)"
+  if [ -n "$panel" ]; then
+    xdotool windowmove "$panel" $((box_w - 60)) $((box_h - 40))
+    xdotool getwindowgeometry "$panel" | grep -q "Position: $((box_w - 60)),$((box_h - 40))" && break
+  fi
+  sleep 0.2
+done
 start "$program"
 for _ in $(seq 100); do "$program" --status >/dev/null 2>&1 && break; sleep 0.1; done
 "$program" --status >"$out/status.txt" 2>&1

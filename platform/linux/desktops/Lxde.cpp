@@ -103,12 +103,15 @@ std::optional<std::string> PcmanfmSocket() {
     return std::string(runtime) + "/pcmanfm-socket-" + name.substr(0, colon) + "-" + number;
 }
 
-// A started desktop takes later commands once its socket is there; a
-// command sent before would start a pcmanfm of its own.
-void WaitForPcmanfm() {
+// Waits (up to `tries` times 20 ms) until pcmanfm's socket is there, or
+// gone: a pcmanfm whose desktop was turned off ends unless it has windows
+// open, and a desktop started before it has ended would hand its command
+// line to the ending one; a command sent before a started desktop's socket
+// is there would start a pcmanfm of its own.
+void WaitForPcmanfmSocket(bool there, int tries) {
     const std::optional<std::string> socket = PcmanfmSocket();
     if (!socket) return;
-    for (int i = 0; i < 150 && KindOfFile(*socket) == FileKind::Missing; ++i)
+    for (int i = 0; i < tries && (KindOfFile(*socket) != FileKind::Missing) != there; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
@@ -145,9 +148,19 @@ std::optional<WallpaperProblem> LxdeBackend::RunForAllMonitors(const std::vector
     const std::vector<int> indexes = MonitorFiles(monitors);
     if (indexes.size() < 2) return std::nullopt;
 
+    // pcmanfm saves the first monitor's settings a moment after its command
+    // (and a desktop turned off before that would lose them).
+    for (int i = 0; i < 100; ++i) {
+        const std::string text = MonitorFileText(0);
+        if ((!wallpaper || IniValue(text, "*", "wallpaper") == *wallpaper) &&
+            (!mode || IniValue(text, "*", "wallpaper_mode") == *mode))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const Argv off = {"pcmanfm", "--desktop-off"};
     problem = runner_.Run({Only(off)});
     if (problem) return problem;
+    WaitForPcmanfmSocket(false, 50);
     const std::string firstMode = ModeOfMonitor(0).value_or("");
     for (const int index : indexes) {
         std::vector<std::pair<std::string, std::string>> values;
@@ -166,7 +179,7 @@ std::optional<WallpaperProblem> LxdeBackend::RunForAllMonitors(const std::vector
         failed.error = errno;
         return ProblemOf(on, failed, runner_.TimeLimit());
     }
-    WaitForPcmanfm();
+    WaitForPcmanfmSocket(true, 150);
     return std::nullopt;
 }
 

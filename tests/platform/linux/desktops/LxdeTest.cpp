@@ -54,8 +54,23 @@ TEST(LxdeStepsTest, WithoutACanvasTheSingleImageDesktopsShowTheChosenPicture) {
 using LxdeDesktopTest = DesktopSetterTest;
 
 TEST_F(LxdeDesktopTest, EveryMonitorGetsThePictureAndTheDefaultsPutTheOwnModeBack) {
-    test::ScopedEnv noDisplay("DISPLAY", std::nullopt);
-    fakes.AddRecorder("pcmanfm");
+    // No X server answers there, so the monitors are those of the plan (or
+    // of the settings files). The stand-in pcmanfm saves the first monitor's
+    // settings and keeps its socket as the real one does.
+    test::ScopedEnv display("DISPLAY", ":97");
+    fakes.AddScript("pcmanfm",
+                    "f=\"$XDG_CONFIG_HOME/pcmanfm/LXDE/desktop-items-0.conf\"\n"
+                    "socket=\"$XDG_RUNTIME_DIR/pcmanfm-socket--97\"\n"
+                    "mode=\"$(sed -n 's/^wallpaper_mode=//p' \"$f\")\"\n"
+                    "picture=\"$(sed -n 's/^wallpaper=//p' \"$f\")\"\n"
+                    "case \"$1\" in\n"
+                    "--set-wallpaper) picture=\"$2\"; [ -z \"$3\" ] || mode=\"${3#--wallpaper-mode=}\" ;;\n"
+                    "--wallpaper-mode=*) mode=\"${1#--wallpaper-mode=}\" ;;\n"
+                    "--desktop-off) rm -f \"$socket\"; exit 0 ;;\n"
+                    "--desktop) : > \"$socket\"; exit 0 ;;\n"
+                    "esac\n"
+                    "printf '[*]\\nwallpaper_mode=%s\\nwallpaper=%s\\n' \"$mode\" \"$picture\" > \"$f\"\n");
+    dir.Write("runtime/pcmanfm-socket--97", "");
     dir.Write("config/pcmanfm/LXDE/desktop-items-0.conf", "[*]\nwallpaper_mode=crop\nwallpaper=/old.png\n");
     // The desktop starts again detached from us: its call comes when it comes.
     const auto callsOnceThere = [&](std::size_t count) {
