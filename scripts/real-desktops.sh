@@ -278,6 +278,8 @@ settle() { # name
   mkdir -p "$out/shots"
   for i in $(seq 20); do
     sleep 1
+    # The window manager may have put the tray back where it first stood.
+    [ -n "${panel:-}" ] && xdotool windowmove "$panel" $((box_w - 60)) $((box_h - 40)) 2>/dev/null
     import -window root "$out/shots/$1.png" 2>/dev/null || continue
     now="$(convert "$out/shots/$1.png" -scale 200x68! rgb:- | md5sum)"
     [ "$now" = "$previous" ] && return 0

@@ -126,16 +126,17 @@ std::vector<int> LxdeBackend::MonitorFiles(int monitors) const {
     return indexes;
 }
 
-// pcmanfm's command changes the first monitor at once; the other monitors
-// read their settings files only when pcmanfm's desktop starts. With more
-// than one monitor, the desktop is turned off (pcmanfm has saved the first
-// monitor's settings then), every monitor's file gets the picture and the
-// mode, and the desktop is started again. A monitor without a mode of its
-// own ("color": no picture) takes the first one's.
+// pcmanfm's command changes the first monitor only, and pcmanfm reads the
+// other monitors' settings files only when its desktop starts (it saves the
+// first monitor's a moment after a command, so a desktop turned off then
+// would lose them). With more than one monitor its desktop is turned off,
+// every monitor's file gets the picture and the mode, and the desktop
+// starts again. Without a mode, each monitor keeps its own; one that shows
+// no picture ("color") takes "fit", as pcmanfm's command does for the first.
 std::optional<WallpaperProblem> LxdeBackend::RunForAllMonitors(const std::vector<CommandStep>& steps,
                                                                int monitors) {
-    std::optional<WallpaperProblem> problem = runner_.Run(steps);
-    if (problem) return problem;
+    const std::vector<int> indexes = MonitorFiles(monitors);
+    if (indexes.size() < 2) return runner_.Run(steps);
     std::optional<std::string> wallpaper;
     std::optional<std::string> mode;
     for (const CommandStep& step : steps) {
@@ -145,31 +146,17 @@ std::optional<WallpaperProblem> LxdeBackend::RunForAllMonitors(const std::vector
             if (command[i].rfind("--wallpaper-mode=", 0) == 0) mode = command[i].substr(17);
         }
     }
-    const std::vector<int> indexes = MonitorFiles(monitors);
-    if (indexes.size() < 2) return std::nullopt;
-
-    // pcmanfm saves the first monitor's settings a moment after its command
-    // (and a desktop turned off before that would lose them).
-    for (int i = 0; i < 100; ++i) {
-        const std::string text = MonitorFileText(0);
-        if ((!wallpaper || IniValue(text, "*", "wallpaper") == *wallpaper) &&
-            (!mode || IniValue(text, "*", "wallpaper_mode") == *mode))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     const Argv off = {"pcmanfm", "--desktop-off"};
-    problem = runner_.Run({Only(off)});
-    if (problem) return problem;
+    if (std::optional<WallpaperProblem> problem = runner_.Run({Only(off)})) return problem;
     WaitForPcmanfmSocket(false, 50);
-    const std::string firstMode = ModeOfMonitor(0).value_or("");
     for (const int index : indexes) {
         std::vector<std::pair<std::string, std::string>> values;
         if (wallpaper) values.emplace_back("wallpaper", *wallpaper);
         if (mode) {
             values.emplace_back("wallpaper_mode", *mode);
-        } else if (index > 0 && !firstMode.empty()) {
+        } else if (wallpaper) {
             const std::optional<std::string> current = ModeOfMonitor(index);
-            if (!current || *current == "color") values.emplace_back("wallpaper_mode", firstMode);
+            if (!current || *current == "color") values.emplace_back("wallpaper_mode", "fit");
         }
         if (!values.empty()) WriteIniValues(LxdeMonitorFile(index), "*", values);
     }
@@ -202,20 +189,21 @@ std::optional<WallpaperProblem> LxdeBackend::ShowPlan(const DisplayPlan& plan) {
 std::optional<WallpaperProblem> LxdeBackend::RestoreOwnMode() {
     const std::optional<OwnValues> own = memory_.Remembered();
     if (!own) return std::nullopt;
-    std::vector<CommandStep> steps;
-    int monitors = 0;
-    for (const auto& [name, value] : *own) {
-        if (name == OwnModeName(0)) steps.push_back(Only({"pcmanfm", "--wallpaper-mode=" + value}));
-        ++monitors;
-    }
-    std::optional<WallpaperProblem> problem = runner_.Run(steps);
-    if (problem) return problem;
-    // The other monitors' files get their modes; the picture shown next
-    // starts pcmanfm's desktop again, which reads them.
-    for (const int index : MonitorFiles(monitors)) {
+    const std::vector<int> indexes = MonitorFiles(static_cast<int>(own->size()));
+    for (const int index : indexes) {
         for (const auto& [name, value] : *own)
             if (name == OwnModeName(index))
                 WriteIniValues(LxdeMonitorFile(index), "*", {{"wallpaper_mode", value}});
+    }
+    // One monitor takes its mode at once; more read theirs when the picture
+    // shown next starts pcmanfm's desktop again.
+    if (indexes.size() < 2) {
+        for (const auto& [name, value] : *own) {
+            if (name != OwnModeName(0)) continue;
+            if (std::optional<WallpaperProblem> problem =
+                    runner_.Run({Only({"pcmanfm", "--wallpaper-mode=" + value})}))
+                return problem;
+        }
     }
     memory_.Forget();
     return std::nullopt;

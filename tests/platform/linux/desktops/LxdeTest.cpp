@@ -55,21 +55,15 @@ using LxdeDesktopTest = DesktopSetterTest;
 
 TEST_F(LxdeDesktopTest, EveryMonitorGetsThePictureAndTheDefaultsPutTheOwnModeBack) {
     // No X server answers there, so the monitors are those of the plan (or
-    // of the settings files). The stand-in pcmanfm saves the first monitor's
-    // settings and keeps its socket as the real one does.
+    // of the settings files). The stand-in pcmanfm keeps its socket as the
+    // real one does: gone once its desktop is off, there once it is on.
     test::ScopedEnv display("DISPLAY", ":97");
     fakes.AddScript("pcmanfm",
-                    "f=\"$XDG_CONFIG_HOME/pcmanfm/LXDE/desktop-items-0.conf\"\n"
                     "socket=\"$XDG_RUNTIME_DIR/pcmanfm-socket--97\"\n"
-                    "mode=\"$(sed -n 's/^wallpaper_mode=//p' \"$f\")\"\n"
-                    "picture=\"$(sed -n 's/^wallpaper=//p' \"$f\")\"\n"
                     "case \"$1\" in\n"
-                    "--set-wallpaper) picture=\"$2\"; [ -z \"$3\" ] || mode=\"${3#--wallpaper-mode=}\" ;;\n"
-                    "--wallpaper-mode=*) mode=\"${1#--wallpaper-mode=}\" ;;\n"
-                    "--desktop-off) rm -f \"$socket\"; exit 0 ;;\n"
-                    "--desktop) : > \"$socket\"; exit 0 ;;\n"
-                    "esac\n"
-                    "printf '[*]\\nwallpaper_mode=%s\\nwallpaper=%s\\n' \"$mode\" \"$picture\" > \"$f\"\n");
+                    "--desktop-off) rm -f \"$socket\" ;;\n"
+                    "--desktop) : > \"$socket\" ;;\n"
+                    "esac\n");
     dir.Write("runtime/pcmanfm-socket--97", "");
     dir.Write("config/pcmanfm/LXDE/desktop-items-0.conf", "[*]\nwallpaper_mode=crop\nwallpaper=/old.png\n");
     // The desktop starts again detached from us: its call comes when it comes.
@@ -83,26 +77,22 @@ TEST_F(LxdeDesktopTest, EveryMonitorGetsThePictureAndTheDefaultsPutTheOwnModeBac
     fakes::FakeSettingsStore store;
     EXPECT_FALSE(linux_desktop::DesktopWallpaper(Desktop("LXDE"), std::chrono::seconds(5), &store)
                      .ChangePlan(Plan(Placement::Tile, MonitorMode::Each)));
-    // pcmanfm's command reaches the first monitor only, and pcmanfm reads
-    // the other monitors' settings files when its desktop starts: every
+    // pcmanfm's own command would reach the first monitor only, and pcmanfm
+    // reads the monitors' settings files when its desktop starts: every
     // file gets the picture, and the desktop starts again.
-    EXPECT_EQ(callsOnceThere(3),
-              (std::vector<Argv>{{"--set-wallpaper", "/c/canvas.bmp", "--wallpaper-mode=screen"}, off, on}));
+    EXPECT_EQ(callsOnceThere(2), (std::vector<Argv>{off, on}));
     const std::string first = "config/pcmanfm/LXDE/desktop-items-0.conf";
     const std::string second = "config/pcmanfm/LXDE/desktop-items-1.conf";
     EXPECT_EQ(dir.Read(first), "[*]\nwallpaper_mode=screen\nwallpaper=/c/canvas.bmp\n");
     EXPECT_EQ(dir.Read(second), "[*]\nwallpaper=/c/canvas.bmp\nwallpaper_mode=screen\n");
 
-    // The defaults put each monitor's own mode back (the second had none, so
-    // it takes the first one's for the picture).
+    // The defaults put each monitor's own mode back; the second had none (no
+    // picture), so for a picture it takes the mode pcmanfm gives a picture.
     EXPECT_FALSE(
         linux_desktop::DesktopWallpaper(Desktop("LXDE"), std::chrono::seconds(5), &store).Change("/p/x.bmp"));
-    const auto calls = callsOnceThere(7);
-    ASSERT_EQ(calls.size(), 7u);
-    EXPECT_EQ(std::vector<Argv>(calls.begin() + 3, calls.end()),
-              (std::vector<Argv>{{"--wallpaper-mode=crop"}, {"--set-wallpaper", "/p/x.bmp"}, off, on}));
+    EXPECT_EQ(callsOnceThere(4), (std::vector<Argv>{off, on, off, on}));
     EXPECT_EQ(dir.Read(first), "[*]\nwallpaper_mode=crop\nwallpaper=/p/x.bmp\n");
-    EXPECT_EQ(dir.Read(second), "[*]\nwallpaper=/p/x.bmp\nwallpaper_mode=crop\n");
+    EXPECT_EQ(dir.Read(second), "[*]\nwallpaper=/p/x.bmp\nwallpaper_mode=fit\n");
 }
 
 TEST_F(LxdeDesktopTest, OneMonitorChangesAtOnceWithoutAStartOfTheDesktop) {
