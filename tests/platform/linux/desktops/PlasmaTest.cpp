@@ -252,5 +252,21 @@ TEST_F(PlasmaDesktopTest, TheReturnToTheDefaultsPutsTheFillModesBack) {
     EXPECT_EQ(fakes.Calls("plasma-apply-wallpaperimage"), (std::vector<Argv>{{"/p/x.bmp"}}));
 }
 
+TEST_F(PlasmaDesktopTest, APlanThatShowsTheEntriesInPlasmasOwnModesPutsThemBackFirst) {
+    // `desktop` with `each` writes no FillMode: the one an earlier placement
+    // wrote must not stay behind.
+    ScopedEnv onlyFakes("PATH", fakes.Directory());
+    fakes.AddScript("qdbus6",
+                    "case \"$*\" in *velmora-fill*) echo 'velmora-fill 12 6;velmora-fill 13 1;' ;; esac\n");
+    fakes::FakeSettingsStore store;
+    linux_desktop::DesktopWallpaper plasma(Desktop("KDE"), std::chrono::seconds(5), &store);
+    EXPECT_FALSE(plasma.ChangePlan(Plan(Placement::Centre, MonitorMode::Each)));
+    const std::size_t before = fakes.Calls("qdbus6").size();
+    EXPECT_FALSE(plasma.ChangePlan(Plan(Placement::Desktop, MonitorMode::Each)));
+    const auto calls = fakes.Calls("qdbus6");
+    ASSERT_GT(calls.size(), before + 1);
+    EXPECT_EQ(calls[before].back(), linux_desktop::PlasmaRestoreScript({{"12", "6"}, {"13", "1"}}));
+}
+
 } // namespace
 } // namespace velmora
