@@ -140,7 +140,11 @@ public:
     // session at once; an empty path removes the wallpaper. Reports nothing.
     virtual void Set(const std::string& path) = 0;
     // Shows `plan` (a placement other than the desktop's own, or more than
-    // one picture). A setter that knows no monitors shows the chosen picture.
+    // one picture). A plan without monitors (none are known, so nothing was
+    // rendered) shows the chosen picture with the desktop's own mode; a
+    // setter that reports its problems says that the placement or mode
+    // could not be applied. A setter that knows no monitors shows the
+    // chosen picture.
     virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
     // The rendered files SetPlan shows for `placement` and `mode` on the
     // current desktop; a setter that cannot tell asks for all of them.
@@ -158,6 +162,10 @@ public:
     // refers to them (it shows plans later, from a queue, so only it knows
     // which are still needed); otherwise the renderer keeps the last few.
     virtual bool RemovesRenderedSets() { return false; }
+    // True when the desktop keeps a picture for the light look and one for
+    // the dark look and switches between them itself: a plan may then carry
+    // both (DisplayPlan::otherLook).
+    virtual bool KeepsPictureForEachLook() { return false; }
 };
 
 // -------------------------------------------------------------------- look
@@ -167,6 +175,7 @@ enum class Look { Light, Dark };
 
 // "light" or "dark".
 inline const char* LookWord(Look look) { return look == Look::Dark ? "dark" : "light"; }
+inline Look OtherLook(Look look) { return look == Look::Dark ? Look::Light : Look::Dark; }
 
 // Where the system's look is read. The front end watches for its changes
 // (a desktop signal, a window message) and tells the main window's logic.

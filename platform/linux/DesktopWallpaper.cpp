@@ -26,6 +26,8 @@ DisplayPlan WithAbsolutePaths(DisplayPlan plan) {
         makeAbsolute(monitor.source);
         makeAbsolute(monitor.rendered);
     }
+    if (plan.otherLook)
+        plan.otherLook = std::make_shared<const DisplayPlan>(WithAbsolutePaths(*plan.otherLook));
     return plan;
 }
 
@@ -71,7 +73,13 @@ std::optional<WallpaperProblem> DesktopWallpaper::Change(const std::string& path
 }
 
 std::optional<WallpaperProblem> DesktopWallpaper::ChangePlan(const DisplayPlan& plan) {
-    if (plan.monitors.empty() || plan.picture.empty()) return Change(plan.picture);
+    if (plan.picture.empty()) return Change(plan.picture);
+    if (plan.monitors.empty()) {
+        // Nothing could be rendered for the monitors: the desktop's own mode
+        // shows the picture, and what was asked for is said.
+        std::optional<WallpaperProblem> problem = Change(plan.picture);
+        return problem ? problem : PlanWithoutMonitors(plan);
+    }
     const int savedErrno = errno;
     const SessionInfo session = Session();
     std::optional<WallpaperProblem> problem;
@@ -90,6 +98,13 @@ RenderedOutputs DesktopWallpaper::OutputsFor(Placement placement, MonitorMode mo
     const std::unique_ptr<DesktopBackend> backend =
         MakeDesktopBackend(ChooseDesktop(session), session, timeLimit_);
     return backend != nullptr ? backend->OutputsFor(placement, mode) : RenderedOutputs{};
+}
+
+bool DesktopWallpaper::KeepsPictureForEachLook() {
+    const SessionInfo session = Session();
+    const std::unique_ptr<DesktopBackend> backend =
+        MakeDesktopBackend(ChooseDesktop(session), session, timeLimit_);
+    return backend != nullptr && backend->KeepsPictureForEachLook();
 }
 
 bool DesktopWallpaper::FollowsMonitorChanges() {

@@ -26,7 +26,8 @@ public:
     // Shows one plan; outcome as for Change.
     using PlanChange = std::function<std::optional<WallpaperProblem>(const DisplayPlan& plan)>;
     // Told about the first problem of this queue's life, on the worker
-    // thread; later problems are not told again.
+    // thread; later problems are not told again. A problem with the picture
+    // shown all the same (PictureShown) is told once apart from those.
     using ProblemHandler = std::function<void(const WallpaperProblem& problem)>;
 
     // Without `planChange` a plan is shown as the change to its picture.
@@ -47,6 +48,7 @@ public:
     void SetPlan(const DisplayPlan& plan) override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
     bool FollowsMonitorChanges() override;
+    bool KeepsPictureForEachLook() override;
     // The queue removes the rendered sets once nothing refers to them: a
     // set stays while the desktop shows it or a waiting plan names it.
     bool RemovesRenderedSets() override;
@@ -77,6 +79,7 @@ private:
     bool running_ = false; // a change is being made
     bool stopping_ = false;
     bool problemTold_ = false;
+    bool shownProblemTold_ = false;
     std::thread worker_; // last: starts once everything above is ready
 };
 
