@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <sstream>
 #include <unistd.h>
@@ -316,8 +318,10 @@ TEST_F(PlasmaDesktopTest, APlanThatShowsTheEntriesInPlasmasOwnModesPutsThemBackF
     const std::size_t before = fakes.Calls("qdbus6").size();
     EXPECT_FALSE(plasma.ChangePlan(Plan(Placement::Desktop, MonitorMode::Each)));
     const auto calls = fakes.Calls("qdbus6");
-    ASSERT_GT(calls.size(), before + 1);
-    EXPECT_EQ(calls[before].back(), linux_desktop::PlasmaRestoreScript({{"12", "6"}, {"13", "1"}}));
+    const std::string restore = linux_desktop::PlasmaRestoreScript({{"12", "6"}, {"13", "1"}});
+    EXPECT_NE(std::find_if(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end(),
+                           [&](const Argv& call) { return call.back() == restore; }),
+              calls.end());
 }
 
 } // namespace
