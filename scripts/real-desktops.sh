@@ -114,7 +114,10 @@ export DISPLAY="$display"
 for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
 xprop -root >/dev/null 2>&1 || { echo "real-desktops: Xorg did not start (see $out/xorg.log)" >&2; exit 1; }
 xrandr --addmode DUMMY1 1280x1024
-xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 --primary --output DUMMY1 --mode 1280x1024 --pos 1920x0
+layout() {
+  xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 --primary --output DUMMY1 --mode 1280x1024 --pos 1920x0
+}
+layout
 xrandr --listmonitors >"$out/monitors.txt"
 
 # Monitor rectangles as W H X Y, and the box around them.
@@ -323,6 +326,10 @@ case "$desktop" in
   kde) start plasmashell ;;
 esac
 settle before-desktop
+# gnome-flashback's display configuration gives each output its preferred
+# mode when it starts (here the dummy driver's first, 1920x1080): the
+# layout is laid again.
+layout
 own_settings >"$out/own-before.txt"
 
 # A tray in the corner that no monitor shows (below the smaller monitor),

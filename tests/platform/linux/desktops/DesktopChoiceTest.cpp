@@ -173,6 +173,9 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"LXDE", MonitorMode::Span, canvas},
         {"LXQt", MonitorMode::Each, everywhere},
         {"LXQt", MonitorMode::Same, everywhere}, // pcmanfm-qt's modes straddle the monitors
+        // The GNOME family tiles from the whole screen's corner.
+        {"MATE", MonitorMode::Same, everywhere, Placement::Tile},
+        {"GNOME", MonitorMode::Same, everywhere, Placement::Tile},
         // A picture per monitor: Plasma the list entries in its own modes,
         // or the parts of a span; Xfce and sway the rendered files (black
         // bars).
