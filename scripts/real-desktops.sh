@@ -9,8 +9,8 @@
 # xserver-xorg-video-dummy) gets two outputs, 1920x1080 and 1280x1024 beside
 # it, so the desktop sees two real RandR outputs (GTK and Qt take monitors
 # made with `xrandr --setmonitor` on Xvfb as one). The desktop's own program
-# draws the background: xfdesktop, pcmanfm, pcmanfm-qt, caja, nemo-desktop
-# (cinnamon), gnome-flashback or plasmashell.
+# draws the background: xfdesktop, pcmanfm, pcmanfm-qt, caja,
+# Cinnamon's shell, gnome-flashback or plasmashell.
 #
 # For each monitors mode (same, each, span) and placement, velmora is told
 # the choice, the root window is taken with `import -window root`, and each
@@ -58,7 +58,7 @@ case "$desktop" in
   lxde) current="LXDE"; need pcmanfm ;;
   lxqt) current="LXQt"; need pcmanfm-qt ;;
   mate) current="MATE"; need caja gsettings ;;
-  cinnamon) current="X-Cinnamon"; need nemo-desktop gsettings ;;
+  cinnamon) current="X-Cinnamon"; need cinnamon gsettings ;;
   gnome) current="GNOME-Flashback:GNOME"; need gnome-flashback gsettings ;;
   kde) current="KDE"; need plasmashell kreadconfig5 ;;
   *) echo "real-desktops: unknown desktop '$desktop'" >&2; exit 2 ;;
@@ -311,15 +311,16 @@ own_settings() {
 
 # --- the desktop --------------------------------------------------------------
 start() { "$@" >>"$out/desktop.log" 2>&1 & pids+=($!); }
-# A window manager, as in a session (xfdesktop waits for one before it draws).
-start openbox
+# A window manager, as in a session (xfdesktop waits for one before it
+# draws); Cinnamon's is its shell, which draws the background as well.
+if [ "$desktop" = cinnamon ]; then start cinnamon --replace; else start openbox; fi
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 case "$desktop" in
   xfce) start xfdesktop ;;
   lxde) start pcmanfm --desktop --profile LXDE ;;
   lxqt) start pcmanfm-qt --desktop --profile=lxqt ;;
   mate) start caja -n --force-desktop ;;
-  cinnamon) start nemo-desktop ;;
+  cinnamon) ;;
   gnome)
     gsettings set org.gnome.gnome-flashback desktop true 2>/dev/null
     start gnome-flashback ;;
