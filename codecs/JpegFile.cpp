@@ -136,7 +136,35 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths,
     return DecodeResult::Decoded;
 }
 
+// The header alone: the declared size, or false after a fatal error.
+bool DecodeHeader(std::FILE* file, JpegErrorManager& errors, std::int32_t& width, std::int32_t& height) {
+    jpeg_decompress_struct& info = errors.info;
+    info.err = UseJpegErrorExit(errors.exit);
+    if (setjmp(errors.exit.recovery) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    UseJpegFileSource(&info, file);
+    jpeg_read_header(&info, TRUE);
+    width = static_cast<std::int32_t>(info.image_width);
+    height = static_cast<std::int32_t>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 } // namespace
+
+std::optional<PictureSize> JpegFile::ReadSize(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    JpegErrorManager errors{};
+    PictureSize size;
+    const bool read = DecodeHeader(file, errors, size.width, size.height);
+    std::fclose(file);
+    if (!read || size.width <= 0 || size.height <= 0) return std::nullopt;
+    return size;
+}
 
 PictureRead JpegFile::Read(const std::string& path, const ReadRequest& request) {
     PictureRead read;

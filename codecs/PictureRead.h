@@ -7,6 +7,8 @@
 #include "codecs/RgbImage.h"
 #include "common/Notice.h"
 
+#include <cstdint>
+
 namespace velmora {
 
 struct ReadRequest {
@@ -16,6 +18,13 @@ struct ReadRequest {
     // decode when a small picture is all that is needed; the other readers
     // give the full size.
     int scaleEighths = 8;
+};
+
+// A picture's own size in pixels.
+struct PictureSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool operator==(const PictureSize&) const = default;
 };
 
 struct PictureRead {

@@ -332,6 +332,8 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
     shownOn_ = request.pictureFor;
     request.outputs = services_.wallpaper->OutputsFor(request.placement, request.mode);
     request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
+    // Folder pictures are only ever shown at the monitors' sizes.
+    request.decodeSmaller = true;
 
     WallpaperSetter& setter = *services_.wallpaper;
     const std::string picture = request.picture;

@@ -129,6 +129,22 @@ TEST_F(JpegReadTest, AScaleRequestDecodesAtThatManyEighthsInEitherOrder) {
     }
 }
 
+TEST_F(JpegReadTest, TheHeaderAloneGivesTheDeclaredSize) {
+    const std::string jpeg = dir_.File("sized.jpg");
+    fixtures::WriteJpeg(jpeg, Gradient(37, 21, 3), 37, 21, 3);
+    const std::string cut = dir_.File("cut.jpg");
+    {
+        std::FILE* file = std::fopen(cut.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite("\xFF\xD8\xFF", 1, 3, file); // a start marker and nothing after it
+        std::fclose(file);
+    }
+    EXPECT_EQ(JpegFile().ReadSize(jpeg), (PictureSize{37, 21}));
+    EXPECT_EQ(JpegFile().ReadSize(cut), std::nullopt);
+    EXPECT_EQ(JpegFile().ReadSize(dir_.File("absent.jpg")), std::nullopt);
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(JpegReadTest, MissingFileShowsTheCantOpenBox) {
     const std::string path = dir_.File("absent.jpg");
     std::int32_t width = -1, height = -1;

@@ -1,0 +1,24 @@
+// How small a picture may be decoded and still be shown at full sharpness:
+// the fewest pixels a placement draws on, in libjpeg's M/8 scalings.
+#pragma once
+
+#include "common/DisplayLayout.h"
+
+namespace velmora {
+
+// The eighths of its own size (1 to 8) at which a `width` x `height`
+// picture placed with `placement` on an area of `areaWidth` x `areaHeight`
+// still has at least one decoded pixel for each pixel it covers, along
+// both axes: the smallest M whose M / 8 is at least the placement's scale
+// (Fill and Desktop cover the area, Fit and Blur fit into it, Stretch takes
+// the larger of its two scales). Tile and Centre show the picture's own
+// pixels: 8. A picture shown larger than its own size needs all of them: 8.
+int SharpScaleEighths(int width, int height, Placement placement, int areaWidth, int areaHeight);
+
+// The scaling to decode at for `sharpEighths`: the cheapest of the
+// scalings at least that large. libjpeg-turbo's scaled inverse transforms
+// of 6 and 7 have no SIMD form and cost more than its full-size one, so
+// those needs decode at full size (8).
+int DecodeEighthsFor(int sharpEighths);
+
+} // namespace velmora
