@@ -5,10 +5,10 @@
 #include "dialogs/DisplayDlg.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "frontend/qt-velmora/DialogWindow.h"
 #include "frontend/qt-velmora/QtAboutDialog.h"
 #include "frontend/qt-velmora/QtDisplayDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
-#include "frontend/qt-velmora/QtOptionsDialog.h"
 #include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
 #include <QAccessible>
@@ -185,7 +185,7 @@ TEST_F(OptionsDialogWiring, MenuCommandSavesWhatTheDialogReturned) {
 
 TEST_F(OptionsDialogWiring, LayoutFollowsTheTemplate) {
     COptionsDlg dialog(fake);
-    QtOptionsDialog view(dialog, &window);
+    DialogWindow<OptionsDialogView, COptionsDlg> view(kOptionsDialog, dialog, &window);
     const DialogUnits units(view.font());
     EXPECT_EQ(view.size(), units.Size(kOptionsDialog.cx, kOptionsDialog.cy));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Velmora Options"));
