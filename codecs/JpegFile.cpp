@@ -70,8 +70,10 @@ enum class DecodeResult { Decoded, LibraryError, TooLarge, OutOfMemory };
 
 // The libjpeg part of a read. No object with a destructor lives in this
 // function: a fatal error leaves it through longjmp from inside the library.
-DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths, std::int32_t& width,
-                    std::int32_t& height) {
+// `bitmapOrder`: asks for bitmap order; set to false when the rows came out
+// in decoder order and still need turning.
+DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths, bool& bitmapOrder,
+                    std::int32_t& width, std::int32_t& height) {
     jpeg_decompress_struct& info = errors.info;
     info.err = UseJpegErrorExit(errors.exit, OutputWarning);
     errors.exit.beforeExit = KeepFatalMessage;
@@ -98,6 +100,16 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths,
         jpeg_destroy_decompress(&info);
         return DecodeResult::TooLarge;
     }
+#ifdef JCS_EXTENSIONS
+    // Colour pictures in bitmap order come out of the library as B G R rows
+    // put bottom row first: the same values, without a pass to turn them.
+    if (bitmapOrder && info.out_color_space == JCS_RGB)
+        info.out_color_space = JCS_EXT_BGR;
+    else
+        bitmapOrder = false;
+#else
+    bitmapOrder = false;
+#endif
     jpeg_start_decompress(&info);
     errors.pixels = AllocatePixelBytes(outWidth * outHeight * 3);
     if (errors.pixels == nullptr) {
@@ -114,7 +126,8 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths,
         static_cast<JDIMENSION>(outWidth * static_cast<unsigned>(info.output_components)), 1);
     const bool inverted = info.saw_Adobe_marker != 0;
     while (info.output_scanline < info.output_height) {
-        std::uint8_t* row = errors.pixels + static_cast<std::size_t>(info.output_scanline) * rowLength;
+        const std::size_t line = bitmapOrder ? outHeight - 1 - info.output_scanline : info.output_scanline;
+        std::uint8_t* row = errors.pixels + line * rowLength;
         if (components == 3) {
             // RGB samples are already the block's layout: decode in place.
             JSAMPROW target = row;
@@ -181,14 +194,15 @@ PictureRead JpegFile::Read(const std::string& path, const ReadRequest& request) 
                              : request.scaleEighths > 8 ? 8
                                                         : request.scaleEighths;
     RgbImage& image = read.image;
-    const DecodeResult result = Decode(file, errors, scaleEighths, image.width, image.height);
+    bool bitmapOrder = request.order == PixelOrder::Bitmap;
+    const DecodeResult result = Decode(file, errors, scaleEighths, bitmapOrder, image.width, image.height);
     std::fclose(file);
     // "JpegFile :" heads the reader's own boxes as the program has always
     // shown them: a text of its own, kept as it is, not a class name.
     switch (result) {
     case DecodeResult::Decoded:
         image.pixels.reset(errors.pixels);
-        if (request.order == PixelOrder::Bitmap)
+        if (request.order == PixelOrder::Bitmap && !bitmapOrder)
             SwapPixelOrder(image.pixels.get(), image.width, image.height);
         return read;
     case DecodeResult::TooLarge:
