@@ -398,7 +398,7 @@ TEST_F(DisplayDialogWiring, TheMenuItemOpensItAndOkStoresBothRunsAndAppliesAgain
     const std::string key = "Software\\Zavorovaz\\Velmora\\3.0\\";
     EXPECT_EQ(fake.store.Get(key + "placement"), "fill");
     EXPECT_EQ(fake.store.Get(key + "monitors"), "span");
-    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/a.bmp"})
+    EXPECT_EQ(fake.wallpaper.pictures, std::vector<std::string>{"/p/a.bmp"})
         << "the current entry applied again";
 }
 
