@@ -6,11 +6,13 @@
 #include "codecs/PictureReader.h"
 #include "layout/DisplayRender.h"
 #include "layout/MonitorLayout.h"
+#include "layout/RenderedSets.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -149,6 +151,45 @@ void BM_DecodeJpegScaled(benchmark::State& state) {
         benchmark::DoNotOptimize(read.image.pixels.get());
     }
 }
+// Fill for the monitors from the picture decoded at `eighths` (arg 0: both
+// monitors at 8/8, arg 1: the 1920 x 1080 one at 3/8), without the files.
+void BM_RenderFromScaled(benchmark::State& state) {
+    const bool both = state.range(0) == 0;
+    const int eighths = both ? 8 : 3;
+    GifGlobalColors colors;
+    Sample& sample = TheSample();
+    PictureRead read = ReadPicture(sample.jpeg, PictureFormat::Jpeg, colors, {PixelOrder::Bitmap, eighths});
+    const PlacedSize own{sample.picture.width, sample.picture.height, eighths / 8.0};
+    const std::vector<Monitor> monitors =
+        both ? kMonitors : std::vector<Monitor>{{"small", 0, 0, 1920, 1080}};
+    for (auto _ : state) {
+        for (const Monitor& m : monitors) {
+            RgbImage shown = RenderForMonitor(ViewOf(read.image), own, Placement::Fill, m.width, m.height);
+            benchmark::DoNotOptimize(shown.pixels.get());
+        }
+    }
+}
+BENCHMARK(BM_RenderFromScaled)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Writing the rendered files of a change: 3840 x 2160 and 1920 x 1080
+// (arg 0), or the 1920 x 1080 one alone (arg 1), as a new set each time.
+void BM_WriteRenderedSet(benchmark::State& state) {
+    const RgbImage big = NewPicture(3840, 2160), small = NewPicture(1920, 1080);
+    std::memset(big.pixels.get(), 90, 3840u * 2160 * 3);
+    std::memset(small.pixels.get(), 90, 1920u * 1080 * 3);
+    const fs::path cache = fs::temp_directory_path() / ("velmora-write-bench-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        RenderedSets sets(cache.string());
+        if (!sets.Begin()) state.SkipWithError("no cache folder");
+        if (state.range(0) == 0) benchmark::DoNotOptimize(sets.Write("1", big));
+        benchmark::DoNotOptimize(sets.Write("2", small));
+        sets.RemoveOld();
+    }
+    std::error_code error;
+    fs::remove_all(cache, error);
+}
+BENCHMARK(BM_WriteRenderedSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 BENCHMARK(BM_DecodeJpegScaled)->DenseRange(3, 8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
