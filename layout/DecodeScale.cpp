@@ -43,6 +43,22 @@ int SharpScaleEighths(int width, int height, Placement placement, int areaWidth,
     return 8;
 }
 
+RowRange ShownRows(int width, int height, Placement placement, int areaWidth, int areaHeight, int pieceY,
+                   int pieceHeight) {
+    const RowRange all{0, std::max(0, height)};
+    if ((placement != Placement::Fill && placement != Placement::Desktop) || width <= 0 || height <= 0 ||
+        areaWidth <= 0 || areaHeight <= 0 || pieceHeight <= 0)
+        return all;
+    const double scale =
+        std::max(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
+    const double top = (areaHeight - height * scale) / 2.0;
+    const double first = std::floor((pieceY - top) / scale);
+    const double end = std::ceil((pieceY + pieceHeight - top) / scale);
+    const RowRange shown{static_cast<int>(std::clamp(first, 0.0, static_cast<double>(height))),
+                         static_cast<int>(std::clamp(end, 0.0, static_cast<double>(height)))};
+    return shown.first < shown.end ? shown : all;
+}
+
 int DecodeEighthsFor(int sharpEighths) {
     if (sharpEighths >= 6) return 8;
     return std::max(1, sharpEighths);

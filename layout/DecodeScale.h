@@ -15,6 +15,19 @@ namespace velmora {
 // pixels: 8. A picture shown larger than its own size needs all of them: 8.
 int SharpScaleEighths(int width, int height, Placement placement, int areaWidth, int areaHeight);
 
+// The rows of a `width` x `height` picture that `placement` shows on the
+// rows pieceY to pieceY + pieceHeight of an area of `areaWidth` x
+// `areaHeight`, in its own rows: [first, end). All of them, except for Fill
+// and Desktop, which cut off the top and the bottom of a picture taller
+// than the area.
+struct RowRange {
+    int first = 0;
+    int end = 0;
+    bool operator==(const RowRange&) const = default;
+};
+RowRange ShownRows(int width, int height, Placement placement, int areaWidth, int areaHeight, int pieceY,
+                   int pieceHeight);
+
 // The scaling to decode at for `sharpEighths`: the cheapest of the
 // scalings at least that large. libjpeg-turbo's scaled inverse transforms
 // of 6 and 7 have no SIMD form and cost more than its full-size one, so

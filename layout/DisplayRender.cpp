@@ -17,51 +17,86 @@ namespace {
 // Each picture read once, however many monitors show it. When asked to
 // decode smaller, a picture that can be (a JPEG) is decoded at the
 // cheapest of libjpeg's scalings that keeps every monitor showing it at
-// full sharpness; what each monitor needs is told before the picture is
-// got, and a later need larger than the one decoded for reads it again.
+// full sharpness, and only as many of its rows as the monitors show; what
+// each monitor needs is told before the picture is got, and a later need
+// beyond what was decoded reads it again.
 class Pictures {
 public:
     struct Decoded {
         RgbImage image;
         PlacedSize own;
         int eighths = 8;
+        RowRange rows; // own rows decoded; empty: all of them
     };
 
     explicit Pictures(bool decodeSmaller) : decodeSmaller_(decodeSmaller) {}
 
-    // `path` is to be shown with `placement` on an area of the size given.
-    void Need(const std::string& path, Placement placement, int areaWidth, int areaHeight) {
+    // `path` is to be shown with `placement` on the rows pieceY to pieceY +
+    // pieceHeight of an area of the size given.
+    void Need(const std::string& path, Placement placement, int areaWidth, int areaHeight, int pieceY,
+              int pieceHeight) {
         if (!decodeSmaller_) return;
         const std::optional<PictureSize> own = OwnSize(path);
         if (!own) return;
-        int& need = needs_[path];
-        need = std::max(need, SharpScaleEighths(own->width, own->height, placement, areaWidth, areaHeight));
+        Needs& need = needs_[path];
+        need.eighths = std::max(need.eighths,
+                                SharpScaleEighths(own->width, own->height, placement, areaWidth, areaHeight));
+        const RowRange rows =
+            ShownRows(own->width, own->height, placement, areaWidth, areaHeight, pieceY, pieceHeight);
+        need.rows = need.rows.first < need.rows.end
+                        ? RowRange{std::min(need.rows.first, rows.first), std::max(need.rows.end, rows.end)}
+                        : rows;
     }
 
     // Null when it cannot be read.
     const Decoded* Get(const std::string& path) {
-        const int eighths = EighthsFor(path);
+        const Needs need = NeedOf(path);
         auto found = read_.find(path);
-        if (found != read_.end() && found->second && found->second->eighths < eighths) read_.erase(found);
+        if (found != read_.end() && found->second && !Covers(*found->second, need)) read_.erase(found);
         found = read_.find(path);
-        if (found == read_.end()) {
-            GifGlobalColors colors;
-            PictureRead read = ReadPicture(path, FormatByEnding(path), colors, {PixelOrder::Bitmap, eighths});
-            std::unique_ptr<Decoded> decoded;
-            if (read.Succeeded() && read.image.width > 0 && read.image.height > 0) {
-                decoded = std::make_unique<Decoded>();
-                const std::optional<PictureSize> own = eighths < 8 ? OwnSize(path) : std::nullopt;
-                decoded->own = own ? PlacedSize{own->width, own->height, eighths / 8.0}
-                                   : PlacedSize{read.image.width, read.image.height, 1.0};
-                decoded->eighths = own ? eighths : 8;
-                decoded->image = std::move(read.image);
-            }
-            found = read_.emplace(path, std::move(decoded)).first;
-        }
+        if (found == read_.end()) found = read_.emplace(path, Read(path, need)).first;
         return found->second.get();
     }
 
 private:
+    struct Needs {
+        int eighths = 1;
+        RowRange rows; // empty: all
+    };
+
+    static bool Covers(const Decoded& decoded, const Needs& need) {
+        if (decoded.eighths < need.eighths) return false;
+        if (decoded.rows.first >= decoded.rows.end) return true;
+        return need.rows.first < need.rows.end && decoded.rows.first <= need.rows.first &&
+               need.rows.end <= decoded.rows.end;
+    }
+
+    std::unique_ptr<Decoded> Read(const std::string& path, const Needs& need) {
+        const std::optional<PictureSize> own = OwnSize(path);
+        // A picture whose own size is unknown, or every picture when not
+        // asked to decode smaller, is read whole as it always was.
+        const bool smaller = decodeSmaller_ && own;
+        ReadRequest request{PixelOrder::Bitmap, smaller ? DecodeEighthsFor(need.eighths) : 8};
+        if (smaller && need.rows.first < need.rows.end && need.rows.end - need.rows.first < own->height) {
+            request.firstRow = need.rows.first;
+            request.endRow = need.rows.end;
+        }
+        GifGlobalColors colors;
+        PictureRead read = ReadPicture(path, FormatByEnding(path), colors, request);
+        if (!read.Succeeded() || read.image.width <= 0 || read.image.height <= 0) return nullptr;
+        auto decoded = std::make_unique<Decoded>();
+        if (smaller) {
+            decoded->own = {own->width, own->height, request.scaleEighths / 8.0,
+                            static_cast<double>(read.firstRow)};
+            decoded->eighths = request.scaleEighths;
+            decoded->rows = {request.firstRow, request.endRow};
+        } else {
+            decoded->own = {read.image.width, read.image.height, 1.0, 0.0};
+        }
+        decoded->image = std::move(read.image);
+        return decoded;
+    }
+
     std::optional<PictureSize> OwnSize(const std::string& path) {
         auto found = sizes_.find(path);
         if (found == sizes_.end())
@@ -70,16 +105,15 @@ private:
     }
 
     // A picture no monitor has asked for yet is only read to know it can
-    // be: the smallest scaling does.
-    int EighthsFor(const std::string& path) {
-        if (!decodeSmaller_ || !OwnSize(path)) return 8;
+    // be: the smallest scaling and all rows do.
+    Needs NeedOf(const std::string& path) {
         const auto found = needs_.find(path);
-        return DecodeEighthsFor(found == needs_.end() ? 1 : found->second);
+        return found == needs_.end() ? Needs{} : found->second;
     }
 
     bool decodeSmaller_;
     std::map<std::string, std::optional<PictureSize>> sizes_;
-    std::map<std::string, int> needs_;
+    std::map<std::string, Needs> needs_;
     std::map<std::string, std::unique_ptr<Decoded>> read_;
 };
 
@@ -150,7 +184,7 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         const Monitor& m = monitors[i];
         const bool span = request.mode == MonitorMode::Span;
         pictures.Need(SourceFor(request, m), request.placement, span ? box.width : m.width,
-                      span ? box.height : m.height);
+                      span ? box.height : m.height, span ? m.y - box.y : 0, m.height);
     }
     if (pictures.Get(request.picture) == nullptr) return std::nullopt;
     RenderedSets sets(request.cacheFolder);
@@ -181,7 +215,7 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
             // Its own picture cannot be read: the chosen one, sharp here too.
             const bool span = request.mode == MonitorMode::Span;
             pictures.Need(request.picture, request.placement, span ? box.width : m.width,
-                          span ? box.height : m.height);
+                          span ? box.height : m.height, span ? m.y - box.y : 0, m.height);
             picture = pictures.Get(request.picture);
             if (picture == nullptr) { // gone since it was first read
                 sets.RemoveThis();

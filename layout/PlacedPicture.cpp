@@ -56,15 +56,18 @@ struct AxisPlace {
 
 // The map from area coordinate `pieceStart` onwards to the source, reading
 // only the source pixels that show inside the area. The picture placed
-// spans `extent` source pixels (its pixel count, or less for one whose
-// last pixel was rounded up from a part of one).
-AxisMap MapAxis(int sourceSize, double extent, const AxisPlace& place, int areaSize, int pieceStart) {
+// spans `extent` pixels (its pixel count, or less for one whose last pixel
+// was rounded up from a part of one), of which the source holds
+// `sourceSize` from pixel `skipped` on.
+AxisMap MapAxis(int sourceSize, double extent, double skipped, const AxisPlace& place, int areaSize,
+                int pieceStart) {
     AxisMap map;
     map.scale = place.length / extent;
-    map.start = -place.start / map.scale;
+    map.start = -place.start / map.scale - skipped;
     map.offset = pieceStart;
-    const double shownFrom = std::clamp(map.start, 0.0, extent);
-    const double shownTo = std::clamp(map.start + areaSize / map.scale, 0.0, extent);
+    const double end = std::min(extent - skipped, static_cast<double>(sourceSize));
+    const double shownFrom = std::clamp(map.start, 0.0, end);
+    const double shownTo = std::clamp(map.start + areaSize / map.scale, 0.0, end);
     map.first = std::clamp(static_cast<int>(std::floor(shownFrom)), 0, sourceSize - 1);
     map.last = std::clamp(static_cast<int>(std::ceil(shownTo)) - 1, map.first, sourceSize - 1);
     return map;
@@ -182,10 +185,10 @@ void RenderPlaced(ConstPixelView picture, const PlacedSize& own, Placement place
     if (shown.x != 0 || shown.y != 0 || shown.width != target.width || shown.height != target.height)
         FillAround(picture, placement, areaWidth, areaHeight, pieceX, pieceY, target, shown);
     // At pixelScale 1 the extents are the pixel counts themselves.
-    const double extentAcross = std::min(own.width * own.pixelScale, static_cast<double>(picture.width));
-    const double extentDown = std::min(own.height * own.pixelScale, static_cast<double>(picture.height));
-    Resample(picture, MapAxis(picture.width, extentAcross, across, areaWidth, x0),
-             MapAxis(picture.height, extentDown, down, areaHeight, y0),
+    const double extentAcross = own.width * own.pixelScale;
+    const double extentDown = own.height * own.pixelScale;
+    Resample(picture, MapAxis(picture.width, extentAcross, 0.0, across, areaWidth, x0),
+             MapAxis(picture.height, extentDown, own.firstRow, down, areaHeight, y0),
              target.Part(x0 - pieceX, y0 - pieceY, x1 - x0, y1 - y0));
 }
 

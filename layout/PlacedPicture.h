@@ -27,6 +27,9 @@ struct PlacedSize {
     int width = 0;
     int height = 0;
     double pixelScale = 1.0;
+    // Decoded rows above the picture's top row, for a picture of which only
+    // the rows shown were decoded (see ReadRequest::firstRow).
+    double firstRow = 0.0;
 };
 
 // RenderPlaced of a picture decoded at `own.pixelScale` of `own`'s size;

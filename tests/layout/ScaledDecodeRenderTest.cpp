@@ -117,7 +117,11 @@ TEST_F(ScaledDecodeRenderTest, EveryPlacementKeepsItsSharpnessAndItsPlace) {
     }
     ExpectAsFaithfulAsWhole(
         Request(Placement::Fill, MonitorMode::Span, {{"A", 0, 0, 400, 450}, {"B", 400, 0, 400, 450}}, "span"),
-        "span");
+        "span"); // Fill decodes only the rows it shows: of each monitor, and of each
+    // piece of a span whose monitors are above one another.
+    ExpectAsFaithfulAsWhole(Request(Placement::Fill, MonitorMode::Span,
+                                    {{"A", 0, 0, 900, 300}, {"B", 0, 300, 900, 200}}, "span-stacked"),
+                            "span-stacked");
 }
 
 TEST_F(ScaledDecodeRenderTest, ThePictureIsDecodedForTheLargestMonitorShowingIt) {
