@@ -2,7 +2,7 @@
 // the fewest pixels a placement draws on, in libjpeg's M/8 scalings.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 namespace velmora {
 
