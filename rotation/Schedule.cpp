@@ -383,6 +383,8 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
                            (request.mode != MonitorMode::Same || request.placement == Placement::Blur));
     if (!rendered) request.outputs.canvas = request.outputs.canvasInSame = true;
     request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
+    // Folder pictures are only ever shown at the monitors' sizes.
+    request.decodeSmaller = true;
 
     WallpaperSetter& setter = *services_.wallpaper;
     // The other look's pictures, rendered the same way, for a desktop that
