@@ -398,7 +398,11 @@ std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& ourPl
     // its own (logical) pixels, and scales our pictures up to the panels.
     const std::vector<PlasmaScreen> screens = ScreensOnOutputs();
     const DisplayPlan plan = InPlasmaGeometry(ourPlan, screens);
-    if (plan.placement != Placement::Desktop || plan.mode == MonitorMode::Span) {
+    // A plan that shows the list entries writes no FillMode: they are to be
+    // seen in Plasma's own modes, so those an earlier plan wrote go first.
+    if (plan.placement == Placement::Desktop && plan.mode != MonitorMode::Span) {
+        if (std::optional<WallpaperProblem> problem = RestoreOwnMode()) return problem;
+    } else {
         memory_.RememberOnce([this]() -> std::optional<OwnValues> {
             for (const Argv& command : PlasmaScriptCommands(PlasmaFillModesScript())) {
                 const RunResult answer = runner_.Ask(command);
