@@ -181,10 +181,14 @@ place() { # picture placement W H -> PNG on stdout
   esac
 }
 placements=(centre tile stretch fit fill)
-# The desktops draw their icons in a column at the first monitor's left:
-# that strip is left out of every comparison.
+# The desktops draw their icons in a column at the first monitor's left,
+# and Plasma and Cinnamon a panel along its bottom: those strips are left
+# out of every comparison.
 mask=()
-mask_for() { mask=(-fill '#ff00ff'); [ "$1" = 0 ] && mask+=(-draw 'rectangle 0,0 199,1079'); }
+mask_for() {
+  mask=(-fill '#ff00ff')
+  [ "$1" = 0 ] && mask+=(-draw 'rectangle 0,0 199,1079' -draw 'rectangle 0,1030 1919,1079')
+}
 for p in a b; do
   for placement in "${placements[@]}"; do
     place "$out/pictures/$p.bmp" "$placement" "$box_w" "$box_h" >"$cand/span-$p-$placement.png"
