@@ -19,6 +19,11 @@
 # the share of pixels that differ. Then the defaults (desktop, same) come
 # back and the desktop's own settings are compared with those it had before.
 #
+# Debian packages: xserver-xorg-core xserver-xorg-video-dummy openbox trayer
+# xdotool x11-utils x11-xserver-utils imagemagick dbus, and for the desktops
+# xfdesktop4 xfconf, pcmanfm, pcmanfm-qt, caja, cinnamon, gnome-flashback,
+# plasma-workspace (none of them is needed to build or test velmora).
+#
 # Xorg needs the right to start a server: root, or Xorg.wrap's
 # allowed_users=anybody. The display is $VELMORA_REAL_DISPLAY (default :40).
 # Everything the run makes is in OUT (default: a new folder in /tmp); the
@@ -237,7 +242,8 @@ judge() { # shot mode placement
       [ "$picture" = b ] && pw=600 ph=900
       if [ "$scope" = span ]; then
         read -r fw fh fx fy <<<"$(fitted_rect "$pw" "$ph" "$box_w" "$box_h")"
-        convert "$cand/span-$picture-fit.png" -crop "${w}x${h}+${x}+${y}" +repage "$out/shots/blur-ref.png"
+        convert "$cand/span-$picture-fit.png" -crop "${w}x${h}+${x}+${y}" +repage "${mask[@]}" \
+          "$out/shots/blur-ref.png"
         fx=$((fx - x))
       else
         read -r fw fh fx fy <<<"$(fitted_rect "$pw" "$ph" "$w" "$h")"
