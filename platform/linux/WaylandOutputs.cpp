@@ -153,6 +153,11 @@ const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
 } // namespace
 
+bool MinimisedWindowsComeBack() {
+    const std::optional<WaylandSurvey> survey = SurveyWayland();
+    return !survey || !survey->Offers(kWestonDesktopShell);
+}
+
 bool WaylandSurvey::Offers(const std::string& interfaceName) const {
     return std::find(globals.begin(), globals.end(), interfaceName) != globals.end();
 }

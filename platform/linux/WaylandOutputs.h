@@ -27,5 +27,12 @@ struct WaylandSurvey {
 std::optional<WaylandSurvey> SurveyWayland();
 
 inline constexpr char kLayerShell[] = "zwlr_layer_shell_v1";
+// weston's desktop shell, which has no task bar or window list.
+inline constexpr char kWestonDesktopShell[] = "weston_desktop_shell";
+
+// False where a minimised window could not be brought back by the user:
+// the compositor of the session is weston with its desktop shell. True
+// elsewhere, and where the session cannot tell.
+bool MinimisedWindowsComeBack();
 
 } // namespace velmora::linux_desktop

@@ -5,6 +5,7 @@
 #include "platform/linux/ChildProcess.h"
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
+#include "platform/linux/WaylandOutputs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ TEST_F(WestonSessionTest, ItIsAWaylandSessionVelmoraSaysItCannotSet) {
     EXPECT_TRUE(session.hasWaylandDisplay);
     EXPECT_FALSE(session.offersLayerShell);
     EXPECT_EQ(linux_desktop::ChooseDesktop(session), DesktopKind::None);
+    // Its shell has no task bar: a minimised window would be lost.
+    EXPECT_FALSE(linux_desktop::MinimisedWindowsComeBack());
 
     const std::optional<linux_desktop::WallpaperProblem> problem =
         linux_desktop::DesktopWallpaper().Change(dir_.File("a.bmp"));
