@@ -375,6 +375,8 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
         unrendered = PlanWithoutMonitors(std::string(), display);
     request.outputs = services_.wallpaper->OutputsFor(request.placement, request.mode);
     request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
+    // Folder pictures are only ever shown at the monitors' sizes.
+    request.decodeSmaller = true;
 
     WallpaperSetter& setter = *services_.wallpaper;
     // The other look's pictures, rendered the same way, for a desktop that
