@@ -71,6 +71,11 @@ struct FolderAdd {
     int errorCode = 0;
 };
 
+// True for the results that refuse the folder (it is not a readable
+// folder, or it cannot be kept): the user named a wrong one. The others
+// (added, or nothing new to add) are answers, not refusals.
+bool IsFolderRefusal(FolderAddResult result);
+
 // Adds `path` to `folders` when it is a readable folder that is neither on
 // the list nor below a folder on it; `folders` is unchanged otherwise.
 FolderAdd AddFolder(std::vector<SourceFolder>& folders, const std::string& path, FolderReader& reader);
@@ -83,5 +88,8 @@ bool RemoveFolder(std::vector<SourceFolder>& folders, const std::string& path);
 std::string FolderAddText(const FolderAdd& add, const std::string& errorText);
 std::string FolderNotOnListText(const std::string& folder);
 std::string FolderRemovedText(const std::string& folder);
+// Why a removal of `folder` did nothing, given the list as it is now: the
+// folder is not on it, or (when it still is) the list could not be written.
+std::string FolderNotRemovedText(const std::vector<SourceFolder>& folders, const std::string& folder);
 
 } // namespace velmora

@@ -77,8 +77,8 @@ public:
     }
     // True while the icon waits for a notification area to appear.
     bool WaitingForTray() const { return !pendingTrayTip_.isNull(); }
-    // The tray icon's menu: "Show Velmora", "Next picture", the pause check
-    // item, "Exit".
+    // The tray icon's menu, filled from the logic's TrayMenuNow each time it
+    // opens and whenever the pause changes.
     QMenu* TrayMenu() const { return trayMenu_; }
 
     // ---------------------------------------------------- MainWindowView
@@ -107,6 +107,7 @@ public:
     int RunOptionsDialog(COptionsDlg& dialog) override;
     int RunAboutDialog(CAboutDlg& dialog) override;
     int RunDisplayDialog(CDisplayDlg& dialog) override;
+    int RunFoldersDialog(CFoldersDlg& dialog) override;
 
     void AddTrayIcon(const std::string& tip) override;
     void RemoveTrayIcon() override;
@@ -127,6 +128,8 @@ protected:
 private:
     void BuildMenuBar();
     void BuildTrayMenu();
+    // The tray menu's items as the logic gives them now.
+    void FillTrayMenu();
     void FillMenu(QMenu* menu, const MenuPopup& popup);
     void PaintClient(QPainter& painter);
     void AddTrayIconWhenHostAppears();
@@ -137,7 +140,6 @@ private:
     std::unique_ptr<TemplateControls> controls_;
     std::unique_ptr<TrayIcon> tray_;
     QMenu* trayMenu_ = nullptr;
-    QAction* pauseAction_ = nullptr;
     QIcon icon_;
     QPainter* painter_ = nullptr; // set while the client area paints
     std::function<void(int)> exitHandler_;
