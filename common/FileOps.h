@@ -42,6 +42,9 @@ std::string AbsolutePath(const std::string& path);
 // Deletes the file `path`.
 bool RemoveFile(const std::string& path, std::error_code* error = nullptr);
 
+// Deletes the folder `path` when it is empty.
+bool RemoveEmptyFolder(const std::string& path, std::error_code* error = nullptr);
+
 // Renames `from` to `to`, replacing a file at `to`.
 bool RenameReplacing(const std::string& from, const std::string& to, std::error_code* error = nullptr);
 

@@ -42,6 +42,10 @@ bool RemoveFile(const std::string& path, std::error_code* error) {
     return ::unlink(path.c_str()) == 0 ? ReportSuccess(error) : ReportFailure(error);
 }
 
+bool RemoveEmptyFolder(const std::string& path, std::error_code* error) {
+    return ::rmdir(path.c_str()) == 0 ? ReportSuccess(error) : ReportFailure(error);
+}
+
 bool RenameReplacing(const std::string& from, const std::string& to, std::error_code* error) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? ReportSuccess(error) : ReportFailure(error);
 }

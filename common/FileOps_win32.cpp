@@ -69,6 +69,10 @@ bool RemoveFile(const std::string& path, std::error_code* error) {
     return DeleteFileW(WideName(path).c_str()) ? ReportSuccess(error) : ReportFailure(error);
 }
 
+bool RemoveEmptyFolder(const std::string& path, std::error_code* error) {
+    return RemoveDirectoryW(WideName(path).c_str()) ? ReportSuccess(error) : ReportFailure(error);
+}
+
 bool RenameReplacing(const std::string& from, const std::string& to, std::error_code* error) {
     return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)

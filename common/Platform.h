@@ -140,7 +140,11 @@ public:
     // session at once; an empty path removes the wallpaper. Reports nothing.
     virtual void Set(const std::string& path) = 0;
     // Shows `plan` (a placement other than the desktop's own, or more than
-    // one picture). A setter that knows no monitors shows the chosen picture.
+    // one picture). A plan without monitors (none are known, so nothing was
+    // rendered) shows the chosen picture with the desktop's own mode; a
+    // setter that reports its problems says that the placement or mode
+    // could not be applied. A setter that knows no monitors shows the
+    // chosen picture.
     virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
     // The rendered files SetPlan shows for `placement` and `mode` on the
     // current desktop; a setter that cannot tell asks for all of them.

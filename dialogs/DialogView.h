@@ -5,21 +5,13 @@
 // which control does what. Controls are named by their template ids.
 #pragma once
 
+#include "uidata/ControlEvent.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velmora {
-
-// What happened to a control. Enter reports the default command as kIdOk
-// Clicked; Esc and the close box report kIdCancel Clicked.
-enum class ControlEvent {
-    Clicked,          // a button, check box or radio button (mouse or keyboard)
-    DoubleClicked,    // an item of a list box, or a button that reports it
-    SelectionChanged, // the selected item of a list box, by the user
-    TextChanged,      // the text of an edit box, by the user or the logic
-    Other,            // anything else a control reports; no dialog acts on it
-};
 
 // The part of a dialog's logic that every front end drives alike.
 class DialogLogic {

@@ -48,11 +48,32 @@ std::int32_t RandomIndex(std::int32_t count, Clock& clock) {
 
 namespace {
 
-// A change that needs no rendering goes over at once; whatever is still
-// being rendered for an earlier one is dropped, so it cannot follow it.
-void SetAtOnce(const std::string& path, Services& services) {
+// A plan that asks for `display`'s placement and monitor mode but names no
+// monitors, because none are known: nothing can be rendered for it, so the
+// setter shows the chosen picture with the desktop's own mode and can say
+// why the placement or mode was not applied.
+DisplayPlan PlanWithoutMonitors(const std::string& path, const DisplaySettings& display) {
+    DisplayPlan plan;
+    plan.placement = display.placement;
+    plan.mode = display.monitors;
+    plan.picture = path;
+    return plan;
+}
+
+bool AreDefaults(const DisplaySettings& display) {
+    return display.placement == Placement::Desktop && display.monitors == MonitorMode::Same;
+}
+
+// A change that needs no rendering goes over at once (as `unrendered`
+// where a plan was asked for); whatever is still being rendered for an
+// earlier one is dropped, so it cannot follow it.
+void SetAtOnce(const std::string& path, Services& services,
+               const std::optional<DisplayPlan>& unrendered = std::nullopt) {
     if (services.background) services.background->Supersede();
-    services.wallpaper->Set(path);
+    if (unrendered)
+        services.wallpaper->SetPlan(*unrendered);
+    else
+        services.wallpaper->Set(path);
     // The lock screen's picture is rendered as the monitors' pictures are:
     // away from the window's thread when there is a worker.
     const std::optional<LockScreenRequest> lock = LockScreenRequestFor(path, services);
@@ -71,8 +92,7 @@ void SetAtOnce(const std::string& path, Services& services) {
 
 void SetWallpaper(const std::string& path, Services& services, const MonitorPictures& pictures) {
     const DisplaySettings display = services.store ? ReadDisplaySettings(services) : DisplaySettings{};
-    if ((display.placement == Placement::Desktop && display.monitors == MonitorMode::Same) || path.empty() ||
-        services.monitors == nullptr || services.paths == nullptr) {
+    if (AreDefaults(display) || path.empty() || services.paths == nullptr) {
         SetAtOnce(path, services);
         return;
     }
@@ -80,9 +100,9 @@ void SetWallpaper(const std::string& path, Services& services, const MonitorPict
     request.placement = display.placement;
     request.mode = display.monitors;
     request.picture = path;
-    request.monitors = PlanMonitors(services.monitors->Monitors());
+    if (services.monitors) request.monitors = PlanMonitors(services.monitors->Monitors());
     if (request.monitors.empty()) {
-        SetAtOnce(path, services);
+        SetAtOnce(path, services, PlanWithoutMonitors(path, display));
         return;
     }
     request.cacheFolder = services.paths->CacheDirectory();
@@ -330,13 +350,18 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
             request.pictureFor[request.monitors[own[k]].name] = shown[k + 1].path;
     }
     shownOn_ = request.pictureFor;
+    // Without monitors, what was asked for goes to the desktop with the
+    // picture at its own size, unrendered.
+    std::optional<DisplayPlan> unrendered;
+    if (request.monitors.front().width <= 0 && !AreDefaults(display))
+        unrendered = PlanWithoutMonitors(std::string(), display);
     request.outputs = services_.wallpaper->OutputsFor(request.placement, request.mode);
     request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
 
     WallpaperSetter& setter = *services_.wallpaper;
     const std::string picture = request.picture;
-    BackgroundWork::Job render = [this, request = std::move(request), &setter,
-                                  picture]() -> BackgroundWork::Finish {
+    BackgroundWork::Job render = [this, request = std::move(request), &setter, picture,
+                                  unrendered]() -> BackgroundWork::Finish {
         // Without known monitors the picture is written at its own size.
         std::optional<DisplayPlan> plan;
         std::optional<std::string> ownSize;
@@ -344,9 +369,15 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
             plan = RenderDisplay(request);
         else
             ownSize = RenderAtOwnSize(request.picture, request.cacheFolder);
-        return [this, plan = std::move(plan), ownSize = std::move(ownSize), &setter, picture] {
+        return [this, plan = std::move(plan), ownSize = std::move(ownSize), &setter, picture, unrendered] {
             if (plan) {
                 setter.SetPlan(*plan);
+                return;
+            }
+            if (ownSize && unrendered) {
+                DisplayPlan atOwnSize = *unrendered;
+                atOwnSize.picture = *ownSize;
+                setter.SetPlan(atOwnSize);
                 return;
             }
             if (ownSize) {

@@ -38,8 +38,9 @@ using MonitorPictures =
 // each mode the monitors show what `pictures` gives. The rendering runs on
 // services.background where there is one, and the desktop gets the plan on
 // the caller's thread once it is done, unless a newer change came first.
-// No monitors known, no cache folder, or nothing rendered: `path` goes over
-// as it is.
+// No monitors known: the desktop gets a plan with the placement and mode
+// and no monitors (it shows `path` with its own mode and can say why). No
+// cache folder, or nothing rendered: `path` goes over as it is.
 void SetWallpaper(const std::string& path, Services& services, const MonitorPictures& pictures = {});
 
 // The `count` list positions after `position` in rotation order, each from

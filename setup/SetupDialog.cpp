@@ -5,6 +5,7 @@
 #include "common/ProgramDirectory.h"
 #include "common/ShellLink.h"
 #include "setup/FileCopy.h"
+#include "uidata/SetupResources.h"
 #include "uidata/SetupTexts.h"
 
 #include <system_error>
@@ -37,6 +38,34 @@ public:
 private:
     bool& busy_;
 };
+
+// One line per name, each after a line end.
+std::string Lines(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += "\r\n" + name;
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+// The message at the end of an installation that did not finish: why, and
+// what became of the files it had copied.
+std::string NotFinishedText(const std::vector<std::string>& failed, bool stopped, const UndoReport& undo) {
+    std::string text =
+        stopped ? std::string(texts::kStoppedText) : FillFormat(texts::kFailedFormat, {Joined(failed)});
+    text += "\r\n";
+    if (undo.removed.empty() && undo.kept.empty() && undo.notRemoved.empty())
+        text += std::string("\r\n") + texts::kNothingCopied;
+    if (!undo.removed.empty()) text += std::string("\r\n") + texts::kRemovedHeader + Lines(undo.removed);
+    if (!undo.kept.empty()) text += std::string("\r\n") + texts::kKeptHeader + Lines(undo.kept);
+    if (!undo.notRemoved.empty())
+        text += std::string("\r\n") + texts::kNotRemovedHeader + Lines(undo.notRemoved);
+    return text;
+}
 
 } // namespace
 
@@ -82,6 +111,31 @@ void SetupDialog::OnInitDialog() {
     SetTarget(places_.defaultTarget);
 }
 
+bool SetupDialog::OnCommand(int id, ControlEvent event) {
+    namespace ids = setup_resources;
+    // Only button clicks act; a click or double click in the drive list
+    // does nothing.
+    if (event != ControlEvent::Clicked) return false;
+    switch (id) {
+    case ids::kCtlInstall:
+        OnInstall();
+        return true;
+    case ids::kIdCancel:
+        OnCancel();
+        return true;
+    case ids::kCtlChooseDirectory:
+        OnChooseDirectory();
+        return true;
+    case ids::kCtlCheckDrives:
+        OnCheckDrives();
+        return true;
+    default:
+        // The OK command (Enter) and the hidden Create Shortcuts button do
+        // nothing.
+        return false;
+    }
+}
+
 void SetupDialog::OnCheckDrives() { view_.ShowDriveList(); }
 
 void SetupDialog::OnChooseDirectory() {
@@ -107,7 +161,7 @@ void SetupDialog::AdvanceProgress() {
 }
 
 void SetupDialog::OnInstall() {
-    if (busy_ || state_ == SetupState::Finished) return;
+    if (busy_ || state_ == SetupState::Finished || state_ == SetupState::NotFinished) return;
     BusyScope busy(busy_);
 
     MessageAnswer answer =
@@ -117,9 +171,25 @@ void SetupDialog::OnInstall() {
 
     state_ = SetupState::Copying;
     view_.ShowProgress();
+    record_.NoteFolder(m_targetDir, KindOfFile(m_targetDir) != FileKind::Missing);
     CreateLastDirectory(m_targetDir);
     sleeper_.Sleep(kStepPauseMs);
 
+    if (!CopyFiles()) {
+        ShowNotFinished(failedFiles_, stopped_);
+        return;
+    }
+
+    state_ = SetupState::Shortcuts;
+    view_.SetStatus(texts::kDoneInstalling);
+    view_.SetStatus(texts::kCreatingShortcuts);
+    RunShortcutStep();
+    ShowFinished();
+}
+
+bool SetupDialog::CopyFiles() {
+    failedFiles_.clear();
+    stopped_ = false;
     const std::string sourceDir = GetProgramDirectory(services_);
     for (const SetupFileEntry& entry : kSetupFiles) {
         const std::string fileName(entry.fileName);
@@ -127,20 +197,25 @@ void SetupDialog::OnInstall() {
         const std::string source = sourceDir + fileName;
         view_.SetStatus(FillFormat(texts::kCopyingFormat, {entry.fileName, entry.description}));
         sleeper_.Sleep(kStepPauseMs);
-        if (!CopyFileReplacing(source, target)) {
+        const bool replaces = KindOfFile(target) != FileKind::Missing;
+        if (CopyFileReplacing(source, target)) {
+            record_.NoteFile(target, replaces);
+        } else {
+            failedFiles_.push_back(fileName);
             MessageAnswer choice = services_.messages->Show(
                 FillFormat(texts::kCopyErrorFormat, {fileName, target}), texts::kCopyErrorCaption,
                 MessageButtons::OkCancel, MessageIcon::None);
-            if (choice == MessageAnswer::Cancel) break;
+            if (choice == MessageAnswer::Cancel) {
+                stopped_ = true;
+                break;
+            }
         }
         AdvanceProgress();
     }
+    return failedFiles_.empty();
+}
 
-    state_ = SetupState::Shortcuts;
-    view_.SetStatus(texts::kDoneInstalling);
-    view_.SetStatus(texts::kCreatingShortcuts);
-    RunShortcutStep();
-
+void SetupDialog::ShowFinished() {
     state_ = SetupState::Finished;
     view_.SetCancelText(texts::kFinishButton);
     view_.HideInstallButton();
@@ -149,6 +224,19 @@ void SetupDialog::OnInstall() {
     view_.SetCaption(texts::kSetupComplete);
     services_.messages->Show(texts::kSetupComplete, texts::kSetupCompleteCaption, MessageButtons::Ok,
                              MessageIcon::Information);
+}
+
+// Nothing of a failed installation is left to start: the files it added
+// are deleted, the dialog says so and closes without the question.
+void SetupDialog::ShowNotFinished(const std::vector<std::string>& failed, bool stopped) {
+    const UndoReport undo = record_.Undo();
+    state_ = SetupState::NotFinished;
+    view_.SetCancelText(texts::kCloseButton);
+    view_.HideInstallButton();
+    view_.SetStatus(texts::kSetupNotFinished);
+    view_.SetCaption(texts::kSetupNotFinished);
+    services_.messages->Show(NotFinishedText(failed, stopped, undo), texts::kNotFinishedCaption,
+                             MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 void SetupDialog::RunShortcutStep() {
@@ -174,6 +262,10 @@ void SetupDialog::CreateProgramShortcut(std::string_view fileName, std::string_v
 
 void SetupDialog::OnCancel() {
     if (busy_) return;
+    if (state_ == SetupState::NotFinished) {
+        view_.CloseDialog();
+        return;
+    }
     BusyScope busy(busy_);
     MessageAnswer answer = services_.messages->Show(texts::kRunQuestion, texts::kRunQuestionCaption,
                                                     MessageButtons::YesNo, MessageIcon::Question);

@@ -5,8 +5,10 @@
 
 #include "common/Services.h"
 #include "setup/DriveSurvey.h"
+#include "setup/InstallRecord.h"
 #include "setup/SetupFiles.h"
 #include "setup/SetupView.h"
+#include "uidata/ControlEvent.h"
 
 #include <span>
 #include <string>
@@ -25,7 +27,8 @@ struct SetupPlaces {
     std::string startupFolder;
 };
 
-enum class SetupState { Waiting, Copying, Shortcuts, Finished };
+// NotFinished: a copy failed; what the run had added is taken back.
+enum class SetupState { Waiting, Copying, Shortcuts, Finished, NotFinished };
 
 class SetupDialog {
 public:
@@ -35,6 +38,10 @@ public:
     // Fills the dialog before it is first shown, the drive list from one
     // survey.
     void OnInitDialog();
+    // Control `id` of the setup template reported `event`; the front end
+    // forwards every event, Esc and the close box as kIdCancel Clicked.
+    // True when the dialog acts on it.
+    bool OnCommand(int id, ControlEvent event);
     void OnCheckDrives();
     void OnChooseDirectory();
     // The whole installation, from the confirmation to the finished state.
@@ -45,6 +52,9 @@ public:
     const std::string& TargetDir() const { return m_targetDir; }
     SetupState State() const { return state_; }
     int ProgressHigh() const;
+    // The installer's exit code: 1 after an installation that did not
+    // finish, else 0.
+    int ExitCode() const { return state_ == SetupState::NotFinished ? 1 : 0; }
     // True while OnInstall or OnCancel runs; the front end drops further
     // commands meanwhile.
     bool IsBusy() const { return busy_; }
@@ -54,7 +64,11 @@ public:
 private:
     void SetTarget(const std::string& target);
     void AdvanceProgress();
+    // Copies the file table; false when a copy failed.
+    bool CopyFiles();
     void RunShortcutStep();
+    void ShowFinished();
+    void ShowNotFinished(const std::vector<std::string>& failed, bool stopped);
     void CreateProgramShortcut(std::string_view fileName, std::string_view linkName, int startWithSession);
 
     Services& services_;
@@ -66,6 +80,9 @@ private:
     std::string m_targetDir;
     SetupState state_ = SetupState::Waiting;
     int progressPosition_ = kProgressLow;
+    InstallRecord record_;
+    std::vector<std::string> failedFiles_;
+    bool stopped_ = false;
     bool busy_ = false;
 };
 

@@ -32,6 +32,19 @@ inline constexpr char kSetupCompleteCaption[] = "Setup Complete";
 inline constexpr char kShortcutDescription[] = "a shortcut";
 inline constexpr char kProgramGroupName[] = "Velmora3";
 
+// The end of an installation that did not finish: a copy failed, whether the
+// user went on or stopped there.
+inline constexpr char kCloseButton[] = "Close";
+inline constexpr char kSetupNotFinished[] = "Setup did not finish. Press Close to exit.";
+inline constexpr char kNotFinishedCaption[] = "Setup Not Finished";
+inline constexpr char kStoppedText[] =
+    "Setup was stopped before every file was copied: Velmora is not installed.";
+inline constexpr char kFailedFormat[] = "Setup could not copy %s: Velmora is not installed.";
+inline constexpr char kRemovedHeader[] = "Removed what it had copied:";
+inline constexpr char kNothingCopied[] = "It had copied nothing.";
+inline constexpr char kKeptHeader[] = "Kept, since they replaced files of an earlier installation:";
+inline constexpr char kNotRemovedHeader[] = "Could not remove:";
+
 inline constexpr char kRunQuestion[] = "Do you want to now run the application you just installed?";
 inline constexpr char kRunQuestionCaption[] = "Setup";
 

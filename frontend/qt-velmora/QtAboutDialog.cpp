@@ -10,17 +10,10 @@
 namespace velmora {
 
 QtAboutDialog::QtAboutDialog(CAboutDlg& logic, QWidget* owner)
-    : TemplateDialog(kAboutDialog, logic, owner),
-      logic_(logic),
-      background_(ResourceBitmap(kBitmapAboutBackground)) {
+    : DialogWindow(kAboutDialog, logic, owner), background_(ResourceBitmap(kBitmapAboutBackground)) {
     // The dialog paints every pixel itself.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-int QtAboutDialog::Run() {
-    logic_.OnInitDialog(*this);
-    return RunModal();
 }
 
 // The texts use the desktop's default font, not the dialog's 8-point one.

@@ -3,27 +3,16 @@
 #pragma once
 
 #include "dialogs/AboutDlg.h"
-#include "dialogs/DialogView.h"
-#include "frontend/qt-velmora/TemplateDialog.h"
+#include "frontend/qt-velmora/DialogWindow.h"
 
 #include <QPixmap>
 
 namespace velmora {
 
-class QtAboutDialog : public TemplateDialog, public AboutDialogView {
+class QtAboutDialog : public DialogWindow<AboutDialogView, CAboutDlg> {
     Q_OBJECT
 public:
     QtAboutDialog(CAboutDlg& logic, QWidget* owner);
-
-    int Run();
-
-    void EndDialog(int result) override { done(result); }
-    void SetControlText(int id, const std::string& text) override { Controls().SetText(id, text); }
-    std::string ControlText(int id) override { return Controls().Text(id); }
-    void SetChecked(int id, bool checked) override { Controls().SetChecked(id, checked); }
-    bool IsChecked(int id) override { return Controls().IsChecked(id); }
-    void EnableControl(int id, bool enabled) override { Controls().Enable(id, enabled); }
-    void FocusControl(int id) override { Controls().Focus(id); }
 
     // The line height the texts are placed with: the paint font's height
     // plus its leading.
@@ -33,7 +22,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CAboutDlg& logic_;
     QPixmap background_;
 };
 

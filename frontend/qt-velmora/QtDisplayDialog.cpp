@@ -11,15 +11,9 @@ QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blu
 } // namespace
 
 QtDisplayDialog::QtDisplayDialog(CDisplayDlg& logic, QWidget* owner)
-    : TemplateDialog(kDisplayDialog, logic, owner), logic_(logic) {
+    : DialogWindow(kDisplayDialog, logic, owner) {
     Controls().SetPainter(kCtlMonitorDrawing,
                           [this](QPainter& painter, QSize size) { PaintMonitors(painter, size); });
-}
-
-int QtDisplayDialog::Run() {
-    logic_.OnInitDialog(*this);
-    update();
-    return RunModal();
 }
 
 void QtDisplayDialog::PaintMonitors(QPainter& painter, QSize size) {

@@ -11,17 +11,13 @@
 namespace velmora {
 
 QtFoldersDialog::QtFoldersDialog(CFoldersDlg& logic, QWidget* owner)
-    : TemplateDialog(kFoldersDialog, logic, owner), logic_(logic), refresh_(new QTimer(this)) {
-    refresh_->setInterval(kFoldersRefreshMs);
-    connect(refresh_, &QTimer::timeout, this, [this] { logic_.OnRefresh(); });
-}
-
-int QtFoldersDialog::Run() {
-    logic_.OnInitDialog(*this);
-    refresh_->start();
-    const int result = RunModal();
-    refresh_->stop();
-    return result;
+    : DialogWindow(kFoldersDialog, logic, owner) {
+    // Ticks only while the modal run turns the event loop; the logic
+    // ignores a tick before its OnInitDialog.
+    auto* refresh = new QTimer(this);
+    refresh->setInterval(kFoldersRefreshMs);
+    connect(refresh, &QTimer::timeout, this, [this] { logic_.OnRefresh(); });
+    refresh->start();
 }
 
 QListWidget* QtFoldersDialog::List() { return Controls().List(kCtlFolderList); }

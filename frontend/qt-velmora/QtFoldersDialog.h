@@ -3,30 +3,17 @@
 // that the counts and the reading progress move while the dialog is open.
 #pragma once
 
-#include "dialogs/DialogView.h"
 #include "dialogs/FoldersDlg.h"
-#include "frontend/qt-velmora/TemplateDialog.h"
+#include "frontend/qt-velmora/DialogWindow.h"
 
 class QListWidget;
-class QTimer;
 
 namespace velmora {
 
-class QtFoldersDialog : public TemplateDialog, public FoldersDialogView {
+class QtFoldersDialog : public DialogWindow<FoldersDialogView, CFoldersDlg> {
     Q_OBJECT
 public:
     QtFoldersDialog(CFoldersDlg& logic, QWidget* owner);
-
-    // Fills the rows (the logic's OnInitDialog), then runs the dialog.
-    int Run();
-
-    void EndDialog(int result) override { done(result); }
-    void SetControlText(int id, const std::string& text) override { Controls().SetText(id, text); }
-    std::string ControlText(int id) override { return Controls().Text(id); }
-    void SetChecked(int id, bool checked) override { Controls().SetChecked(id, checked); }
-    bool IsChecked(int id) override { return Controls().IsChecked(id); }
-    void EnableControl(int id, bool enabled) override { Controls().Enable(id, enabled); }
-    void FocusControl(int id) override { Controls().Focus(id); }
 
     void SetFolderRows(const std::vector<std::string>& rows, int selected) override;
     int SelectedFolderRow() override;
@@ -34,9 +21,6 @@ public:
 
 private:
     QListWidget* List();
-
-    CFoldersDlg& logic_;
-    QTimer* refresh_ = nullptr;
 };
 
 } // namespace velmora

@@ -11,12 +11,7 @@ constexpr int kBytesRole = Qt::UserRole;
 }
 
 QtImageListDialog::QtImageListDialog(CImageListDlg& logic, QWidget* owner)
-    : TemplateDialog(kImageListDialog, logic, owner), logic_(logic) {}
-
-int QtImageListDialog::Run() {
-    logic_.OnInitDialog(*this);
-    return RunModal();
-}
+    : DialogWindow(kImageListDialog, logic, owner) {}
 
 QListWidget* QtImageListDialog::List() { return Controls().List(kCtlImageList); }
 

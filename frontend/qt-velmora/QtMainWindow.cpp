@@ -1,6 +1,7 @@
 #include "frontend/qt-velmora/QtMainWindow.h"
 
 #include "app/WallpaperDlg.h"
+#include "dialogs/OptionsDlg.h"
 #include "frontend/qt-common/DialogPalette.h"
 #include "frontend/qt-common/NativeText.h"
 #include "frontend/qt-velmora/DesktopNotice.h"
@@ -8,7 +9,7 @@
 #include "frontend/qt-velmora/QtDisplayDialog.h"
 #include "frontend/qt-velmora/QtFoldersDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
-#include "frontend/qt-velmora/QtOptionsDialog.h"
+#include "frontend/qt-velmora/DialogWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
 #include "frontend/qt-velmora/TemplateDialog.h"
 #include "uidata/TrayMenu.h"
@@ -202,6 +203,15 @@ void QtMainWindow::PostNotice(const std::string& text) {
         Qt::QueuedConnection);
 }
 
+void QtMainWindow::RunOnWindowThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, work = std::move(work)] {
+            if (!exitRequested_) work();
+        },
+        Qt::QueuedConnection);
+}
+
 void QtMainWindow::Command(unsigned id) {
     if (Forwarding()) logic_->OnCommand(id);
 }
@@ -325,7 +335,7 @@ int QtMainWindow::RunImageListDialog(CImageListDlg& dialog) {
 }
 
 int QtMainWindow::RunOptionsDialog(COptionsDlg& dialog) {
-    QtOptionsDialog view(dialog, this);
+    DialogWindow<OptionsDialogView, COptionsDlg> view(kOptionsDialog, dialog, this);
     return view.Run();
 }
 

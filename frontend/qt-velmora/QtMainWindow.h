@@ -11,7 +11,9 @@
 #include <QIcon>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -64,6 +66,17 @@ public:
     // The process was asked to end (with ExitProcess).
     bool ExitRequested() const { return exitRequested_; }
     int ExitCode() const { return exitCode_; }
+    // `handler` as an event handler for the window's thread that does
+    // nothing once the process was asked to end.
+    template <class Handler>
+    auto WhileRunning(Handler handler) {
+        return [this, handler = std::move(handler)](auto&&... args) {
+            if (!exitRequested_) handler(std::forward<decltype(args)>(args)...);
+        };
+    }
+    // Runs `work` on the window's thread from the event loop, unless the
+    // process was asked to end by then; may be called from any thread.
+    void RunOnWindowThread(std::function<void()> work);
 
     ClientArea* Client() const { return client_; }
     TemplateControls& Controls() { return *controls_; }

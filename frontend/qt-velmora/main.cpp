@@ -6,21 +6,16 @@
 #include "control/ControlDispatch.h"
 #include "frontend/qt-common/QtMessageBoxes.h"
 #include "frontend/qt-common/QtTimers.h"
-#include "frontend/qt-velmora/QtCommandPlatform.h"
 #include "frontend/qt-velmora/DisplayWatcher.h"
 #include "frontend/qt-velmora/LookFollower.h"
+#include "frontend/qt-velmora/QtCommandPlatform.h"
 #include "frontend/qt-velmora/QtMainWindow.h"
-#include "frontend/qt-velmora/ResourceImages.h"
-
-#include <QApplication>
+#include "frontend/qt-velmora/VelmoraApplication.h"
 
 using namespace velmora;
 
 static int RunProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(kAppName));
-    QApplication::setWindowIcon(AppIcon());
-    QApplication::setQuitOnLastWindowClosed(false); // only Exit ends the run
+    VelmoraApplication app(argc, argv);
     // Before anything is read or written: a running instance comes forward.
     SingleInstance instance;
     if (instance.Claim() == SingleInstance::Outcome::AlreadyRuns) return 0;
@@ -28,42 +23,25 @@ static int RunProgram(int argc, char** argv) {
     QtMainWindow window;
     QtMessageBoxes messages([&window]() -> QWidget* { return &window; });
     QtTimers timers;
-    // The first change of the run that does not reach the desktop is told.
+    // Told as notices: the run's first change that misses the desktop, a helper or lock screen that failed.
+    const auto notice = [&window](const std::string& text) { window.PostNotice(text); };
     const auto platform = linux_desktop::MakeLinuxServices(
-        messages, &timers,
-        [&window](const linux_desktop::WallpaperProblem& p) {
-            window.PostNotice(linux_desktop::WallpaperProblemText(p));
-        },
+        messages, &timers, [&](const auto& problem) { notice(linux_desktop::WallpaperProblemText(problem)); },
         kAppName);
-    // A help page, picture or list that the desktop's helper failed to open.
-    platform->Shell().SetProblemHandler([&window](const std::string& text) { window.PostNotice(text); });
-    // The pictures for the monitors are rendered away from the window's
-    // thread; the desktop gets them on it, from the event loop.
-    BackgroundWork rendering([&window](BackgroundWork::Finish finish) {
-        QMetaObject::invokeMethod(
-            &window,
-            [&window, finish = std::move(finish)] {
-                if (!window.ExitRequested()) finish();
-            },
-            Qt::QueuedConnection);
-    });
+    platform->Shell().SetProblemHandler(notice);
+    platform->SetLockScreenProblemHandler(notice);
+    // Pictures are rendered away from the window's thread; the desktop gets them on it.
+    BackgroundWork rendering([&window](auto finish) { window.RunOnWindowThread(std::move(finish)); });
     platform->Get().background = &rendering;
-    platform->SetLockScreenProblemHandler([&window](const std::string& text) { window.PostNotice(text); });
     CWallpaperDlg logic(platform->Get(), window);
     logic.EnablePause();
     window.SetLogic(&logic);
-    timers.SetHandler([&window, &logic](unsigned id) {
-        if (!window.ExitRequested()) logic.OnTimer(id);
-    });
+    timers.SetHandler(window.WhileRunning([&logic](unsigned id) { logic.OnTimer(id); }));
     instance.SetOnComeForward([&window] { window.ComeForward(); });
     window.Start();
     if (window.ExitRequested()) return window.ExitCode();
-    DisplayWatcher displays([&window, &logic] {
-        if (!window.ExitRequested()) logic.OnDisplayChanged();
-    });
-    LookFollower look([&window, &logic](Look now) {
-        if (!window.ExitRequested()) logic.OnLookChanged(now);
-    });
+    DisplayWatcher displays(window.WhileRunning([&logic] { logic.OnDisplayChanged(); }));
+    LookFollower look(window.WhileRunning([&logic](Look now) { logic.OnLookChanged(now); }));
 
     // Commands from the command line, once start-up is done.
     ConsoleMessages console;

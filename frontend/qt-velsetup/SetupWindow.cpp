@@ -93,6 +93,7 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
         QWidget* widget = MakeControl(this, control, units);
         auto* button = qobject_cast<QPushButton*>(widget);
         auto* label = qobject_cast<QLabel*>(widget);
+        ForwardEvents(widget, control.id);
         switch (control.id) {
         case res::kCtlCreateShortcuts:
             createShortcuts_ = button;
@@ -138,18 +139,27 @@ SetupWindow::SetupWindow(QWidget* parent) : QDialog(parent) {
     install_->setFocus();
 }
 
-void SetupWindow::Attach(SetupDialog* logic) {
-    logic_ = logic;
-    connect(install_, &QPushButton::clicked, this, [this] { logic_->OnInstall(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { logic_->OnCancel(); });
-    connect(chooseDirectory_, &QPushButton::clicked, this, [this] { logic_->OnChooseDirectory(); });
-    connect(checkDrives_, &QPushButton::clicked, this, [this] { logic_->OnCheckDrives(); });
-    // The OK command, the hidden shortcut button and a double-click on a
-    // drive line do nothing.
+void SetupWindow::Attach(SetupDialog* logic) { logic_ = logic; }
+
+// Every event of a control goes to the logic, which alone knows what each
+// control does.
+void SetupWindow::ForwardEvents(QWidget* widget, int id) {
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        connect(button, &QPushButton::clicked, this, [this, id] { Forward(id, ControlEvent::Clicked); });
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this, id] { Forward(id, ControlEvent::DoubleClicked); });
+        connect(list, &QListWidget::currentRowChanged, this,
+                [this, id] { Forward(id, ControlEvent::SelectionChanged); });
+    }
+}
+
+void SetupWindow::Forward(int id, ControlEvent event) {
+    if (logic_) logic_->OnCommand(id, event);
 }
 
 void SetupWindow::reject() {
-    if (logic_ && !closing_) logic_->OnCancel();
+    if (!closing_) Forward(setup_resources::kIdCancel, ControlEvent::Clicked);
 }
 
 void SetupWindow::closeEvent(QCloseEvent* event) {
@@ -157,10 +167,10 @@ void SetupWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // The close box asks like the Cancel button; the logic closes the
-    // window itself when it is done.
+    // The close box acts as the Cancel button; the logic closes the window
+    // itself when it is done.
     event->ignore();
-    if (logic_) logic_->OnCancel();
+    Forward(setup_resources::kIdCancel, ControlEvent::Clicked);
 }
 
 void SetupWindow::SetCaption(const std::string& text) { setWindowTitle(Q(text)); }

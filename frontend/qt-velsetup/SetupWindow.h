@@ -4,6 +4,7 @@
 #pragma once
 
 #include "setup/SetupView.h"
+#include "uidata/ControlEvent.h"
 
 #include <QDialog>
 
@@ -21,7 +22,8 @@ class SetupWindow final : public QDialog, public SetupView {
 public:
     explicit SetupWindow(QWidget* parent = nullptr);
 
-    // Connects the controls to `logic`; call before the window is shown.
+    // Forwards the controls' events to `logic`; call before the window is
+    // shown.
     void Attach(SetupDialog* logic);
 
     void SetCaption(const std::string& text) override;
@@ -59,6 +61,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ForwardEvents(QWidget* widget, int id);
+    void Forward(int id, ControlEvent event);
+
     SetupDialog* logic_ = nullptr;
     bool closing_ = false;
     QPushButton* createShortcuts_ = nullptr;

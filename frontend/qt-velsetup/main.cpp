@@ -53,5 +53,5 @@ int main(int argc, char** argv) {
 
     logic.OnInitDialog();
     window.exec();
-    return 0;
+    return logic.ExitCode();
 }

@@ -137,6 +137,13 @@ HWND FindRunningVelmora() {
     return found;
 }
 
+bool BringRunningVelmoraForward() {
+    HWND running = FindRunningVelmora();
+    if (running == nullptr) return false;
+    SetForegroundWindow(running);
+    return true;
+}
+
 std::wstring ControlPipeName() {
     DWORD session = 0;
     ProcessIdToSessionId(GetCurrentProcessId(), &session);

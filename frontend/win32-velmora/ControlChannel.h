@@ -30,6 +30,9 @@ inline constexpr char kControlWindowProperty[] = "Velmora.ControlWindow";
 // The main window of a velmora that runs as this user in this session;
 // nullptr when none does.
 HWND FindRunningVelmora();
+// Brings the main window of a running velmora (FindRunningVelmora) to the
+// front; false when none runs.
+bool BringRunningVelmoraForward();
 
 // The pipe of this user in this session.
 std::wstring ControlPipeName();

@@ -8,6 +8,7 @@
 #include "dialogs/OptionsDlg.h"
 #include "common/WideName_win32.h"
 #include "frontend/win32-velmora/DialogColours.h"
+#include "platform/win32/ControlEvents.h"
 #include "platform/win32/ListBoxExtent.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "uidata/Resources.h"
@@ -153,26 +154,6 @@ private:
         return text;
     }
 };
-
-// What a control's notification code means for the dialog's logic; the codes
-// overlap between control classes, so the template's kind decides.
-ControlEvent EventOf(const DialogTemplate& dialog, int id, unsigned notification) {
-    ControlKind kind = ControlKind::PushButton; // Enter and Esc come from no control
-    for (const ControlTemplate& control : dialog.controls)
-        if (control.id == id) kind = control.kind;
-    switch (kind) {
-    case ControlKind::ListBox:
-        if (notification == LBN_DBLCLK) return ControlEvent::DoubleClicked;
-        if (notification == LBN_SELCHANGE) return ControlEvent::SelectionChanged;
-        return ControlEvent::Other;
-    case ControlKind::EditBox:
-        return notification == EN_CHANGE ? ControlEvent::TextChanged : ControlEvent::Other;
-    default:
-        if (notification == BN_CLICKED) return ControlEvent::Clicked;
-        if (notification == BN_DBLCLK) return ControlEvent::DoubleClicked;
-        return ControlEvent::Other;
-    }
-}
 
 // What a dialog adds to the common handling: its start and, where it draws
 // itself, its painting. Returns nothing for a message it leaves alone.

@@ -29,4 +29,11 @@ Services& Win32CommandPlatform::LocalServices(MessageBoxes& console) {
     return services_->Get();
 }
 
+int RunWin32CommandLine(const ParsedCommandLine& parsed) {
+    Win32CommandPlatform platform;
+    const int code = RunCommandLine(parsed, platform);
+    platform.Output().ShowUnwritten(kMessageCaption);
+    return code;
+}
+
 } // namespace velmora::win32

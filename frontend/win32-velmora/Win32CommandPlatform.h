@@ -35,4 +35,9 @@ private:
     std::unique_ptr<Win32Services> services_;
 };
 
+// Carries out a command line that does not start velmora (see
+// RunCommandLine), then shows in a box what could not be written to a
+// console; returns the exit code.
+int RunWin32CommandLine(const ParsedCommandLine& parsed);
+
 } // namespace velmora::win32

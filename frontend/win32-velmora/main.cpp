@@ -23,18 +23,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     const ParsedCommandLine parsed =
         ParseVelmoraArguments(std::vector<std::string>(__argv + 1, __argv + __argc));
-    if (parsed.action != CommandAction::Run) {
-        Win32CommandPlatform platform;
-        const int code = RunCommandLine(parsed, platform);
-        platform.Output().ShowUnwritten(kMessageCaption);
-        return code;
-    }
+    if (parsed.action != CommandAction::Run) return RunWin32CommandLine(parsed);
     // Before anything is created or written: a running instance is asked
     // to come forward and this one ends.
-    if (HWND running = FindRunningVelmora()) {
-        SetForegroundWindow(running);
-        return 0;
-    }
+    if (BringRunningVelmoraForward()) return 0;
     // The component model (COM) for the whole run; the process ends with it.
     CoInitialize(nullptr);
 

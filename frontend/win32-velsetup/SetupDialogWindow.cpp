@@ -1,5 +1,6 @@
 #include "frontend/win32-velsetup/SetupDialogWindow.h"
 
+#include "platform/win32/ControlEvents.h"
 #include "platform/win32/DriveSurvey.h"
 #include "platform/win32/ListBoxExtent.h"
 #include "setup/DriveSurvey.h"
@@ -48,12 +49,14 @@ INT_PTR SetupDialogWindow::HandleMessage(UINT message, WPARAM wParam) {
     case WM_INITDIALOG:
         OnInitDialog();
         return TRUE; // the focus starts on the first visible tab stop: Install
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (logic_) logic_->OnCommand(id, win32::EventOf(kSetupDialog, id, HIWORD(wParam)));
         return TRUE;
+    }
     case WM_CLOSE:
-        // The close box asks like the Cancel button.
-        OnCommand(kIdCancel);
+        // The close box acts as the Cancel button.
+        if (logic_) logic_->OnCommand(kIdCancel, ControlEvent::Clicked);
         return TRUE;
     case WM_CTLCOLORDLG:
         return reinterpret_cast<INT_PTR>(backgroundBrush_);
@@ -86,28 +89,6 @@ void SetupDialogWindow::OnInitDialog() {
     // The survey runs here, before the dialog is first shown; its lines fill
     // the (hidden) drive list.
     if (logic_) logic_->OnInitDialog();
-}
-
-void SetupDialogWindow::OnCommand(int id) {
-    if (!logic_) return;
-    switch (id) {
-    case kCtlInstall:
-        logic_->OnInstall();
-        break;
-    case kIdCancel:
-        logic_->OnCancel();
-        break;
-    case kCtlChooseDirectory:
-        logic_->OnChooseDirectory();
-        break;
-    case kCtlCheckDrives:
-        logic_->OnCheckDrives();
-        break;
-    default:
-        // The OK command, the hidden Create Shortcuts button and the drive
-        // list do nothing.
-        break;
-    }
 }
 
 bool SetupDialogWindow::OnPaint() {

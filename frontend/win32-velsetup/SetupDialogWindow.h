@@ -48,7 +48,6 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT message, WPARAM wParam);
     void OnInitDialog();
-    void OnCommand(int id);
     bool OnPaint();
     void OnDestroy();
     void SetItemText(int id, const std::string& text);

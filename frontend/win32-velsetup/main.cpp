@@ -35,5 +35,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     velmora::SetupDialog logic(services, window, sleeper, drives, velmora::win32::WindowsSetupPlaces());
     window.Attach(&logic);
     window.Run();
-    return 0;
+    return logic.ExitCode();
 }

@@ -71,7 +71,13 @@ std::optional<WallpaperProblem> DesktopWallpaper::Change(const std::string& path
 }
 
 std::optional<WallpaperProblem> DesktopWallpaper::ChangePlan(const DisplayPlan& plan) {
-    if (plan.monitors.empty() || plan.picture.empty()) return Change(plan.picture);
+    if (plan.picture.empty()) return Change(plan.picture);
+    if (plan.monitors.empty()) {
+        // Nothing could be rendered for the monitors: the desktop's own mode
+        // shows the picture, and what was asked for is said.
+        std::optional<WallpaperProblem> problem = Change(plan.picture);
+        return problem ? problem : PlanWithoutMonitors(plan);
+    }
     const int savedErrno = errno;
     const SessionInfo session = Session();
     std::optional<WallpaperProblem> problem;

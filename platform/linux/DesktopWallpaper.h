@@ -33,8 +33,9 @@ public:
     std::optional<WallpaperProblem> Change(const std::string& path);
 
     // Shows `plan` (each desktop's backend says what it gets). A plan without
-    // monitors or without a picture is Change(plan.picture). Outcome as for
-    // Change.
+    // a picture is Change(plan.picture); so is one without monitors, which
+    // then tells (as a PlanNotApplied problem) the placement or monitor
+    // mode it asked for that could not be applied. Outcome as for Change.
     std::optional<WallpaperProblem> ChangePlan(const DisplayPlan& plan);
 
     // Change, with the outcome dropped.

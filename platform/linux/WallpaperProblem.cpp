@@ -43,6 +43,19 @@ std::string DebianPackageFor(const std::string& tool) {
     return std::string();
 }
 
+bool PictureShown(const WallpaperProblem& problem) {
+    return problem.kind == WallpaperProblem::Kind::PlanNotApplied;
+}
+
+std::optional<WallpaperProblem> PlanWithoutMonitors(const DisplayPlan& plan) {
+    if (plan.placement == Placement::Desktop && plan.mode == MonitorMode::Same) return std::nullopt;
+    WallpaperProblem problem;
+    problem.kind = WallpaperProblem::Kind::PlanNotApplied;
+    problem.placement = std::string(PlacementWord(plan.placement));
+    problem.monitorMode = std::string(MonitorModeWord(plan.mode));
+    return problem;
+}
+
 std::string WallpaperProblemText(const WallpaperProblem& problem) {
     using Kind = WallpaperProblem::Kind;
     switch (problem.kind) {
@@ -72,11 +85,16 @@ std::string WallpaperProblemText(const WallpaperProblem& problem) {
                " could not be made the background of the X display: it is missing or no readable BMP file, "
                "or the X server refused it." +
                kTail;
-    case Kind::PlanNotApplied:
-        return "Velmora shows the picture, but " + problem.tool + " cannot apply the placement " +
-               Quoted(problem.placement) +
-               ": it only covers a monitor or fits the picture inside it. The "
-               "desktop's own mode stays; choose \"fill\", \"fit\" or \"desktop\" in the Display dialog.";
+    case Kind::PlanNotApplied: {
+        std::string asked;
+        if (!problem.placement.empty() && problem.placement != PlacementWord(Placement::Desktop))
+            asked = "the placement " + Quoted(problem.placement);
+        if (!problem.monitorMode.empty() && problem.monitorMode != MonitorModeWord(MonitorMode::Same))
+            asked += (asked.empty() ? "" : " and ") + std::string("the monitors choice ") +
+                     Quoted(problem.monitorMode);
+        return "Velmora shows the picture with the desktop's own mode: this desktop names no monitors, so " +
+               asked + " cannot be applied. \"velmora --status\" lists the monitors velmora sees.";
+    }
     case Kind::DesktopNotRunning:
         return kLead + problem.desktop + " is not running: " + problem.tool + " is not on the session bus." +
                kTail;

@@ -100,10 +100,12 @@ void WallpaperQueue::Work() {
             request.plan && planChange_ ? planChange_(*request.plan) : change_(request.path);
 
         lock.lock();
+        const bool shown = !problem || PictureShown(*problem);
         const std::optional<std::pair<std::string, std::uint64_t>> unseen =
-            problem || !request.plan ? std::nullopt : SetsBefore(*request.plan);
-        const bool tell = problem && !problemTold_;
-        if (tell) problemTold_ = true;
+            !shown || !request.plan ? std::nullopt : SetsBefore(*request.plan);
+        bool& told = problem && PictureShown(*problem) ? shownProblemTold_ : problemTold_;
+        const bool tell = problem && !told;
+        if (tell) told = true;
         lock.unlock();
         if (unseen) RenderedSets::RemoveBefore(unseen->first, unseen->second);
         if (tell && onFirstProblem_) onFirstProblem_(*problem);

@@ -26,7 +26,8 @@ public:
     // Shows one plan; outcome as for Change.
     using PlanChange = std::function<std::optional<WallpaperProblem>(const DisplayPlan& plan)>;
     // Told about the first problem of this queue's life, on the worker
-    // thread; later problems are not told again.
+    // thread; later problems are not told again. A problem with the picture
+    // shown all the same (PictureShown) is told once apart from those.
     using ProblemHandler = std::function<void(const WallpaperProblem& problem)>;
 
     // Without `planChange` a plan is shown as the change to its picture.
@@ -77,6 +78,7 @@ private:
     bool running_ = false; // a change is being made
     bool stopping_ = false;
     bool problemTold_ = false;
+    bool shownProblemTold_ = false;
     std::thread worker_; // last: starts once everything above is ready
 };
 

@@ -43,9 +43,25 @@ struct XdgOutputListener {
 struct OutputState {
     wl_output* proxy = nullptr;
     wl_proxy* xdgOutput = nullptr;
-    Monitor monitor;
+    Monitor monitor; // its name and its place in the layout
+    int pixelWidth = 0, pixelHeight = 0;
+    int logicalWidth = 0, logicalHeight = 0; // from xdg-output
+    int scale = 1;
+    bool turned = false; // a quarter turn: the mode's sides swap in the layout
     bool named = false;
     bool sized = false;
+
+    // Its rectangle in the layout and its panel in the layout's orientation.
+    ScaledOutput Scaled() const {
+        ScaledOutput scaled;
+        scaled.logical = monitor;
+        scaled.pixelWidth = turned ? pixelHeight : pixelWidth;
+        scaled.pixelHeight = turned ? pixelWidth : pixelHeight;
+        const bool told = logicalWidth > 0 && logicalHeight > 0;
+        scaled.logical.width = told ? logicalWidth : scaled.pixelWidth / scale;
+        scaled.logical.height = told ? logicalHeight : scaled.pixelHeight / scale;
+        return scaled;
+    }
 };
 
 struct SurveyState {
@@ -60,7 +76,11 @@ void OnLogicalPosition(void* data, wl_proxy*, std::int32_t x, std::int32_t y) {
     output->monitor.x = x;
     output->monitor.y = y;
 }
-void OnLogicalSize(void*, wl_proxy*, std::int32_t, std::int32_t) {}
+void OnLogicalSize(void* data, wl_proxy*, std::int32_t width, std::int32_t height) {
+    auto* output = static_cast<OutputState*>(data);
+    output->logicalWidth = width;
+    output->logicalHeight = height;
+}
 void OnXdgDone(void*, wl_proxy*) {}
 // The output's name where wl_output is older than 4 (weston, GNOME 43).
 void OnXdgName(void* data, wl_proxy*, const char* name) {
@@ -75,23 +95,28 @@ const XdgOutputListener kXdgOutputListener = {OnLogicalPosition, OnLogicalSize, 
                                               OnXdgText};
 
 void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
-                const char*, int32_t) {
+                const char*, int32_t transform) {
     auto* output = static_cast<OutputState*>(data);
-    output->monitor.x = x;
-    output->monitor.y = y;
+    // xdg-output's position, where it comes, is the one in the layout.
+    if (output->xdgOutput == nullptr) {
+        output->monitor.x = x;
+        output->monitor.y = y;
+    }
+    output->turned = transform == WL_OUTPUT_TRANSFORM_90 || transform == WL_OUTPUT_TRANSFORM_270 ||
+                     transform == WL_OUTPUT_TRANSFORM_FLIPPED_90 ||
+                     transform == WL_OUTPUT_TRANSFORM_FLIPPED_270;
 }
-
 void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
     auto* output = static_cast<OutputState*>(data);
     if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
-    output->monitor.width = width;
-    output->monitor.height = height;
+    output->pixelWidth = width;
+    output->pixelHeight = height;
     output->sized = width > 0 && height > 0;
 }
-
 void OnDone(void*, wl_output*) {}
-void OnScale(void*, wl_output*, int32_t) {}
-
+void OnScale(void* data, wl_output*, int32_t factor) {
+    if (factor > 0) static_cast<OutputState*>(data)->scale = factor;
+}
 void OnName(void* data, wl_output*, const char* name) {
     auto* output = static_cast<OutputState*>(data);
     output->monitor.name = name != nullptr ? name : "";
@@ -157,7 +182,7 @@ std::optional<WaylandSurvey> SurveyWayland() {
     // The second round trip brings the outputs' own events.
     if (answered && !state.outputs.empty()) answered = wl_display_roundtrip(display) >= 0;
     for (const std::unique_ptr<OutputState>& output : state.outputs) {
-        if (output->named && output->sized) state.survey.outputs.push_back(output->monitor);
+        if (output->named && output->sized) state.survey.outputs.push_back(output->Scaled());
         if (output->xdgOutput != nullptr) {
             wl_proxy_marshal(output->xdgOutput, kDestroy);
             wl_proxy_destroy(output->xdgOutput);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/DisplayLayout.h"
+#include "platform/linux/ScaledOutputs.h"
 
 #include <optional>
 #include <string>
@@ -13,10 +14,10 @@ namespace velmora::linux_desktop {
 
 struct WaylandSurvey {
     std::vector<std::string> globals; // interface names, as announced
-    // Every output with a name (from wl_output 4, else xdg-output): its name, its
-    // position in the compositor's layout and its current mode's size in
-    // physical pixels.
-    std::vector<Monitor> outputs;
+    // Every output with a name (from wl_output 4, else xdg-output): its
+    // name, its rectangle in the compositor's layout (logical pixels, from
+    // xdg-output) and its current mode's size (the panel's pixels).
+    std::vector<ScaledOutput> outputs;
 
     bool Offers(const std::string& interfaceName) const;
 };

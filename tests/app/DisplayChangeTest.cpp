@@ -61,9 +61,9 @@ TEST_F(DisplayChangeTest, ShowsTheCurrentEntryAgainUnlessTheDesktopFitsIt) {
         fake.store.values.erase(Key("monitors"));
         if (c.placement) Store("placement", c.placement);
         if (c.monitors) Store("monitors", c.monitors);
-        fake.wallpaper.paths.clear();
+        fake.wallpaper.pictures.clear();
         dialog.OnDisplayChanged();
-        EXPECT_EQ(fake.wallpaper.paths, c.shown);
+        EXPECT_EQ(fake.wallpaper.pictures, c.shown);
     }
 }
 

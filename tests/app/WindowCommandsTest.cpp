@@ -239,7 +239,7 @@ TEST_P(DisplayCommand, StoresAndAppliesTheCurrentEntryOnOkOnly) {
     };
     EXPECT_TRUE(dialog.OnCommand(kCmdDisplay));
 
-    EXPECT_EQ(fake.wallpaper.paths, c.applied);
+    EXPECT_EQ(fake.wallpaper.pictures, c.applied);
     EXPECT_EQ(fake.store.Get(kKey + "placement"), c.placement);
     EXPECT_EQ(ReadDisplaySettings(fake).placement, c.shown);
     EXPECT_EQ(dialog.Settings().lastindex, 2);

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(t.fake.store.Get(kKey + "placement"), "fit");
                                    EXPECT_EQ(ReadDisplaySettings(t.fake).placement, Placement::Fit);
                                    // The current picture again, at once, without advancing.
-                                   EXPECT_EQ(t.fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
+                                   EXPECT_EQ(t.fake.wallpaper.pictures, std::vector<std::string>{"/p/2.bmp"});
                                    EXPECT_EQ(t.fake.store.Get(kKey + "lastindex"), "2");
                                }},
                       VerbCase{"LockScreenSame",
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](ControlDispatchTest& t) {
                                    EXPECT_EQ(t.fake.store.Get(kKey + "monitors"), "span");
                                    EXPECT_EQ(ReadDisplaySettings(t.fake).monitors, MonitorMode::Span);
-                                   EXPECT_EQ(t.fake.wallpaper.paths, std::vector<std::string>{"/p/2.bmp"});
+                                   EXPECT_EQ(t.fake.wallpaper.pictures, std::vector<std::string>{"/p/2.bmp"});
                                }}),
     [](const ::testing::TestParamInfo<VerbCase>& info) { return std::string(info.param.name); });
 

@@ -171,14 +171,46 @@ TEST_F(SetWallpaperDisplayTest, RendersOnlyWhatTheDesktopTakes) {
     for (const MonitorPicture& shown : fake.wallpaper.plans[0].monitors) EXPECT_TRUE(shown.rendered.empty());
 }
 
-TEST_F(SetWallpaperDisplayTest, WithoutMonitorsOrRenderingThePathGoesOverAsItIs) {
+// Nothing can be rendered without the monitors' sizes: the desktop still
+// hears what was asked for, so that it can say why it shows the picture
+// with its own mode.
+TEST_F(SetWallpaperDisplayTest, WithoutMonitorsTheDesktopGetsWhatWasAskedForAndNoMonitors) {
+    const struct {
+        const char* name;
+        std::function<void(FakeServices&)> change;
+    } cases[] = {
+        {"no monitor source", [](FakeServices& f) { f.services.monitors = nullptr; }},
+        {"no monitors known", [](FakeServices& f) { f.monitors.monitors.clear(); }},
+        {"monitors without an area",
+         [](FakeServices& f) {
+             f.monitors.monitors = {{"X", 0, 0, 0, 0}};
+         }},
+    };
+    for (const auto& c : cases) {
+        FakeServices fresh;
+        fresh.monitors.monitors = fake.monitors.monitors;
+        fresh.store.values[Key("placement")] = "fit";
+        fresh.store.values[Key("monitors")] = "each";
+        c.change(fresh);
+        SetWallpaper(Picture(1), fresh);
+        EXPECT_TRUE(fresh.wallpaper.paths.empty()) << c.name;
+        ASSERT_EQ(fresh.wallpaper.plans.size(), 1u) << c.name;
+        const DisplayPlan& plan = fresh.wallpaper.plans.front();
+        EXPECT_EQ(plan.placement, Placement::Fit) << c.name;
+        EXPECT_EQ(plan.mode, MonitorMode::Each) << c.name;
+        EXPECT_EQ(plan.picture, Picture(1)) << c.name;
+        EXPECT_TRUE(plan.monitors.empty()) << c.name;
+        EXPECT_TRUE(plan.canvas.empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(fresh.paths.cacheDirectory)) << c.name;
+    }
+}
+
+TEST_F(SetWallpaperDisplayTest, WithoutRenderingThePathGoesOverAsItIs) {
     const struct {
         const char* name;
         std::function<void(FakeServices&)> change;
         std::string path;
     } cases[] = {
-        {"no monitor source", [](FakeServices& f) { f.services.monitors = nullptr; }, Picture(1)},
-        {"no monitors known", [](FakeServices& f) { f.monitors.monitors.clear(); }, Picture(1)},
         {"no cache folder", [](FakeServices& f) { f.paths.cacheDirectory.clear(); }, Picture(1)},
         {"an unreadable picture", [](FakeServices&) {}, fake.dir.File("missing.bmp")},
         {"no picture (clears the desktop)", [](FakeServices&) {}, ""},

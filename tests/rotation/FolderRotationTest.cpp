@@ -88,6 +88,38 @@ TEST_F(FolderRotationTest, InOrderTheListThenEachFolderPictureThenRoundAgain) {
         << "nothing beside them";
 }
 
+// Without known monitors a folder picture goes over at its own size; a
+// placement or monitor mode that was asked for still reaches the desktop,
+// as a plan without monitors, so that it can say why it is not applied.
+TEST_F(FolderRotationTest, WithoutMonitorsAFolderPictureGoesAtItsOwnSizeWithWhatWasAskedFor) {
+    fake.monitors.monitors.clear();
+    for (const char* placement : {"desktop", "centre"}) {
+        SCOPED_TRACE(placement);
+        fake.store.values["Software\\Zavorovaz\\Velmora\\3.0\\placement"] = placement;
+        fake.wallpaper.paths.clear();
+        fake.wallpaper.plans.clear();
+        settings.pick = PICK_IN_ORDER;
+        settings.lastindex = 1; // the list entry was shown: a folder picture comes next
+        Change();
+        std::string handedOver;
+        if (std::string(placement) == "desktop") {
+            EXPECT_TRUE(fake.wallpaper.plans.empty());
+            ASSERT_EQ(fake.wallpaper.paths.size(), 1u);
+            handedOver = fake.wallpaper.paths.front();
+        } else {
+            EXPECT_TRUE(fake.wallpaper.paths.empty());
+            ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+            const DisplayPlan& plan = fake.wallpaper.plans.front();
+            EXPECT_EQ(plan.placement, Placement::Centre);
+            EXPECT_EQ(plan.mode, MonitorMode::Same);
+            EXPECT_TRUE(plan.monitors.empty());
+            handedOver = plan.picture;
+        }
+        EXPECT_EQ(ParentFolder(handedOver), fake.paths.CacheDirectory());
+        EXPECT_EQ(test::ReadBmp(handedOver).width, 16);
+    }
+}
+
 TEST_F(FolderRotationTest, AtRandomEveryPictureOnceBeforeAnyRepeatsAcrossARestart) {
     settings.pick = PICK_RANDOM;
     std::set<std::string> seen{Change(), Change()};

@@ -64,6 +64,7 @@ protected:
     void ExpectFinished() {
         const SetupDialog& d = *dialog;
         EXPECT_EQ(d.State(), SetupState::Finished);
+        EXPECT_EQ(d.ExitCode(), 0);
         EXPECT_EQ(view.caption, kComplete);
         EXPECT_EQ(view.Status(), kComplete);
         EXPECT_EQ(view.cancelText, "Finish");
@@ -185,61 +186,153 @@ TEST_F(SetupDialogTest, NoAtTheConfirmationChangesNothing) {
     ExpectFinished();
 }
 
+// An installation that did not finish: its dialog says so, offers nothing to
+// start, and its exit code is 1.
+void ExpectNotFinished(SetupDialog& d, FakeSetupView& view, FakeServices& services) {
+    EXPECT_EQ(d.State(), SetupState::NotFinished);
+    EXPECT_EQ(d.ExitCode(), 1);
+    EXPECT_EQ(view.caption, "Setup did not finish. Press Close to exit.");
+    EXPECT_EQ(view.Status(), "Setup did not finish. Press Close to exit.");
+    EXPECT_EQ(view.cancelText, "Close");
+    EXPECT_FALSE(view.installVisible);
+    for (const std::string& status : view.statuses) {
+        EXPECT_NE(status, "Done installing files.");
+        EXPECT_NE(status, kComplete);
+    }
+    EXPECT_TRUE(services.links.calls.empty());
+    // Close asks nothing and starts nothing; Install cannot run again.
+    const std::size_t shown = services.messages.shown.size();
+    d.OnCommand(2, ControlEvent::Clicked);
+    d.OnCommand(1001, ControlEvent::Clicked);
+    EXPECT_EQ(services.messages.shown.size(), shown);
+    EXPECT_TRUE(services.shell.started.empty());
+    EXPECT_EQ(view.closes, 1);
+}
+
+ShownMessage NotFinishedNote(const std::string& text) {
+    return {text, "Setup Not Finished", MessageButtons::Ok, MessageIcon::Exclamation};
+}
+
+const std::string kStopped = "Setup was stopped before every file was copied: Velmora is not installed.\r\n";
+
 struct MissingCase {
     std::string name;
     std::size_t missingRow; // 1-based
     MessageAnswer answer;
     int finalPosition;
-    std::size_t filesCopied;
+    std::string why; // the first line of the closing message
 };
 
 class SetupMissingFileTest : public SetupDialogTest, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(SetupMissingFileTest, CopyErrorLetsTheUserGoOnOrStop) {
+// The files copied before and after the failure are taken back with the
+// folder the installation made, and the message names each of them.
+TEST_P(SetupMissingFileTest, AFailedCopyEndsTheInstallationUnfinishedAndTakesBackItsFiles) {
     const MissingCase& c = GetParam();
     const std::string missing(kSetupFiles[c.missingRow - 1].fileName);
     fs::remove(sourceDir + "/" + missing);
     SetupDialog& d = Dialog();
     services.messages.answers = {MessageAnswer::Yes, c.answer};
+    std::vector<std::string> copiedBeforeTheEnd;
+    sleeper.during = [&] {
+        copiedBeforeTheEnd.clear();
+        for (const SetupFileEntry& entry : kSetupFiles)
+            if (fs::exists(Target(entry.fileName))) copiedBeforeTheEnd.push_back(Target(entry.fileName));
+    };
     d.OnInstall();
+    // What was there at the last pause, and whatever the last row added.
+    std::vector<std::string> copied = copiedBeforeTheEnd;
+    if (c.answer == MessageAnswer::Ok && c.missingRow != kSetupFiles.size())
+        copied.push_back(Target(kSetupFiles.back().fileName));
+    copied.push_back(target);
 
+    std::string text = c.why + "\r\n\r\nRemoved what it had copied:";
+    for (const std::string& path : copied) text += "\r\n" + path;
     EXPECT_EQ(services.messages.shown,
-              (ShownMessages{ConfirmTarget(target), CopyError(missing), kCompleteNote}));
-
-    EXPECT_FALSE(fs::exists(Target(missing)));
-    std::size_t copied = 0;
-    for (std::size_t row = 0; row < kSetupFiles.size(); ++row) {
-        bool present = fs::exists(Target(kSetupFiles[row].fileName));
-        copied += present;
-        if (row + 1 < c.missingRow) {
-            EXPECT_TRUE(present) << row + 1;
-        }
-    }
-    EXPECT_EQ(copied, c.filesCopied);
+              (ShownMessages{ConfirmTarget(target), CopyError(missing), NotFinishedNote(text)}));
+    EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(view.progress, c.finalPosition);
-    ExpectFinished();
+    ExpectNotFinished(d, view, services);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SetupMissingFileTest,
-                         ::testing::Values(MissingCase{"HelpPageOkGoesOn", 3, MessageAnswer::Ok, 14, 12},
-                                           MissingCase{"HelpPageCancelStops", 3, MessageAnswer::Cancel, 3, 2},
-                                           MissingCase{"ProgramCancelStops", 1, MessageAnswer::Cancel, 1, 0},
-                                           MissingCase{"LastRowCancelStops", 13, MessageAnswer::Cancel, 13,
-                                                       12},
-                                           MissingCase{"LastRowOkGoesOn", 13, MessageAnswer::Ok, 14, 12}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SetupMissingFileTest,
+    ::testing::Values(MissingCase{"HelpPageOkGoesOn", 3, MessageAnswer::Ok, 14,
+                                  "Setup could not copy vmindex.htm: Velmora is not installed."},
+                      MissingCase{"HelpPageCancelStops", 3, MessageAnswer::Cancel, 3,
+                                  kStopped.substr(0, kStopped.size() - 2)},
+                      MissingCase{"ProgramCancelStops", 1, MessageAnswer::Cancel, 1,
+                                  kStopped.substr(0, kStopped.size() - 2)},
+                      MissingCase{"LastRowCancelStops", 13, MessageAnswer::Cancel, 13,
+                                  kStopped.substr(0, kStopped.size() - 2)},
+                      MissingCase{"LastRowOkGoesOn", 13, MessageAnswer::Ok, 14,
+                                  "Setup could not copy vazorez.gif: Velmora is not installed."}),
+    [](const auto& info) { return info.param.name; });
 
-TEST_F(SetupDialogTest, TargetThatCannotBeCreatedFailsEveryCopy) {
+TEST_F(SetupDialogTest, TargetThatCannotBeCreatedFailsEveryCopyAndSaysNothingWasCopied) {
     places.defaultTarget = target = services.dir.File("no/such/parent/Velmora3");
-    Dialog().OnInstall();
+    SetupDialog& d = Dialog();
+    d.OnInstall();
     EXPECT_FALSE(fs::exists(target));
     ShownMessages expected{ConfirmTarget(target)};
-    for (const SetupFileEntry& entry : kSetupFiles)
+    std::string names;
+    for (const SetupFileEntry& entry : kSetupFiles) {
         expected.push_back(CopyError(std::string(entry.fileName)));
-    expected.push_back(kCompleteNote);
+        names += (names.empty() ? "" : ", ") + std::string(entry.fileName);
+    }
+    expected.push_back(NotFinishedNote("Setup could not copy " + names +
+                                       ": Velmora is not installed.\r\n\r\nIt had copied nothing."));
     EXPECT_EQ(services.messages.shown, expected);
     EXPECT_EQ(view.progress, 14);
-    ExpectFinished();
+    ExpectNotFinished(d, view, services);
+}
+
+// Over an earlier installation, a stopped run cannot bring back the files it
+// replaced: it keeps them and the folder, says so, and leaves the rest of the
+// earlier files alone.
+TEST_F(SetupDialogTest, AStoppedRunOverAnEarlierInstallationKeepsWhatItReplaced) {
+    fs::create_directories(target);
+    fakes::TempDir::WriteBytes(Target(kProgramFileName), "old");
+    fakes::TempDir::WriteBytes(Target("vmfaq.htm"), "old");
+    fs::remove(sourceDir + "/vmindex.htm");
+    SetupDialog& d = Dialog();
+    services.messages.answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
+    d.OnInstall();
+
+    EXPECT_EQ(services.messages.shown.back(),
+              NotFinishedNote(kStopped + "\r\nRemoved what it had copied:\r\n" + Target("readme.txt") +
+                              "\r\nKept, since they replaced files of an earlier installation:\r\n" +
+                              Target(kProgramFileName)));
+    EXPECT_EQ(fakes::TempDir::ReadBytes(Target(kProgramFileName)), ContentOf(kProgramFileName));
+    EXPECT_EQ(fakes::TempDir::ReadBytes(Target("vmfaq.htm")), "old");
+    EXPECT_FALSE(fs::exists(Target("readme.txt")));
+    ExpectNotFinished(d, view, services);
+}
+
+// The front ends forward every control event; only the four buttons act.
+TEST_F(SetupDialogTest, OnCommandActsOnTheFourButtonClicksOnly) {
+    SetupDialog& d = Dialog();
+    EXPECT_FALSE(d.OnCommand(1, ControlEvent::Clicked));    // OK, from Enter
+    EXPECT_FALSE(d.OnCommand(1002, ControlEvent::Clicked)); // hidden Create Shortcuts
+    EXPECT_FALSE(d.OnCommand(1000, ControlEvent::DoubleClicked));
+    EXPECT_FALSE(d.OnCommand(1000, ControlEvent::SelectionChanged));
+    EXPECT_FALSE(d.OnCommand(1001, ControlEvent::DoubleClicked));
+    EXPECT_TRUE(services.messages.shown.empty());
+    EXPECT_FALSE(view.driveListShown);
+
+    EXPECT_TRUE(d.OnCommand(1009, ControlEvent::Clicked));
+    EXPECT_TRUE(view.driveListShown);
+    view.picks = {fakes::NativePath("/a")};
+    EXPECT_TRUE(d.OnCommand(1006, ControlEvent::Clicked));
+    EXPECT_EQ(d.TargetDir(), fakes::NativePath("/a/Velmora3"));
+    services.messages.answers = {MessageAnswer::No};
+    EXPECT_TRUE(d.OnCommand(1001, ControlEvent::Clicked));
+    EXPECT_EQ(services.messages.shown.back().caption, "Confirm");
+    services.messages.answers = {MessageAnswer::No};
+    EXPECT_TRUE(d.OnCommand(2, ControlEvent::Clicked));
+    EXPECT_EQ(services.messages.shown.back(), kRunQuestion);
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(d.ExitCode(), 0);
 }
 
 TEST_F(SetupDialogTest, CommandsDuringTheInstallationAreIgnored) {

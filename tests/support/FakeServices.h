@@ -158,8 +158,14 @@ public:
 
 class FakeWallpaper : public WallpaperSetter {
 public:
-    void Set(const std::string& path) override { paths.push_back(path); }
-    void SetPlan(const DisplayPlan& plan) override { plans.push_back(plan); }
+    void Set(const std::string& path) override {
+        paths.push_back(path);
+        pictures.push_back(path);
+    }
+    void SetPlan(const DisplayPlan& plan) override {
+        plans.push_back(plan);
+        pictures.push_back(plan.picture);
+    }
     RenderedOutputs OutputsFor(Placement, MonitorMode) override { return outputs; }
     bool FollowsMonitorChanges() override { return followsMonitors; }
     // What the desktop takes of a plan.
@@ -170,6 +176,8 @@ public:
     std::vector<std::string> paths;
     // Every plan handed over, in order.
     std::vector<DisplayPlan> plans;
+    // The chosen picture of every change, a path or a plan, in order.
+    std::vector<std::string> pictures;
 };
 
 // ---------------------------------------------------------------- monitors

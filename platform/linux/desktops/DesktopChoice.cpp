@@ -87,14 +87,22 @@ DesktopKind ChooseDesktop(const SessionInfo& session) {
     return DesktopKind::None;
 }
 
-std::vector<Monitor> DisplayMonitors(const SessionInfo& session) {
+std::vector<ScaledOutput> DisplayOutputs(const SessionInfo& session) {
     if (session.hasWaylandDisplay) {
-        if (std::optional<WaylandSurvey> survey = SurveyWayland(); survey && !survey->outputs.empty()) {
-            OrderMonitors(survey->outputs);
+        if (std::optional<WaylandSurvey> survey = SurveyWayland(); survey && !survey->outputs.empty())
             return survey->outputs;
-        }
     }
-    return session.hasDisplay ? RandrMonitors() : std::vector<Monitor>();
+    std::vector<ScaledOutput> outputs;
+    if (session.hasDisplay) {
+        for (const Monitor& monitor : RandrMonitors()) outputs.push_back(Unscaled(monitor));
+    }
+    return outputs;
+}
+
+std::vector<Monitor> DisplayMonitors(const SessionInfo& session) {
+    std::vector<Monitor> monitors = InPanelPixels(DisplayOutputs(session));
+    OrderMonitors(monitors);
+    return monitors;
 }
 
 std::unique_ptr<DesktopBackend> MakeDesktopBackend(DesktopKind desktop, const SessionInfo& session,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Platform.h"
+#include "platform/linux/ScaledOutputs.h"
 #include "platform/linux/desktops/DesktopBackend.h"
 
 #include <chrono>
@@ -46,9 +47,12 @@ struct SessionInfo {
 // means the root window, and anything else None.
 DesktopKind ChooseDesktop(const SessionInfo& session);
 
-// The monitors of the session: in a Wayland session the compositor's
-// outputs (RandR's of Xwayland when it names none), else the X server's
-// (RandR) when the session has a display; ordered by left edge, then top.
+// The outputs of the session: in a Wayland session the compositor's (RandR's
+// of Xwayland when it names none), else the X server's (RandR, whose
+// layout is in the panels' pixels) when the session has a display.
+std::vector<ScaledOutput> DisplayOutputs(const SessionInfo& session);
+// Those outputs as monitors in the panels' pixels (InPanelPixels), ordered
+// by left edge, then top.
 std::vector<Monitor> DisplayMonitors(const SessionInfo& session);
 
 // The backend of `desktop` (null for None); each tool it runs is killed

@@ -5,6 +5,8 @@
 #include "platform/linux/desktops/PlanPictures.h"
 #include "platform/linux/desktops/TextLiterals.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string_view>
 
@@ -160,16 +162,69 @@ std::vector<Monitor> PlasmaScreens(const std::string& reply) {
     return screens;
 }
 
-void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& randr) {
-    for (Monitor& screen : screens) {
-        for (const Monitor& monitor : randr) {
-            if (monitor.x == screen.x && monitor.y == screen.y && monitor.width == screen.width &&
-                monitor.height == screen.height && !monitor.name.empty()) {
-                screen.name = monitor.name;
-                break;
-            }
-        }
+namespace {
+
+bool Near(int value, double wanted) { return std::abs(value - wanted) <= 2.0; }
+
+bool Scaled(const Monitor& layout, const Monitor& screen, double factor) {
+    return Near(layout.x, screen.x * factor) && Near(layout.y, screen.y * factor) &&
+           Near(layout.width, screen.width * factor) && Near(layout.height, screen.height * factor);
+}
+
+// The output that is `screen`: the same rectangle first, else one factor
+// larger (X11's panels' pixels against Qt's device-independent ones).
+const ScaledOutput* OutputOf(const Monitor& screen, const std::vector<ScaledOutput>& outputs) {
+    for (const ScaledOutput& output : outputs)
+        if (Scaled(output.logical, screen, 1.0)) return &output;
+    for (const ScaledOutput& output : outputs) {
+        const double factor = static_cast<double>(output.logical.width) / screen.width;
+        if (factor > 1.0 && factor <= 8.0 && Scaled(output.logical, screen, factor)) return &output;
     }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<PlasmaScreen> PlasmaScreensOnOutputs(const std::vector<Monitor>& screens,
+                                                 const std::vector<ScaledOutput>& outputs) {
+    std::vector<ScaledOutput> scaled;
+    for (const Monitor& screen : screens) {
+        ScaledOutput as = Unscaled(screen);
+        if (const ScaledOutput* output = OutputOf(screen, outputs)) {
+            as.logical.name = output->logical.name;
+            as.pixelWidth = output->pixelWidth;
+            as.pixelHeight = output->pixelHeight;
+        }
+        scaled.push_back(std::move(as));
+    }
+    const std::vector<Monitor> monitors = InPanelPixels(scaled);
+    std::vector<PlasmaScreen> result;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const std::string& name = screens[i].name;
+        const int number = name.rfind("screen", 0) == 0 ? std::atoi(name.c_str() + 6) : -1;
+        result.push_back({number, screens[i], monitors[i]});
+    }
+    return result;
+}
+
+DisplayPlan InPlasmaGeometry(const DisplayPlan& plan, const std::vector<PlasmaScreen>& screens) {
+    DisplayPlan inPlasma = plan;
+    for (MonitorPicture& picture : inPlasma.monitors) {
+        const Monitor& m = picture.monitor;
+        const PlasmaScreen* found = nullptr;
+        for (const PlasmaScreen& screen : screens)
+            if (!m.name.empty() && screen.monitor.name == m.name) found = &screen;
+        for (const PlasmaScreen& screen : screens) {
+            const Monitor& s = screen.monitor;
+            if (found == nullptr && s.x == m.x && s.y == m.y && s.width == m.width && s.height == m.height)
+                found = &screen;
+        }
+        if (found == nullptr) continue;
+        const std::string name = m.name;
+        picture.monitor = found->logical;
+        picture.monitor.name = name;
+    }
+    return inPlasma;
 }
 
 std::string PlasmaFillModesScript() {
@@ -322,7 +377,27 @@ std::optional<WallpaperProblem> PlasmaBackend::ShowPicture(const std::string& ab
     return Explained(own);
 }
 
-std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& plan) {
+std::vector<Monitor> PlasmaBackend::ScriptScreens() const {
+    for (const Argv& command : PlasmaScriptCommands(PlasmaScreensScript())) {
+        const RunResult answer = runner_.Ask(command);
+        if (answer.Succeeded()) return PlasmaScreens(answer.output);
+    }
+    return {};
+}
+
+std::vector<PlasmaScreen> PlasmaBackend::ScreensOnOutputs() const {
+    std::vector<Monitor> screens;
+    for (const auto& [number, screen] : NumberedScreens()) screens.push_back(screen);
+    if (screens.empty()) screens = ScriptScreens();
+    if (screens.empty()) return {};
+    return PlasmaScreensOnOutputs(screens, DisplayOutputs(session_));
+}
+
+std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& ourPlan) {
+    // Our monitors are in the panels' pixels; Plasma matches its screens in
+    // its own (logical) pixels, and scales our pictures up to the panels.
+    const std::vector<PlasmaScreen> screens = ScreensOnOutputs();
+    const DisplayPlan plan = InPlasmaGeometry(ourPlan, screens);
     if (plan.placement != Placement::Desktop || plan.mode == MonitorMode::Span) {
         memory_.RememberOnce([this]() -> std::optional<OwnValues> {
             for (const Argv& command : PlasmaScriptCommands(PlasmaFillModesScript())) {
@@ -334,15 +409,16 @@ std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& plan)
     }
     // setWallpaper for the screen of each monitor (the same geometry) where
     // every monitor has one, else the script, which matches them itself.
-    const std::vector<std::pair<int, Monitor>> screens = NumberedScreens();
     std::vector<std::tuple<int, std::string, int>> pictures;
     for (const MonitorPicture& monitor : plan.monitors) {
         const Monitor& m = monitor.monitor;
-        for (const auto& [number, screen] : screens) {
-            if (screen.x != m.x || screen.y != m.y || screen.width != m.width || screen.height != m.height)
+        for (const PlasmaScreen& screen : screens) {
+            const Monitor& s = screen.logical;
+            if (screen.number < 0 || s.x != m.x || s.y != m.y || s.width != m.width || s.height != m.height)
                 continue;
             const MonitorShows shows = PictureForMonitor(plan, monitor);
-            pictures.emplace_back(number, FileUri(shows.file), shows.rendered ? 0 : FillMode(plan.placement));
+            pictures.emplace_back(screen.number, FileUri(shows.file),
+                                  shows.rendered ? 0 : FillMode(plan.placement));
             break;
         }
     }
@@ -360,16 +436,15 @@ std::optional<WallpaperProblem> PlasmaBackend::RestoreOwnMode() {
 }
 
 std::vector<Monitor> PlasmaBackend::Monitors() {
-    for (const Argv& command : PlasmaScriptCommands(PlasmaScreensScript())) {
-        const RunResult answer = runner_.Ask(command);
-        if (!answer.Succeeded()) continue;
-        std::vector<Monitor> screens = PlasmaScreens(answer.output);
-        if (screens.empty()) break;
-        // Plasma numbers its screens; the compositor (or RandR) names them.
-        NameLikeRandr(screens, DisplayMonitors(session_));
-        return screens;
-    }
-    return DisplayMonitors(session_);
+    const std::vector<Monitor> screens = ScriptScreens();
+    if (screens.empty()) return DisplayMonitors(session_);
+    // Plasma numbers its screens; the compositor (or RandR) names them and
+    // knows their panels' pixels.
+    std::vector<Monitor> monitors;
+    for (const PlasmaScreen& screen : PlasmaScreensOnOutputs(screens, DisplayOutputs(session_)))
+        monitors.push_back(screen.monitor);
+    OrderMonitors(monitors);
+    return monitors;
 }
 
 RenderedOutputs PlasmaBackend::OutputsFor(Placement placement, MonitorMode mode) const {

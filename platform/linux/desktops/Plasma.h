@@ -35,9 +35,27 @@ std::string PlasmaScreensScript();
 // output, whatever it wraps around them), named "screen<N>" by Plasma's
 // screen number; each screen once.
 std::vector<Monitor> PlasmaScreens(const std::string& reply);
-// Gives each of `screens` the name of the RandR monitor of the same
-// geometry in `randr`, where there is one.
-void NameLikeRandr(std::vector<Monitor>& screens, const std::vector<Monitor>& randr);
+// One of Plasma's screens: its number, its geometry as Plasma's scripts
+// give it (logical pixels: a scaled panel has fewer of them), and the
+// monitor it is (the output's name, the panel's own pixels).
+struct PlasmaScreen {
+    int number = -1;
+    Monitor logical;
+    Monitor monitor;
+};
+// Plasma's `screens` (as PlasmaScreens reads them) on the session's
+// `outputs`: each screen is the output of the same rectangle in the layout
+// (within 2 pixels; in a Wayland session xdg-output's logical one) or, on
+// X11, whose layout is in the panels' pixels, the output that is the
+// screen scaled by one factor (Qt's device pixel ratio). The monitors are
+// then in the panels' pixels (InPanelPixels); a screen without an output
+// keeps its name and size.
+std::vector<PlasmaScreen> PlasmaScreensOnOutputs(const std::vector<Monitor>& screens,
+                                                 const std::vector<ScaledOutput>& outputs);
+// `plan` in Plasma's geometry: each monitor that is one of `screens` (by
+// name, else by rectangle) takes that screen's logical rectangle, which is
+// what Plasma's scripts and its screens match.
+DisplayPlan InPlasmaGeometry(const DisplayPlan& plan, const std::vector<PlasmaScreen>& screens);
 
 // Plasma's own call for one screen's wallpaper (org.kde.PlasmaShell.setWallpaper,
 // through gdbus, which waits for the reply): the picture at `uri` with
@@ -79,6 +97,11 @@ private:
     bool SetEachScreen(const std::vector<std::tuple<int, std::string, int>>& pictures) const;
     // Plasma's screens by number, asked through gdbus; empty when it cannot.
     std::vector<std::pair<int, Monitor>> NumberedScreens() const;
+    // Plasma's screens through gdbus, else the script's ways, on the
+    // session's outputs; empty when Plasma does not answer.
+    std::vector<PlasmaScreen> ScreensOnOutputs() const;
+    // Plasma's screens through the script's ways; empty when none answers.
+    std::vector<Monitor> ScriptScreens() const;
     // `problem`, or the plain reason when Plasma's shell is not running.
     std::optional<WallpaperProblem> Explained(std::optional<WallpaperProblem> problem) const;
 

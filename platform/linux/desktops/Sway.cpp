@@ -3,6 +3,7 @@
 #include "common/FileOps.h"
 #include "layout/MonitorLayout.h"
 #include "platform/linux/JsonReader.h"
+#include "platform/linux/ScaledOutputs.h"
 #include "platform/linux/XdgDirectories.h"
 #include "platform/linux/desktops/PlanPictures.h"
 #include "platform/linux/desktops/TextLines.h"
@@ -49,15 +50,9 @@ Argv SwayOutputsCommand() { return {"swaymsg", "-t", "get_outputs", "--raw"}; }
 
 namespace {
 
-// One output as sway lays it out (logical pixels) and as its panel has it.
-struct SwayOutput {
-    Monitor logical;
-    int pixelWidth = 0, pixelHeight = 0;
-};
-
 // The panel's size in the layout's orientation: the current mode, turned
 // for a quarter-turn transform; the rectangle when there is no mode.
-void ReadPixelSize(const JsonValue& output, SwayOutput& read) {
+void ReadPixelSize(const JsonValue& output, ScaledOutput& read) {
     read.pixelWidth = read.logical.width;
     read.pixelHeight = read.logical.height;
     const JsonValue* mode = output.Member("current_mode");
@@ -79,7 +74,7 @@ void ReadPixelSize(const JsonValue& output, SwayOutput& read) {
 std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json) {
     const std::optional<JsonValue> document = ReadJson(json);
     if (!document || document->kind != JsonValue::Kind::Array) return std::nullopt;
-    std::vector<SwayOutput> outputs;
+    std::vector<ScaledOutput> outputs;
     for (const JsonValue& output : document->items) {
         const JsonValue* name = output.Member("name");
         const JsonValue* active = output.Member("active");
@@ -93,27 +88,12 @@ std::optional<std::vector<Monitor>> SwayMonitors(std::string_view json) {
         if (const JsonValue* v = rect->Member("width")) width = v->Int();
         if (const JsonValue* v = rect->Member("height")) height = v->Int();
         if (!x || !y || !width || !height || *width <= 0 || *height <= 0) continue;
-        SwayOutput read{{name->text, *x, *y, *width, *height}};
+        ScaledOutput read{{name->text, *x, *y, *width, *height}};
         ReadPixelSize(output, read);
         outputs.push_back(std::move(read));
     }
-    // Pictures are rendered for the panels' own pixels. The layout is
-    // scaled by the largest panel-to-layout factor, so that no output,
-    // however scaled, overlaps the next one.
-    double factor = 1.0;
-    for (const SwayOutput& output : outputs)
-        factor = std::max({factor, static_cast<double>(output.pixelWidth) / output.logical.width,
-                           static_cast<double>(output.pixelHeight) / output.logical.height});
-    factor = std::min(factor, 8.0);
-    std::vector<Monitor> monitors;
-    for (const SwayOutput& output : outputs) {
-        Monitor monitor = output.logical;
-        monitor.x = static_cast<int>(std::lround(monitor.x * factor));
-        monitor.y = static_cast<int>(std::lround(monitor.y * factor));
-        monitor.width = output.pixelWidth;
-        monitor.height = output.pixelHeight;
-        monitors.push_back(std::move(monitor));
-    }
+    // Pictures are rendered for the panels' own pixels.
+    std::vector<Monitor> monitors = InPanelPixels(outputs);
     OrderMonitors(monitors);
     return monitors;
 }

@@ -29,7 +29,10 @@ std::vector<SwaybgPicture> SwaybgPlanPictures(const DisplayPlan& plan) {
     std::vector<SwaybgPicture> pictures;
     for (const MonitorPicture& monitor : plan.monitors) {
         if (monitor.monitor.name.empty()) continue;
-        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        // Our rendered file (exactly the output's size, bars black) for
+        // every placement but the desktop's own: swaybg's modes would give
+        // its own grey bars.
+        const MonitorShows shows = PictureForMonitor(plan, monitor, PerMonitorUse::Rendered);
         pictures.push_back({monitor.monitor.name, shows.file,
                             shows.rendered ? "stretch" : SwayBackgroundMode(plan.placement)});
     }
@@ -50,7 +53,9 @@ std::vector<Argv> HyprpaperPlanCommands(const DisplayPlan& plan) {
     std::vector<Argv> shown;
     for (const MonitorPicture& monitor : plan.monitors) {
         if (monitor.monitor.name.empty()) continue;
-        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        // hyprpaper covers a monitor: a rendered file of its size is shown
+        // 1:1, whatever the placement.
+        const MonitorShows shows = PictureForMonitor(plan, monitor, PerMonitorUse::Rendered);
         if (preloaded.insert(shows.file).second)
             commands.push_back({"hyprctl", "hyprpaper", "preload", shows.file});
         const bool fit = !shows.rendered && plan.placement == Placement::Fit;
@@ -60,28 +65,6 @@ std::vector<Argv> HyprpaperPlanCommands(const DisplayPlan& plan) {
     for (Argv& command : shown) commands.push_back(std::move(command));
     commands.push_back({"hyprctl", "hyprpaper", "unload", "unused"});
     return commands;
-}
-
-std::optional<WallpaperProblem> HyprpaperMisses(const DisplayPlan& plan) {
-    // The rendered parts of a span are shown 1:1 whatever the placement.
-    if (plan.mode == MonitorMode::Span) return std::nullopt;
-    switch (plan.placement) {
-    case Placement::Centre:
-    case Placement::Tile:
-    case Placement::Stretch: {
-        WallpaperProblem problem;
-        problem.kind = WallpaperProblem::Kind::PlanNotApplied;
-        problem.tool = "hyprpaper";
-        problem.placement = std::string(PlacementWord(plan.placement));
-        return problem;
-    }
-    case Placement::Fit:
-    case Placement::Fill:
-    case Placement::Blur: // its rendered files, shown 1:1
-    case Placement::Desktop:
-        break;
-    }
-    return std::nullopt;
 }
 
 WlrootsBackend::WlrootsBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit)
@@ -102,18 +85,14 @@ std::optional<WallpaperProblem> WlrootsBackend::ShowPicture(const std::string& a
 }
 
 std::optional<WallpaperProblem> WlrootsBackend::ShowPlan(const DisplayPlan& plan) {
-    if (HyprpaperRuns()) {
-        if (std::optional<WallpaperProblem> problem = runner_.RunEach(HyprpaperPlanCommands(plan)))
-            return problem;
-        return HyprpaperMisses(plan);
-    }
+    if (HyprpaperRuns()) return runner_.RunEach(HyprpaperPlanCommands(plan));
     return swaybg_.Show(SwaybgPlanPictures(plan));
 }
 
 std::vector<Monitor> WlrootsBackend::Monitors() { return DisplayMonitors(session_); }
 
 RenderedOutputs WlrootsBackend::OutputsFor(Placement placement, MonitorMode mode) const {
-    return PerMonitorOutputs(placement, mode);
+    return PerMonitorOutputs(placement, mode, PerMonitorUse::Rendered);
 }
 
 } // namespace velmora::linux_desktop

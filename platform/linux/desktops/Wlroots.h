@@ -12,20 +12,18 @@
 namespace velmora::linux_desktop {
 
 // The swaybg processes that show `absolutePath` on every output (those
-// that appear later too), and those that show `plan` output by output.
+// that appear later too), and those that show `plan` output by output:
+// the rendered files, stretched (which is 1:1), for every placement but
+// the desktop's own.
 std::vector<SwaybgPicture> SwaybgPictureFor(const std::string& absolutePath);
 std::vector<SwaybgPicture> SwaybgPlanPictures(const DisplayPlan& plan);
 
 // Whether hyprpaper answers (asked through hyprctl).
 Argv HyprpaperQueryCommand();
 // hyprctl's commands that make hyprpaper show `absolutePath` on every
-// monitor, and `plan` monitor by monitor.
+// monitor, and `plan` monitor by monitor (the rendered files, as swaybg).
 std::vector<Argv> HyprpaperPictureCommands(const std::string& absolutePath);
 std::vector<Argv> HyprpaperPlanCommands(const DisplayPlan& plan);
-
-// What hyprpaper cannot do of `plan` (it covers or fits, nothing else), told
-// once as the desktops' problems are; nothing when it shows the plan as asked.
-std::optional<WallpaperProblem> HyprpaperMisses(const DisplayPlan& plan);
 
 class WlrootsBackend final : public DesktopBackend {
 public:

@@ -5,10 +5,10 @@
 #include "dialogs/DisplayDlg.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "frontend/qt-velmora/DialogWindow.h"
 #include "frontend/qt-velmora/QtAboutDialog.h"
 #include "frontend/qt-velmora/QtDisplayDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
-#include "frontend/qt-velmora/QtOptionsDialog.h"
 #include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 
 #include <QAccessible>
@@ -185,7 +185,7 @@ TEST_F(OptionsDialogWiring, MenuCommandSavesWhatTheDialogReturned) {
 
 TEST_F(OptionsDialogWiring, LayoutFollowsTheTemplate) {
     COptionsDlg dialog(fake);
-    QtOptionsDialog view(dialog, &window);
+    DialogWindow<OptionsDialogView, COptionsDlg> view(kOptionsDialog, dialog, &window);
     const DialogUnits units(view.font());
     EXPECT_EQ(view.size(), units.Size(kOptionsDialog.cx, kOptionsDialog.cy));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Velmora Options"));
@@ -398,7 +398,7 @@ TEST_F(DisplayDialogWiring, TheMenuItemOpensItAndOkStoresBothRunsAndAppliesAgain
     const std::string key = "Software\\Zavorovaz\\Velmora\\3.0\\";
     EXPECT_EQ(fake.store.Get(key + "placement"), "fill");
     EXPECT_EQ(fake.store.Get(key + "monitors"), "span");
-    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{"/p/a.bmp"})
+    EXPECT_EQ(fake.wallpaper.pictures, std::vector<std::string>{"/p/a.bmp"})
         << "the current entry applied again";
 }
 

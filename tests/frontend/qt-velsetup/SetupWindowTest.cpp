@@ -58,16 +58,24 @@ TEST_F(SetupWindowTest, ShowsTheWaitingDialogInNavyAndWhite) {
     EXPECT_EQ(window.DriveList()->item(0)->text(), "/ [Fixed] Free Space=512 bytes");
 }
 
-TEST_F(SetupWindowTest, InstallButtonRunsTheInstallationToTheFinishedState) {
+TEST_F(SetupWindowTest, AnInstallationStoppedAtAFailedCopySaysItDidNotFinishAndCloseAsksNothing) {
     services.messages.answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
     window.InstallButton()->click();
 
     EXPECT_TRUE(window.Progress()->isVisible());
     EXPECT_EQ(window.Progress()->value(), 1); // stopped at the first row
     EXPECT_FALSE(window.InstallButton()->isVisible());
-    EXPECT_EQ(window.CancelButton()->text(), "Finish");
-    EXPECT_EQ(window.windowTitle(), "Setup Complete. Press Finish to exit.");
-    EXPECT_EQ(window.StatusLine()->text(), "Setup Complete. Press Finish to exit.");
+    EXPECT_EQ(window.CancelButton()->text(), "Close");
+    EXPECT_EQ(window.windowTitle(), "Setup did not finish. Press Close to exit.");
+    EXPECT_EQ(window.StatusLine()->text(), "Setup did not finish. Press Close to exit.");
+    ASSERT_EQ(services.messages.shown.size(), 3u);
+    EXPECT_EQ(services.messages.shown[2].caption, "Setup Not Finished");
+
+    window.CancelButton()->click();
+    EXPECT_EQ(services.messages.shown.size(), 3u);
+    EXPECT_TRUE(services.shell.started.empty());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(logic->ExitCode(), 1);
 }
 
 TEST_F(SetupWindowTest, EscapeAsksLikeCancelAndClosesTheWindow) {

@@ -3,16 +3,23 @@
 # whose name holds letters of several scripts ("Apps é€日本 Ελ Ки 😀"), on
 # Wine's virtual desktop under Xvfb, installs the 13 files into
 # C:\Program Files\Velmora3 of the Wine prefix when Install is pressed and
-# confirmed, and ends when Finish is pressed and the start is declined.
+# confirmed, and ends with exit code 0 when Finish is pressed and the start
+# is declined.
 #
-#   velsetup-installs.sh DIST_DIR [SCREENSHOT_DIR]
+#   velsetup-installs.sh DIST_DIR [SCREENSHOT_DIR] [stopped]
+#
+# With "stopped", vmfaq.htm is missing beside velsetup.exe: Cancel at its copy
+# error ends the installation unfinished; the files copied before it and the
+# folder are removed again, Close asks nothing and the exit code is 1.
 #
 # SCREENSHOT_DIR receives velsetup-start.png (the dialog as it opens) and
-# velsetup-finished.png (after the installation).
+# velsetup-finished.png (after the installation; velsetup-stopped.png in
+# the stopped run).
 set -euo pipefail
 
 dist="$(realpath "$1")"
 shots="${2:-}"
+scenario="${3:-installs}"
 # shellcheck source=scripts/wine-harness.sh
 . "$(dirname "$0")/../../../scripts/wine-harness.sh"
 wine_require Xvfb xdotool import convert
@@ -24,7 +31,7 @@ for file in velsetup.exe "${files[@]}"; do
 done
 
 # A prefix of its own, made anew for each run.
-work="$(dirname "$dist")/velsetup-e2e"
+work="$(dirname "$dist")/velsetup-e2e-$scenario"
 rm -rf "$work"
 mkdir -p "$work"
 wine_fresh_prefix "$work/prefix"
@@ -35,11 +42,15 @@ wine_x_server
 source="$work/Apps é€日本 Ελ Ки 😀"
 mkdir -p "$source"
 cp -a "$dist/." "$source/"
+[[ $scenario != stopped ]] || rm "$source/vmfaq.htm"
 # Wine's drive Z: is the root of the Linux file system.
 setup_exe="Z:${source//\//\\}\\velsetup.exe"
-wine explorer /desktop=velsetup,800x600 "$setup_exe" >"$work/wine.log" 2>&1 &
-desktop_pid=$!
-wine_track "$desktop_pid"
+# Started by itself on the prefix's virtual desktop, so that its exit code
+# is the wine command's.
+wine_virtual_desktop 800x600
+wine "$setup_exe" >"$work/wine.log" 2>&1 &
+setup_pid=$!
+wine_track "$setup_pid"
 
 desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
 has_desktop() { [[ -n $(desktop_window) ]]; }
@@ -88,6 +99,30 @@ dialog_shown
 click_install
 wait_for 60 window_shown Confirm || { echo "FAIL: Install asked nothing"; exit 1; }
 press Return # Yes in "Confirm"
+
+velsetup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
+# Waits for velsetup.exe to end and checks its exit code.
+expect_exit() {
+    wait_for 20 velsetup_ended || { echo "FAIL: velsetup.exe is still running after $2"; exit 1; }
+    local code=0
+    wait "$setup_pid" || code=$?
+    [[ $code == "$1" ]] || { echo "FAIL: velsetup.exe exited with $code after $2, not $1"; exit 1; }
+}
+
+if [[ $scenario == stopped ]]; then
+    wait_for 60 window_shown Error || { echo "FAIL: no copy error for the missing vmfaq.htm"; exit 1; }
+    press Escape # Cancel: stop the installation
+    wait_for 60 window_shown 'Setup Not Finished' || { echo "FAIL: no \"Setup Not Finished\" box"; exit 1; }
+    snapshot velsetup-stopped-box.png
+    press Return
+    snapshot velsetup-stopped.png
+    [[ ! -e $target ]] || { echo "FAIL: $target is left after the stopped installation:"; ls -la "$target"; exit 1; }
+    press Escape # Close: ends without asking to start anything
+    expect_exit 1 "Close"
+    echo "velsetup.exe stopped at the copy error, removed what it had copied and exited with 1"
+    exit 0
+fi
+
 wait_for 30 all_installed || { echo "FAIL: the files did not all arrive in $target"; ls -la "$target" || true; exit 1; }
 wait_for 60 window_shown 'Setup Complete' || { echo "FAIL: no \"Setup Complete\" box"; exit 1; }
 press Return # OK in "Setup Complete"
@@ -95,12 +130,7 @@ snapshot velsetup-finished.png
 press Escape    # Finish: asks whether to start the program
 wait_for 60 window_shown Setup || { echo "FAIL: Finish asked nothing"; exit 1; }
 press Tab Return # No
-# The virtual desktop closes once its last program has ended.
-velsetup_ended() { ! kill -0 "$desktop_pid" 2>/dev/null; }
-if ! wait_for 20 velsetup_ended; then
-    echo "FAIL: velsetup.exe is still running after Finish and No"
-    exit 1
-fi
+expect_exit 0 "Finish and No"
 
 status=0
 for file in "${files[@]}"; do

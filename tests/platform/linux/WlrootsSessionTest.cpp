@@ -3,7 +3,9 @@
 // session is recognised by what the compositor offers, its outputs are the
 // monitors, and swaybg shows each output its own picture.
 #include "tests/platform/linux/HeadlessSway.h"
+#include "tests/platform/linux/PlatformTestSupport.h"
 
+#include "layout/DisplayRender.h"
 #include "platform/linux/ChildProcess.h"
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
@@ -35,10 +37,10 @@ protected:
         dir_.Write("blue.bmp", fixtures::SolidBmp(64, 48, 0, 0, 255));
     }
     std::string File(const char* name) const { return dir_.File(name); }
-    // Polls until `output` shows `colour` at its centre.
-    bool Shows(const std::string& output, unsigned colour) const {
+    // Polls until `output` shows `colour` at (x, y).
+    bool Shows(const std::string& output, unsigned colour, int x = 100, int y = 100) const {
         for (int i = 0; i < 100; ++i) {
-            if (sway_.PixelOf(output, 100, 100) == colour) return true;
+            if (sway_.PixelOf(output, x, y) == colour) return true;
             std::this_thread::sleep_for(20ms);
         }
         return false;
@@ -64,6 +66,23 @@ TEST_F(WlrootsSessionTest, TheLayerShellMakesItAWlrootsSessionWithTheCompositors
     EXPECT_EQ(monitors[1].height, 720);
 }
 
+// A panel at scale 2 is half as wide in the compositor's layout: the
+// monitors keep the panels' pixels, and the layout is scaled so that the
+// next output does not overlap it.
+TEST_F(WlrootsSessionTest, AScaledOutputKeepsItsPanelsPixelsAndOverlapsNoOther) {
+    ASSERT_TRUE(linux_desktop::RunBounded(
+                    {"swaymsg", "-s", sway_.SwaySocket(), "output", "HEADLESS-1", "scale", "2"}, 5s)
+                    .Succeeded());
+    std::vector<Monitor> monitors;
+    for (int i = 0; i < 100; ++i) {
+        monitors = linux_desktop::LinuxMonitors().Monitors();
+        if (monitors.size() == 2 && monitors[1].x != 1280 / 2) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(monitors,
+              (std::vector<Monitor>{{"HEADLESS-1", 0, 0, 1280, 720}, {"HEADLESS-2", 1280, 0, 1280, 720}}));
+}
+
 TEST_F(WlrootsSessionTest, EachOutputShowsItsPictureAndANewOutputGetsTheSharedOne) {
     std::vector<Monitor> monitors = linux_desktop::LinuxMonitors().Monitors();
     ASSERT_EQ(monitors.size(), 2u);
@@ -87,6 +106,33 @@ TEST_F(WlrootsSessionTest, EachOutputShowsItsPictureAndANewOutputGetsTheSharedOn
     ASSERT_TRUE(
         linux_desktop::RunBounded({"swaymsg", "-s", sway_.SwaySocket(), "create_output"}, 5s).Succeeded());
     EXPECT_TRUE(Shows("HEADLESS-3", 0x0000ffu));
+}
+
+// The picture rendered for each output as a change renders it: `fit` of a
+// 4:3 picture on 16:9 outputs has bars left and right, and they are black
+// (ours), not the colour swaybg would fill around its own fit.
+TEST_F(WlrootsSessionTest, FitAndCentreBarsAreBlackOnEveryOutput) {
+    linux_desktop::DesktopWallpaper setter;
+    for (Placement placement : {Placement::Fit, Placement::Centre}) {
+        SCOPED_TRACE(std::string(PlacementWord(placement)));
+        DisplayRequest request;
+        request.placement = placement;
+        request.mode = MonitorMode::Each;
+        request.picture = File("red.bmp");
+        request.pictureFor["HEADLESS-2"] = File("blue.bmp");
+        request.monitors = linux_desktop::LinuxMonitors().Monitors();
+        ASSERT_EQ(request.monitors.size(), 2u);
+        request.cacheFolder = dir_.File("cache-" + std::string(PlacementWord(placement)));
+        request.outputs = setter.OutputsFor(placement, MonitorMode::Each);
+        const std::optional<DisplayPlan> plan = RenderDisplay(request);
+        ASSERT_TRUE(plan);
+        ASSERT_EQ(setter.ChangePlan(*plan), std::nullopt);
+        EXPECT_TRUE(Shows("HEADLESS-1", 0xff0000u, 640, 360));
+        EXPECT_TRUE(Shows("HEADLESS-2", 0x0000ffu, 640, 360));
+        // Fit: 960 wide in the middle; centre: 64x48 in the middle.
+        EXPECT_TRUE(Shows("HEADLESS-1", 0x000000u, 40, 360));
+        EXPECT_TRUE(Shows("HEADLESS-2", 0x000000u, 1240, 360));
+    }
 }
 
 TEST_F(WlrootsSessionTest, ChangingDesktopEndsItsOwnSwaybg) {

@@ -296,12 +296,48 @@ TEST_F(DesktopWallpaperTest, PathsAreMadeAbsoluteForTheTools) {
                               "'file://" + current + "/cache/canvas.bmp'"}));
 }
 
-TEST_F(DesktopWallpaperTest, APlanWithoutMonitorsIsAPlainChange) {
-    fakes.AddRecorder("pcmanfm");
+// Without monitors nothing was rendered: the picture goes to the desktop
+// with its own mode, and what could not be applied is said.
+TEST_F(DesktopWallpaperTest, APlanWithoutMonitorsIsAPlainChangeThatSaysWhatIsNotApplied) {
+    using Kind = linux_desktop::WallpaperProblem::Kind;
+    const struct {
+        Placement placement;
+        MonitorMode mode;
+        std::vector<std::string> mentions;
+        std::vector<std::string> omits;
+    } cases[] = {
+        {Placement::Fill, MonitorMode::Same, {"the placement \"fill\" cannot"}, {"monitors choice"}},
+        {Placement::Desktop, MonitorMode::Each, {"the monitors choice \"each\" cannot"}, {"placement"}},
+        {Placement::Fit, MonitorMode::Span, {"placement \"fit\" and the monitors choice \"span\""}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(PlacementWord(c.placement)) + " " + std::string(MonitorModeWord(c.mode)));
+        FakePrograms own;
+        own.AddRecorder("pcmanfm");
+        DisplayPlan plan = Plan(c.placement, c.mode);
+        plan.monitors.clear();
+        plan.canvas.clear();
+        const std::optional<linux_desktop::WallpaperProblem> problem =
+            linux_desktop::DesktopWallpaper(Desktop("LXDE")).ChangePlan(plan);
+        EXPECT_EQ(own.Calls("pcmanfm"), (std::vector<Argv>{{"--set-wallpaper", "/p/sea.bmp"}}));
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, Kind::PlanNotApplied);
+        EXPECT_TRUE(linux_desktop::PictureShown(*problem));
+        const std::string text = linux_desktop::WallpaperProblemText(*problem);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.find("was not changed"), std::string::npos);
+        EXPECT_NE(text.find("names no monitors"), std::string::npos);
+        for (const std::string& part : c.mentions) EXPECT_NE(text.find(part), std::string::npos) << part;
+        for (const std::string& part : c.omits) EXPECT_EQ(text.find(part), std::string::npos) << part;
+    }
+    // A failing tool is the problem told: the picture was not shown.
+    FakePrograms failing;
+    failing.AddRecorder("pcmanfm", 2);
     DisplayPlan plan = Plan(Placement::Fill, MonitorMode::Same);
     plan.monitors.clear();
-    linux_desktop::DesktopWallpaper(Desktop("LXDE")).SetPlan(plan);
-    EXPECT_EQ(fakes.Calls("pcmanfm"), (std::vector<Argv>{{"--set-wallpaper", "/p/sea.bmp"}}));
+    const auto problem = linux_desktop::DesktopWallpaper(Desktop("LXDE")).ChangePlan(plan);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, Kind::ToolFailed);
 }
 
 TEST_F(DesktopWallpaperTest, NoDesktopToAskMeansNoMonitors) {
@@ -359,6 +395,29 @@ TEST_F(WallpaperQueueTest, TellsTheFirstProblemOnly) {
     EXPECT_EQ(told[0].kind, linux_desktop::WallpaperProblem::Kind::ToolFailed);
     EXPECT_EQ(told[0].tool, "pcmanfm");
     EXPECT_EQ(told[0].exitStatus, 1);
+}
+
+// A placement not applied is said once, and a failure after it is still
+// told (once), as the first failure is.
+TEST_F(WallpaperQueueTest, APictureShownWithoutThePlacementIsToldOnceBesideTheFirstFailure) {
+    fakes.AddRecorder("pcmanfm");
+    DisplayPlan unplaced = Plan(Placement::Fit, MonitorMode::Each);
+    unplaced.monitors.clear();
+    {
+        linux_desktop::WallpaperQueue queue(
+            change, tell, [this](const DisplayPlan& plan) { return desktop.ChangePlan(plan); });
+        queue.SetPlan(unplaced);
+        queue.SetPlan(unplaced);
+        queue.WaitUntilIdle();
+        FakePrograms failing;
+        failing.AddRecorder("pcmanfm", 1);
+        queue.SetPlan(unplaced);
+        queue.Set("/p/1.bmp");
+        queue.WaitUntilIdle();
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].kind, linux_desktop::WallpaperProblem::Kind::PlanNotApplied);
+    EXPECT_EQ(told[1].kind, linux_desktop::WallpaperProblem::Kind::ToolFailed);
 }
 
 TEST_F(WallpaperQueueTest, RenderedSetsStayWhileShownOrWaitingAndGoOnceNothingNamesThem) {

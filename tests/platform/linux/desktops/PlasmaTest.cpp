@@ -81,11 +81,63 @@ TEST(PlasmaScreensTest, ReadsTheScreensWhateverTheToolWrapsAroundThem) {
     }
 }
 
-TEST(PlasmaScreensTest, TakesTheRandrNameOfTheSameGeometry) {
-    std::vector<Monitor> screens = {{"screen0", 0, 0, 1920, 1080}, {"screen1", 1920, 0, 1280, 1024}};
-    linux_desktop::NameLikeRandr(screens, {{"HDMI-1", 1920, 0, 1280, 1024}, {"DP-1", 0, 0, 1920, 1200}});
-    EXPECT_EQ(screens,
-              (std::vector<Monitor>{{"screen0", 0, 0, 1920, 1080}, {"HDMI-1", 1920, 0, 1280, 1024}}));
+// Plasma's scripts give logical sizes; the outputs say which panel each
+// screen is and how many pixels it has, so pictures are rendered for them.
+TEST(PlasmaScreensTest, EachScreenIsTheOutputOfItsRectangleInThePanelsPixels) {
+    using linux_desktop::ScaledOutput;
+    struct Case {
+        const char* name;
+        std::vector<ScaledOutput> outputs;
+        std::vector<Monitor> monitors;
+    };
+    const std::vector<Monitor> screens = {{"screen0", 0, 0, 1920, 1080}, {"screen1", 1920, 0, 1280, 1024}};
+    const std::vector<Case> cases = {
+        {"unscaled outputs (RandR) give their names",
+         {{{"HDMI-1", 1920, 0, 1280, 1024}, 1280, 1024}, {{"DP-1", 0, 0, 1920, 1200}, 1920, 1200}},
+         {{"screen0", 0, 0, 1920, 1080}, {"HDMI-1", 1920, 0, 1280, 1024}}},
+        // Wayland: the layout in logical pixels, a 4K panel at scale 2
+        // beside a 1280x1024 one at 1; the layout is scaled by 2 so the two
+        // do not overlap.
+        {"a Wayland panel at scale 2",
+         {{{"DP-1", 0, 0, 1920, 1080}, 3840, 2160}, {{"HDMI-A-1", 1920, 0, 1280, 1024}, 1280, 1024}},
+         {{"DP-1", 0, 0, 3840, 2160}, {"HDMI-A-1", 3840, 0, 1280, 1024}}},
+        // Fractional scaling rounds the logical size by a pixel.
+        {"a Wayland panel at scale 1.5",
+         {{{"eDP-1", 0, 0, 1919, 1080}, 2880, 1620}},
+         {{"eDP-1", 0, 0, 2880, 1620}, {"screen1", 2880, 0, 1280, 1024}}},
+        // X11: RandR's layout is in the panels' pixels; Qt's scale 2 halves
+        // what Plasma's script sees.
+        {"X11 scaled by 2",
+         {{{"DP-1", 0, 0, 3840, 2160}, 3840, 2160}, {{"HDMI-1", 3840, 0, 2560, 2048}, 2560, 2048}},
+         {{"DP-1", 0, 0, 3840, 2160}, {"HDMI-1", 3840, 0, 2560, 2048}}},
+        {"no outputs", {}, {{"screen0", 0, 0, 1920, 1080}, {"screen1", 1920, 0, 1280, 1024}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto matched = linux_desktop::PlasmaScreensOnOutputs(screens, c.outputs);
+        ASSERT_EQ(matched.size(), 2u);
+        EXPECT_EQ(matched[0].number, 0);
+        EXPECT_EQ(matched[1].number, 1);
+        EXPECT_EQ(matched[1].logical, screens[1]);
+        EXPECT_EQ((std::vector<Monitor>{matched[0].monitor, matched[1].monitor}), c.monitors);
+    }
+}
+
+// A plan in the panels' pixels goes to Plasma in its own geometry, so that
+// its screens (and its script's matching) find their pictures.
+TEST(PlasmaScreensTest, APlanTakesEachScreensLogicalRectangle) {
+    const auto screens = linux_desktop::PlasmaScreensOnOutputs(
+        {{"screen0", 0, 0, 1920, 1080}, {"screen1", 1920, 0, 1280, 1024}},
+        {{{"DP-1", 0, 0, 1920, 1080}, 3840, 2160}, {{"HDMI-A-1", 1920, 0, 1280, 1024}, 1280, 1024}});
+    DisplayPlan plan;
+    plan.monitors.resize(3);
+    plan.monitors[0].monitor = {"DP-1", 0, 0, 3840, 2160};
+    plan.monitors[1].monitor = {"", 3840, 0, 1280, 1024}; // found by its rectangle
+    plan.monitors[2].monitor = {"VIRTUAL-9", 9000, 0, 640, 480};
+    const DisplayPlan inPlasma = linux_desktop::InPlasmaGeometry(plan, screens);
+    EXPECT_EQ(inPlasma.monitors[0].monitor, (Monitor{"DP-1", 0, 0, 1920, 1080}));
+    EXPECT_EQ(inPlasma.monitors[1].monitor, (Monitor{"", 1920, 0, 1280, 1024}));
+    EXPECT_EQ(inPlasma.monitors[2].monitor, plan.monitors[2].monitor) << "no screen: as it was";
 }
 
 class PlasmaDesktopTest : public DesktopSetterTest {

@@ -1,5 +1,5 @@
 // The wlroots compositors' backend: what swaybg is asked to show, and
-// hyprpaper on Hyprland through hyprctl, with what it cannot do told.
+// hyprpaper on Hyprland through hyprctl.
 #include "DesktopTestSupport.h"
 
 #include "platform/linux/DesktopWallpaper.h"
@@ -32,16 +32,28 @@ DisplayPlan TwoOutputs(Placement placement, MonitorMode mode) {
     return plan;
 }
 
-TEST(WlrootsStepsTest, SwaybgShowsEachOutputsPictureWithThePlacementsMode) {
+// Every placement but the desktop's own shows our rendered file, exactly
+// the output's size: the bars of fit and centre are black, not swaybg's grey.
+TEST(WlrootsStepsTest, SwaybgShowsTheRenderedFilesAndTheEntriesOnlyWithTheDesktopsOwnMode) {
     EXPECT_EQ(linux_desktop::SwaybgPictureFor("/p/a.bmp"),
               (std::vector<SwaybgPicture>{{"*", "/p/a.bmp", "fill"}}));
-    EXPECT_EQ(
-        linux_desktop::SwaybgPlanPictures(TwoOutputs(Placement::Centre, MonitorMode::Each)),
-        (std::vector<SwaybgPicture>{{"DP-1", "/p/a.bmp", "center"}, {"HDMI-A-1", "/p/b.bmp", "center"}}));
-    // A span's rendered parts fill their outputs exactly.
-    EXPECT_EQ(
-        linux_desktop::SwaybgPlanPictures(TwoOutputs(Placement::Fit, MonitorMode::Span)),
-        (std::vector<SwaybgPicture>{{"DP-1", "/c/1.bmp", "stretch"}, {"HDMI-A-1", "/c/2.bmp", "stretch"}}));
+    const std::vector<SwaybgPicture> rendered = {{"DP-1", "/c/1.bmp", "stretch"},
+                                                 {"HDMI-A-1", "/c/2.bmp", "stretch"}};
+    for (Placement placement : {Placement::Centre, Placement::Fit, Placement::Tile, Placement::Stretch,
+                                Placement::Fill, Placement::Blur})
+        for (MonitorMode mode : {MonitorMode::Same, MonitorMode::Each, MonitorMode::Span}) {
+            SCOPED_TRACE(std::string(PlacementWord(placement)) + " " + std::string(MonitorModeWord(mode)));
+            EXPECT_EQ(linux_desktop::SwaybgPlanPictures(TwoOutputs(placement, mode)), rendered);
+        }
+    EXPECT_EQ(linux_desktop::SwaybgPlanPictures(TwoOutputs(Placement::Desktop, MonitorMode::Each)),
+              (std::vector<SwaybgPicture>{{"DP-1", "/p/a.bmp", "fill"}, {"HDMI-A-1", "/p/b.bmp", "fill"}}));
+    EXPECT_EQ(linux_desktop::SwaybgPlanPictures(TwoOutputs(Placement::Desktop, MonitorMode::Span)), rendered);
+    // So the per-monitor files are rendered for them, and no canvas.
+    linux_desktop::SessionInfo session{"river", "wayland", false, false};
+    session.hasWaylandDisplay = session.offersLayerShell = true;
+    const linux_desktop::WlrootsBackend backend(session, std::chrono::seconds(1));
+    EXPECT_EQ(backend.OutputsFor(Placement::Centre, MonitorMode::Same), (RenderedOutputs{false, true}));
+    EXPECT_EQ(backend.OutputsFor(Placement::Desktop, MonitorMode::Same), (RenderedOutputs{false, false}));
 }
 
 class HyprpaperTest : public DesktopSetterTest {
@@ -62,18 +74,20 @@ TEST_F(HyprpaperTest, HyprlandWithHyprpaperIsToldThroughHyprctl) {
                                                          {"hyprpaper", "unload", "unused"}}));
 }
 
-TEST_F(HyprpaperTest, APlacementHyprpaperCannotShowIsSaidAndTheRestShown) {
+// hyprpaper covers each monitor with our rendered file of its size, so
+// every placement shows as asked; the desktop's own keeps the entries.
+TEST_F(HyprpaperTest, EveryPlacementShowsTheRenderedFilesAndNothingIsLeftToSay) {
     struct Case {
         Placement placement;
         MonitorMode mode;
         std::string firstTarget;
-        bool told;
     } cases[] = {
-        {Placement::Fit, MonitorMode::Each, "DP-1,contain:/p/a.bmp", false},
-        {Placement::Fill, MonitorMode::Each, "DP-1,/p/a.bmp", false},
-        {Placement::Tile, MonitorMode::Each, "DP-1,/p/a.bmp", true},
-        {Placement::Centre, MonitorMode::Same, "DP-1,/p/a.bmp", true},
-        {Placement::Tile, MonitorMode::Span, "DP-1,/c/1.bmp", false},
+        {Placement::Fit, MonitorMode::Each, "DP-1,/c/1.bmp"},
+        {Placement::Fill, MonitorMode::Each, "DP-1,/c/1.bmp"},
+        {Placement::Tile, MonitorMode::Each, "DP-1,/c/1.bmp"},
+        {Placement::Centre, MonitorMode::Same, "DP-1,/c/1.bmp"},
+        {Placement::Tile, MonitorMode::Span, "DP-1,/c/1.bmp"},
+        {Placement::Desktop, MonitorMode::Each, "DP-1,/p/a.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(PlacementWord(c.placement)) + " " + std::string(MonitorModeWord(c.mode)));
@@ -84,13 +98,7 @@ TEST_F(HyprpaperTest, APlacementHyprpaperCannotShowIsSaidAndTheRestShown) {
         const auto calls = own.Calls("hyprctl");
         ASSERT_GE(calls.size(), 4u);
         EXPECT_EQ(calls[calls.size() - 3].back(), c.firstTarget);
-        ASSERT_EQ(problem.has_value(), c.told);
-        if (!problem) continue;
-        EXPECT_EQ(problem->kind, WallpaperProblem::Kind::PlanNotApplied);
-        const std::string text = linux_desktop::WallpaperProblemText(*problem);
-        EXPECT_NE(text.find("\"" + std::string(PlacementWord(c.placement)) + "\""), std::string::npos)
-            << text;
-        EXPECT_EQ(text.find("was not changed"), std::string::npos) << text;
+        EXPECT_EQ(problem, std::nullopt);
     }
 }
 
