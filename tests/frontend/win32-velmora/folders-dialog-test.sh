@@ -30,16 +30,26 @@ added=0
 wine "$exe" --add-folder 'C:\pics' > "$work/add.out" 2> "$work/add.err" || added=$?
 "$WINESERVER" -w
 
+# The probe holds the dialog open at the end, for a screenshot of it.
+probe() { # probe EXPECTED: runs the probe, with its output in $work/probe.out
+  local status=0
+  timeout 120 "$WINELOADER" "$probe" "$1" 2500 > "$work/probe.out" &
+  local pid=$!
+  wait_for 60 grep -q '^remove:' "$work/probe.out" && import -window root "$work/folders-dialog.png" 2>/dev/null
+  wait "$pid" || status=$?
+  return "$status"
+}
+
 wine "$exe" &
 wine_track "$!"
 if [ "$added" = 0 ]; then
-  timeout 120 "$WINELOADER" "$probe" 'C:\pics: 3 pictures' 1500 > "$work/probe.out" || fail "$(cat "$work/probe.out")"
+  probe 'C:\pics: 3 pictures' || fail "$(cat "$work/probe.out")"
   grep -q '^add: enabled' "$work/probe.out" || fail "Add folder... is disabled: $(cat "$work/probe.out")"
 else
   # No folder reader on this system yet: the refusal is the command line's,
   # and the dialog shows the same answer cleanly.
   grep -q 'folders cannot be read on this system' "$work/add.err" || fail "add-folder said: $(cat "$work/add.err")"
-  timeout 120 "$WINELOADER" "$probe" '' 1500 > "$work/probe.out" || fail "$(cat "$work/probe.out")"
+  probe '' || fail "$(cat "$work/probe.out")"
   grep -qx 'status: Folders cannot be read on this system.' < <(tr -d '\r' < "$work/probe.out") ||
     fail "status line: $(cat "$work/probe.out")"
   grep -q '^add: disabled' "$work/probe.out" || fail "Add folder... is enabled: $(cat "$work/probe.out")"
