@@ -491,11 +491,10 @@ void CWallpaperDlg::WriteCurrentBmp(std::string path) {
                                  MessageIcon::None);
         return;
     }
-    BmpCodec codec;
-    codec.Write(path, preview_.pixels.get(), preview_.width, preview_.height);
-    if (codec.status.IsFailure()) {
-        services_.messages->Show(codec.status.Text(), services_.appName, MessageButtons::Ok,
-                                 MessageIcon::Error);
+    const CodecStatus written =
+        BmpCodec().Write(path, preview_.pixels.get(), preview_.width, preview_.height);
+    if (written.IsFailure()) {
+        services_.messages->Show(written.Text(), services_.appName, MessageButtons::Ok, MessageIcon::Error);
         return;
     }
     // Show what was written, read back from the file.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -62,13 +63,29 @@ bool WriteBitmap(FileSink& file, const std::uint8_t* pixels, std::int32_t width,
     return true;
 }
 
+// The block for the picture `header` declares; null with the reason in
+// `status` when it is too large or memory is short.
+PixelBlock AllocateBlock(const BmpHeader& header, CodecStatus& status) {
+    if (header.width >= 0 && !PixelCountAllowed(header.width, header.height)) {
+        status = {CodecOutcome::TooLarge, "Picture too large"};
+        return nullptr;
+    }
+    PixelBlock block = AllocatePixels(header.width, header.height);
+    if (!block) status = {CodecOutcome::OutOfMemory, "Memory alloc Failed"};
+    return block;
+}
+
 } // namespace
 
-PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int32_t& height,
-                          PixelOrder order) {
-    width = 0;
-    height = 0;
-    status = {};
+PictureRead BmpCodec::Read(const std::string& path, const ReadRequest& request) {
+    RgbImage image;
+    CodecStatus status;
+    image.pixels = ReadPixels(path, image.width, image.height, request.order, status);
+    return SettledRead(std::move(image), std::move(status));
+}
+
+PixelBlock BmpCodec::ReadPixels(const std::string& path, std::int32_t& width, std::int32_t& height,
+                                PixelOrder order, CodecStatus& status) {
     bytesRead = 0;
 
     InputFile file(path);
@@ -84,9 +101,9 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
         status = ReadBmpPalette(file, header, palette, bytesRead);
         if (status.IsFailure()) return nullptr;
     }
-    if (!SkipToPixels(file, header.offBits)) return nullptr;
+    if (!SkipToPixels(file, header.offBits, status)) return nullptr;
 
-    PixelBlock block = AllocateBlock(header);
+    PixelBlock block = AllocateBlock(header, status);
     if (!block) return nullptr;
     width = header.width;
     height = static_cast<std::int32_t>(header.height);
@@ -109,7 +126,7 @@ PixelBlock BmpCodec::Read(const std::string& path, std::int32_t& width, std::int
     return nullptr;
 }
 
-bool BmpCodec::SkipToPixels(InputFile& file, std::uint32_t offBits) {
+bool BmpCodec::SkipToPixels(InputFile& file, std::uint32_t offBits, CodecStatus& status) {
     if (offBits < bytesRead) {
         status = {CodecOutcome::Corrupt, "Corrupt palette"};
         return false;
@@ -121,19 +138,8 @@ bool BmpCodec::SkipToPixels(InputFile& file, std::uint32_t offBits) {
     return true;
 }
 
-PixelBlock BmpCodec::AllocateBlock(const BmpHeader& header) {
-    if (header.width >= 0 && !PixelCountAllowed(header.width, header.height)) {
-        status = {CodecOutcome::TooLarge, "Picture too large"};
-        return nullptr;
-    }
-    PixelBlock block = AllocatePixels(header.width, header.height);
-    if (!block) status = {CodecOutcome::OutOfMemory, "Memory alloc Failed"};
-    return block;
-}
-
-void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,
-                     std::int32_t height) {
-    status = {};
+CodecStatus BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::int32_t width,
+                            std::int32_t height) {
     // The file is written beside `path` and renamed over it once complete,
     // so that a failed write (a full disk) leaves the former file (perhaps
     // the wallpaper in use) whole and nothing half-written behind. It is not
@@ -148,12 +154,11 @@ void BmpCodec::Write(const std::string& path, const std::uint8_t* pixels, std::i
     case ReplaceOutcome::Replaced:
         break;
     case ReplaceOutcome::NotOpened:
-        status = {CodecOutcome::CannotCreate, "Can't open file for writing"};
-        break;
+        return {CodecOutcome::CannotCreate, "Can't open file for writing"};
     case ReplaceOutcome::NotWritten:
-        status = {CodecOutcome::WriteFailed, "fwrite error\nGiving up"};
-        break;
+        return {CodecOutcome::WriteFailed, "fwrite error\nGiving up"};
     }
+    return {};
 }
 
 } // namespace velmora

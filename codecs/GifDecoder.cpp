@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -544,13 +545,10 @@ PixelBlock GifDecoder::Decode(const std::string& path, std::int32_t& width, std:
 }
 
 PictureRead GifDecoder::GIFRead(const std::string& path, const ReadRequest& request) {
-    PictureRead read;
-    read.image.pixels = Decode(path, read.image.width, read.image.height, request.order, read.status);
-    if (read.status.IsFailure()) {
-        read.image.Clear();
-        read.notices.push_back({read.status.Text()});
-    }
-    return read;
+    RgbImage image;
+    CodecStatus status;
+    image.pixels = Decode(path, image.width, image.height, request.order, status);
+    return SettledRead(std::move(image), std::move(status));
 }
 
 } // namespace velmora

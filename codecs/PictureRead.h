@@ -7,6 +7,8 @@
 #include "codecs/RgbImage.h"
 #include "common/Notice.h"
 
+#include <utility>
+
 namespace velmora {
 
 struct ReadRequest {
@@ -30,5 +32,17 @@ struct PictureRead {
 
     bool Succeeded() const { return !status.IsFailure(); }
 };
+
+// What a reader gives for `image` read with `status`: a failure keeps no
+// pixels and shows its text as the one notice; a tolerated defect keeps the
+// picture and shows nothing.
+inline PictureRead SettledRead(RgbImage image, CodecStatus status) {
+    PictureRead read{std::move(image), std::move(status), {}};
+    if (read.status.IsFailure()) {
+        read.image.Clear();
+        read.notices.push_back({read.status.Text()});
+    }
+    return read;
+}
 
 } // namespace velmora

@@ -6,8 +6,6 @@
 #include "codecs/WebpFile.h"
 #include "common/AsciiCase.h"
 
-#include <utility>
-
 #ifdef VELMORA_HAVE_JPEG
 #include "codecs/JpegFile.h"
 #endif
@@ -16,61 +14,33 @@ namespace velmora {
 
 namespace {
 
-// A failure leaves no pixels and shows its text in a box; a tolerated
-// defect keeps the picture and shows nothing.
-void Settle(PictureRead& read, CodecStatus status) {
-    if (status.IsFailure()) {
-        read.image.Clear();
-        read.notices.push_back({status.Text()});
-    }
-    read.status = std::move(status);
-}
-
-// The whole-file readers give bitmap order themselves.
-void TakeDecoded(DecodedPicture decoded, const char* formatName, const std::string& path,
-                 const ReadRequest& request, PictureRead& read) {
-    read.image = std::move(decoded.image);
-    if (read.image.pixels && request.order == PixelOrder::Decoder)
-        SwapPixelOrder(read.image.pixels.get(), read.image.width, read.image.height);
-    Settle(read, DecodeStatus(formatName, path, decoded.outcome));
-}
-
-// Reads the picture into `read`, in the order `request` asks for.
-void ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors,
-              const ReadRequest& request, PictureRead& read) {
-    RgbImage& image = read.image;
+// Reads the picture with the reader for `format`, in the order `request`
+// asks for. Every reader gives its picture, its status and its notices
+// itself; the JPEG reader's notices carry their own captions.
+PictureRead ReadWith(PictureFormat format, const std::string& path, GifGlobalColors& gifColors,
+                     const ReadRequest& request) {
     switch (format) {
-    case PictureFormat::Jpeg: {
+    case PictureFormat::Jpeg:
 #ifdef VELMORA_HAVE_JPEG
-        // The JPEG reader makes its boxes itself (with their own captions).
-        read = JpegFile().Read(path, request);
+        return JpegFile().Read(path, request);
 #else
-        Settle(read, {CodecOutcome::Unsupported,
-                      "JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
+        return SettledRead({},
+                           {CodecOutcome::Unsupported,
+                            "JPEG :\nThis build of the program cannot read JPEG pictures:\n" + path + "\n"});
 #endif
-        return;
-    }
-    case PictureFormat::Gif: {
-        read = GifDecoder(gifColors).GIFRead(path, request);
-        return;
-    }
-    case PictureFormat::Bmp: {
-        BmpCodec codec;
-        image.pixels = codec.Read(path, image.width, image.height, request.order);
-        Settle(read, codec.status);
-        return;
-    }
+    case PictureFormat::Gif:
+        return GifDecoder(gifColors).GIFRead(path, request);
+    case PictureFormat::Bmp:
+        return BmpCodec().Read(path, request);
     case PictureFormat::Png:
-        TakeDecoded(ReadPng(path), "PNG", path, request, read);
-        return;
+        return ReadPng(path, request);
     case PictureFormat::Webp:
-        TakeDecoded(ReadWebp(path), "WebP", path, request, read);
-        return;
+        return ReadWebp(path, request);
     case PictureFormat::Unknown:
-        Settle(read,
-               {CodecOutcome::NotAPicture, "Not a .jpg, .jpeg, .gif, .bmp, .png or .webp picture:\n" + path});
-        return;
+        break;
     }
+    return SettledRead(
+        {}, {CodecOutcome::NotAPicture, "Not a .jpg, .jpeg, .gif, .bmp, .png or .webp picture:\n" + path});
 }
 
 } // namespace
@@ -93,9 +63,7 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format) {
 
 PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors,
                         const ReadRequest& request) {
-    PictureRead read;
-    ReadWith(format, path, gifColors, request, read);
-    return read;
+    return ReadWith(format, path, gifColors, request);
 }
 
 PictureRead ReadPicture(const std::string& path) { return ReadPicture(path, FormatByEnding(path)); }

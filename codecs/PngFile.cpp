@@ -401,6 +401,8 @@ DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size) {
     return decoded;
 }
 
-DecodedPicture ReadPng(const std::string& path) { return ReadAndDecode(path, DecodePng); }
+PictureRead ReadPng(const std::string& path, const ReadRequest& request) {
+    return ReadAndDecode(path, request, "PNG", DecodePng);
+}
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "codecs/DecodeFailure.h"
+#include "codecs/PictureRead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace velmora {
 // as scratch space (the picture data is gathered in place).
 DecodedPicture DecodePng(std::uint8_t* bytes, std::size_t size);
 
-// Reads and decodes the PNG file at `path`.
-DecodedPicture ReadPng(const std::string& path);
+// The PNG reader: the picture at `path` in the order asked for (the scale
+// is not taken); a failure's text begins "PNG :" and names the file.
+PictureRead ReadPng(const std::string& path, const ReadRequest& request = {});
 
 } // namespace velmora

@@ -188,6 +188,8 @@ DecodedPicture DecodeWebp(std::uint8_t* bytes, std::size_t size) {
     return decoded;
 }
 
-DecodedPicture ReadWebp(const std::string& path) { return ReadAndDecode(path, DecodeWebp); }
+PictureRead ReadWebp(const std::string& path, const ReadRequest& request) {
+    return ReadAndDecode(path, request, "WebP", DecodeWebp);
+}
 
 } // namespace velmora

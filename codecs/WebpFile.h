@@ -5,6 +5,7 @@
 #pragma once
 
 #include "codecs/DecodeFailure.h"
+#include "codecs/PictureRead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace velmora {
 // Decodes the WebP file held in `bytes` into bitmap order.
 DecodedPicture DecodeWebp(std::uint8_t* bytes, std::size_t size);
 
-// Reads and decodes the WebP file at `path`.
-DecodedPicture ReadWebp(const std::string& path);
+// The WebP reader: the picture at `path` in the order asked for (the scale
+// is not taken); a failure's text begins "WebP :" and names the file.
+PictureRead ReadWebp(const std::string& path, const ReadRequest& request = {});
 
 } // namespace velmora

@@ -49,7 +49,11 @@ WholeFile ReadPictureFile(const std::string& path) {
     return whole;
 }
 
-DecodedPicture ReadAndDecode(const std::string& path, DecodedPicture (*decode)(std::uint8_t*, std::size_t)) {
+namespace {
+
+// The file at `path` decoded by `decode`; its bytes are freed before the
+// picture is handed on.
+DecodedPicture DecodeWholeFile(const std::string& path, WholeFileDecoder decode) {
     WholeFile file = ReadPictureFile(path);
     DecodedPicture decoded;
     switch (file.result) {
@@ -69,6 +73,16 @@ DecodedPicture ReadAndDecode(const std::string& path, DecodedPicture (*decode)(s
         break;
     }
     return decoded;
+}
+
+} // namespace
+
+PictureRead ReadAndDecode(const std::string& path, const ReadRequest& request, const char* formatName,
+                          WholeFileDecoder decode) {
+    DecodedPicture decoded = DecodeWholeFile(path, decode);
+    if (decoded.image.pixels && request.order == PixelOrder::Decoder)
+        SwapPixelOrder(decoded.image.pixels.get(), decoded.image.width, decoded.image.height);
+    return SettledRead(std::move(decoded.image), DecodeStatus(formatName, path, decoded.outcome));
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codecs/DecodeFailure.h"
+#include "codecs/PictureRead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +28,15 @@ struct WholeFile {
 // ReadWholeFile, which caps them in its own way.)
 WholeFile ReadPictureFile(const std::string& path);
 
-// Reads the file at `path` whole and hands its bytes to `decode` (which may
-// use them as scratch space); a file that cannot be read gives its reason.
-DecodedPicture ReadAndDecode(const std::string& path, DecodedPicture (*decode)(std::uint8_t*, std::size_t));
+// A whole-file decoder: the file's bytes (which it may use as scratch
+// space) to the picture in bitmap order.
+using WholeFileDecoder = DecodedPicture (*)(std::uint8_t* bytes, std::size_t size);
+
+// The reader of the `formatName` files that `decode` decodes: reads the file
+// at `path` whole, decodes it and gives the picture in the order `request`
+// asks for (the scale is not taken); a failure's text names the format, the
+// file and the reason (DecodeStatus), also for a file that cannot be read.
+PictureRead ReadAndDecode(const std::string& path, const ReadRequest& request, const char* formatName,
+                          WholeFileDecoder decode);
 
 } // namespace velmora

@@ -32,13 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.Store(data, size);
 
     const int openBefore = fakes::OpenDescriptorCount();
-    BmpCodec codec;
-    std::int32_t width = -7;
-    std::int32_t height = -7;
-    PixelBlock block = codec.Read(input.Path(), width, height);
+    PictureRead read = BmpCodec().Read(input.Path(), {PixelOrder::Decoder});
     FUZZ_CHECK(fakes::OpenDescriptorCount() == openBefore);
-    FUZZ_CHECK((block != nullptr) == codec.status.IsOk());
-    if (!block) return 0;
+    FUZZ_CHECK((read.image.pixels != nullptr) == read.status.IsOk());
+    FUZZ_CHECK(read.notices.size() == (read.status.IsOk() ? 0u : 1u));
+    if (!read.image.pixels) return 0;
+    const PixelBlock block = std::move(read.image.pixels);
+    const std::int32_t width = read.image.width;
+    const std::int32_t height = read.image.height;
 
     FUZZ_CHECK(width >= 0 && height >= 0);
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
@@ -51,16 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes > (1u << 16) || width > 4096 || height > 4096 || (mix & 15) != 0) return 0;
     SwapRedBlue(block.get(), width, height);
     FlipRows(block.get(), width * 3, height);
-    BmpCodec writer;
-    writer.Write(output, block.get(), width, height);
-    FUZZ_CHECK(writer.status.IsOk());
+    FUZZ_CHECK(BmpCodec().Write(output, block.get(), width, height).IsOk());
 
-    BmpCodec reader;
-    std::int32_t widthAgain = -1;
-    std::int32_t heightAgain = -1;
-    PixelBlock again = reader.Read(output, widthAgain, heightAgain);
-    FUZZ_CHECK(again != nullptr && reader.status.IsOk());
-    FUZZ_CHECK(widthAgain == width && heightAgain == height);
+    PictureRead readAgain = BmpCodec().Read(output, {PixelOrder::Decoder});
+    const PixelBlock again = std::move(readAgain.image.pixels);
+    FUZZ_CHECK(again != nullptr && readAgain.status.IsOk());
+    FUZZ_CHECK(readAgain.image.width == width && readAgain.image.height == height);
     SwapRedBlue(again.get(), width, height);
     FlipRows(again.get(), width * 3, height);
     FUZZ_CHECK(bytes == 0 || std::memcmp(again.get(), block.get(), bytes) == 0);

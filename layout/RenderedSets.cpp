@@ -45,9 +45,8 @@ std::string RenderedSets::Write(const std::string& part, const RgbImage& picture
     if (!picture.pixels) return std::string();
     const std::string path = folder_ + kDirSeparator + std::string(kPrefix) + std::to_string(number_) + "-" +
                              part + std::string(kEnding);
-    BmpCodec codec;
-    codec.Write(path, picture.pixels.get(), picture.width, picture.height);
-    return codec.status.IsOk() ? path : std::string();
+    const CodecStatus written = BmpCodec().Write(path, picture.pixels.get(), picture.width, picture.height);
+    return written.IsOk() ? path : std::string();
 }
 
 void RenderedSets::RemoveThis() {

@@ -53,6 +53,14 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 3000;
 constexpr int kHeight = 2000;
 
+// A sample the benchmarks cannot do without: the run ends when it was not
+// written.
+void Require(const CodecStatus& written) {
+    if (written.IsOk()) return;
+    std::fprintf(stderr, "cannot write a sample: %s\n", written.Text().c_str());
+    std::exit(1);
+}
+
 // Files made once for the whole run.
 struct Samples {
     fs::path folder;
@@ -81,10 +89,10 @@ struct Samples {
         fixtures::WriteJpeg(jpeg, picture, kWidth, kHeight, 3, 90);
 
         bmp = (folder / "photo.bmp").string();
-        BmpCodec().Write(bmp, picture.data(), kWidth, kHeight);
+        Require(BmpCodec().Write(bmp, picture.data(), kWidth, kHeight));
         paddedPicture.resize(static_cast<std::size_t>(kWidth + 1) * kHeight * 3, 77);
         paddedBmp = (folder / "padded.bmp").string();
-        BmpCodec().Write(paddedBmp, paddedPicture.data(), kWidth + 1, kHeight);
+        Require(BmpCodec().Write(paddedBmp, paddedPicture.data(), kWidth + 1, kHeight));
 
         fixtures::BmpPicture indexed;
         indexed.width = kWidth;
@@ -230,10 +238,8 @@ const std::string& BmpSample(std::int64_t kind) {
 void BmpRead(benchmark::State& state) {
     const std::string& path = BmpSample(state.range(0));
     for (auto _ : state) {
-        BmpCodec codec;
-        std::int32_t width = 0, height = 0;
-        PixelBlock block = codec.Read(path, width, height);
-        benchmark::DoNotOptimize(block.get());
+        PictureRead read = BmpCodec().Read(path, {PixelOrder::Decoder});
+        benchmark::DoNotOptimize(read.image.pixels.get());
     }
 }
 
@@ -273,9 +279,10 @@ void BmpWrite(benchmark::State& state) {
     const bool padded = state.range(0) != 0;
     const std::string path = (samples.folder / "written.bmp").string();
     for (auto _ : state) {
-        BmpCodec codec;
-        codec.Write(path, padded ? samples.paddedPicture.data() : samples.picture.data(),
-                    padded ? kWidth + 1 : kWidth, kHeight);
+        CodecStatus written =
+            BmpCodec().Write(path, padded ? samples.paddedPicture.data() : samples.picture.data(),
+                             padded ? kWidth + 1 : kWidth, kHeight);
+        benchmark::DoNotOptimize(written);
     }
 }
 

@@ -38,10 +38,9 @@ bool Read(const char* path, RgbImage& image) {
 }
 
 bool Write(const char* path, const RgbImage& image) {
-    BmpCodec codec;
-    codec.Write(path, image.pixels.get(), image.width, image.height);
-    if (!codec.status.IsOk()) std::fprintf(stderr, "cannot write %s\n", path);
-    return codec.status.IsOk();
+    const CodecStatus written = BmpCodec().Write(path, image.pixels.get(), image.width, image.height);
+    if (!written.IsOk()) std::fprintf(stderr, "cannot write %s\n", path);
+    return written.IsOk();
 }
 
 int Render(int argc, char** argv) {

@@ -188,14 +188,12 @@ bool ReplaceRootPixmap(const std::string& displayName, const std::function<void(
 
 bool SetRootBackground(const std::string& path, const std::string& displayName) {
     if (path.empty()) return ReplaceRootPixmap(displayName, nullptr);
-    std::int32_t width = 0, height = 0;
-    BmpCodec codec;
-    const PixelBlock pixels = codec.Read(path, width, height);
-    if (!pixels || width <= 0 || height <= 0) return false;
+    const RgbImage picture = BmpCodec().Read(path, {PixelOrder::Decoder}).image;
+    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return false;
     return ReplaceRootPixmap(displayName, [&](const PaintTarget& target) {
         for (const Area& area : MonitorAreas(target.display, target.screenWidth, target.screenHeight)) {
             std::vector<std::uint8_t> scaled =
-                ScaleToCover(pixels.get(), width, height, area.width, area.height);
+                ScaleToCover(picture.pixels.get(), picture.width, picture.height, area.width, area.height);
             if (!scaled.empty()) {
                 PutRgb(target.display, target.visual, target.depth, target.pixmap, target.gc, scaled.data(),
                        area.width, area.height, area.x, area.y);
@@ -213,8 +211,10 @@ bool SetRootPictures(const std::vector<RootPicture>& pictures, const std::string
     std::vector<Loaded> loaded;
     for (const RootPicture& picture : pictures) {
         Loaded one;
-        BmpCodec codec;
-        one.pixels = codec.Read(picture.path, one.width, one.height);
+        RgbImage read = BmpCodec().Read(picture.path, {PixelOrder::Decoder}).image;
+        one.pixels = std::move(read.pixels);
+        one.width = read.width;
+        one.height = read.height;
         if (!one.pixels || one.width <= 0 || one.height <= 0) return false;
         one.x = picture.x;
         one.y = picture.y;

@@ -70,9 +70,8 @@ std::string CanvasTiledFromPrimary(const DisplayPlan& plan) {
     if (!tiled.pixels) return plan.canvas;
     // "velmora-<set>-canvas-tiled.bmp": a part of the same set, removed with it.
     const std::string path = plan.canvas.substr(0, plan.canvas.size() - kEnding.size()) + "-tiled.bmp";
-    BmpCodec codec;
-    codec.Write(path, tiled.pixels.get(), tiled.width, tiled.height);
-    return codec.status.IsOk() ? path : plan.canvas;
+    const CodecStatus written = BmpCodec().Write(path, tiled.pixels.get(), tiled.width, tiled.height);
+    return written.IsOk() ? path : plan.canvas;
 }
 
 DesktopWallpaper::DesktopWallpaper(Parts parts)

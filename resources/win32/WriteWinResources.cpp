@@ -63,9 +63,9 @@ public:
     void Bitmap(const char* name, const winres::RgbaPicture& picture, Rgb background) {
         if (picture.rgba.empty()) return;
         const std::vector<std::uint8_t> pixels = BitmapOrderPixels(picture, background);
-        BmpCodec codec;
-        codec.Write(output_ + "/" + name, pixels.data(), picture.width, picture.height);
-        if (codec.status.IsFailure()) Fail(output_ + "/" + name + ": " + codec.status.Text());
+        const CodecStatus written =
+            BmpCodec().Write(output_ + "/" + name, pixels.data(), picture.width, picture.height);
+        if (written.IsFailure()) Fail(output_ + "/" + name + ": " + written.Text());
     }
 
 private:

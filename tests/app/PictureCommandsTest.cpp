@@ -64,9 +64,8 @@ protected:
                            const std::vector<std::uint8_t>& bitmapOrder) {
         std::filesystem::create_directories(fake.dir.Path() / "pics");
         const std::string path = fake.dir.File("pics/" + name);
-        BmpCodec codec;
-        codec.Write(path, bitmapOrder.data(), width, height);
-        EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
+        const CodecStatus written = BmpCodec().Write(path, bitmapOrder.data(), width, height);
+        EXPECT_TRUE(written.IsOk()) << written.Text();
         return path;
     }
     void Open(const std::string& path) {

@@ -25,9 +25,8 @@ TEST(BmpWrite, SomethingOtherThanAFileIsWrittenInPlace) {
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     const Bytes pixels(3 * 2 * 2, 5);
-    BmpCodec codec;
-    codec.Write(fifo, pixels.data(), 2, 2);
-    EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
+    const CodecStatus written = BmpCodec().Write(fifo, pixels.data(), 2, 2);
+    EXPECT_TRUE(written.IsOk()) << written.Text();
     char received[128];
     EXPECT_EQ(read(reader, received, sizeof received), 54 + 2 * 8);
     close(reader);

@@ -38,23 +38,29 @@ protected:
     ReadResult ReadPath(const std::string& path) {
         const int openBefore = OpenDescriptorCount();
         BmpCodec codec;
-        ReadResult result;
-        result.block = codec.Read(path, result.width, result.height);
-        result.status = codec.status;
-        result.bytesRead = codec.bytesRead;
+        PictureRead read = codec.Read(path, {PixelOrder::Decoder});
+        ReadResult result{std::move(read.image.pixels), read.image.width, read.image.height, read.status,
+                          codec.bytesRead};
         ExpectTheSameInBitmapOrder(path, result);
         EXPECT_EQ(OpenDescriptorCount(), openBefore) << "file left open";
         EXPECT_EQ(result.block != nullptr, result.status.IsOk());
+        // A failure is shown, as its text alone; a picture read shows nothing.
+        const Notices shown = result.status.IsOk() ? Notices{} : Notices{Notice(result.status.Text())};
+        EXPECT_EQ(read.notices, shown);
+        if (!result.block) {
+            EXPECT_EQ(std::pair(result.width, result.height), std::pair(0, 0));
+        }
         return result;
     }
     // Every read is made again in bitmap order, which must give the same
     // picture turned over, with the same outcome and bytes read.
     static void ExpectTheSameInBitmapOrder(const std::string& path, const ReadResult& result) {
         BmpCodec codec;
-        std::int32_t width = -7, height = -7;
-        const PixelBlock block = codec.Read(path, width, height, PixelOrder::Bitmap);
-        EXPECT_EQ(codec.status.Outcome(), result.status.Outcome());
-        EXPECT_EQ(codec.status.Text(), result.status.Text());
+        const PictureRead read = codec.Read(path, {PixelOrder::Bitmap});
+        const PixelBlock& block = read.image.pixels;
+        const std::int32_t width = read.image.width, height = read.image.height;
+        EXPECT_EQ(read.status.Outcome(), result.status.Outcome());
+        EXPECT_EQ(read.status.Text(), result.status.Text());
         EXPECT_EQ(codec.bytesRead, result.bytesRead);
         ASSERT_EQ(block != nullptr, result.block != nullptr);
         ASSERT_EQ(width, result.width);
@@ -417,9 +423,8 @@ TEST_F(BmpReadTest, EmptyPicturesReadAsEmptyBlocks) {
 TEST(BmpWrite, WritesTheHeaderAndPaddedRows) {
     fakes::TempDir dir;
     const Bytes pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-    BmpCodec codec;
-    codec.Write(dir.File("out.bmp"), pixels.data(), 3, 2);
-    EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
+    const CodecStatus written = BmpCodec().Write(dir.File("out.bmp"), pixels.data(), 3, 2);
+    EXPECT_TRUE(written.IsOk()) << written.Text();
     const std::string file = dir.Read("out.bmp");
     std::string expected = "BM" + Le32(78) + Le16(0) + Le16(0) + Le32(54) + Le32(40) + Le32(3) + Le32(2) +
                            Le16(1) + Le16(24) + std::string(24, '\0');
@@ -436,13 +441,12 @@ TEST(BmpWrite, ReadingBackAndConvertingGivesTheBlockAgain) {
         Bytes pixels(static_cast<std::size_t>(width * height * 3));
         for (std::size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-        BmpCodec writer;
-        writer.Write(dir.File("round.bmp"), pixels.data(), width, height);
-        ASSERT_TRUE(writer.status.IsOk()) << writer.status.Text();
-        BmpCodec reader;
-        std::int32_t w = 0, h = 0;
-        PixelBlock block = reader.Read(dir.File("round.bmp"), w, h);
-        ASSERT_TRUE(reader.status.IsOk()) << reader.status.Text();
+        const CodecStatus written = BmpCodec().Write(dir.File("round.bmp"), pixels.data(), width, height);
+        ASSERT_TRUE(written.IsOk()) << written.Text();
+        PictureRead read = BmpCodec().Read(dir.File("round.bmp"), {PixelOrder::Decoder});
+        ASSERT_TRUE(read.status.IsOk()) << read.status.Text();
+        const std::int32_t w = read.image.width, h = read.image.height;
+        PixelBlock& block = read.image.pixels;
         SwapRedBlue(block.get(), w, h);
         FlipRows(block.get(), w * 3, h);
         EXPECT_EQ(Pixels(block.get(), w, h), pixels) << width << " x " << height;
@@ -452,15 +456,14 @@ TEST(BmpWrite, ReadingBackAndConvertingGivesTheBlockAgain) {
 TEST(BmpWrite, FailuresAreReportedAndLeaveNothingBehind) {
     fakes::TempDir dir;
     const Bytes pixels(3 * 4 * 4, 9);
-    BmpCodec noFolder;
-    noFolder.Write(dir.File("missing/out.bmp"), pixels.data(), 4, 4);
-    EXPECT_EQ(noFolder.status.Text(), "Can't open file for writing");
+    const CodecStatus noFolder = BmpCodec().Write(dir.File("missing/out.bmp"), pixels.data(), 4, 4);
+    EXPECT_EQ(noFolder.Outcome(), CodecOutcome::CannotCreate);
+    EXPECT_EQ(noFolder.Text(), "Can't open file for writing");
 
     // A folder in the way is not replaced.
     std::filesystem::create_directory(dir.File("taken.bmp"));
-    BmpCodec blocked;
-    blocked.Write(dir.File("taken.bmp"), pixels.data(), 4, 4);
-    EXPECT_EQ(blocked.status.Text(), "Can't open file for writing");
+    const CodecStatus blocked = BmpCodec().Write(dir.File("taken.bmp"), pixels.data(), 4, 4);
+    EXPECT_EQ(blocked.Text(), "Can't open file for writing");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.bmp")));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -473,11 +476,9 @@ TEST(BmpWrite, ReplacesAnExistingFileWhole) {
     fakes::TempDir dir;
     const Bytes small(3 * 2 * 2, 1);
     const Bytes large(3 * 8 * 8, 2);
-    BmpCodec first;
-    first.Write(dir.File("pic.bmp"), large.data(), 8, 8);
-    BmpCodec second;
-    second.Write(dir.File("pic.bmp"), small.data(), 2, 2);
-    EXPECT_TRUE(second.status.IsOk()) << second.status.Text();
+    ASSERT_TRUE(BmpCodec().Write(dir.File("pic.bmp"), large.data(), 8, 8).IsOk());
+    const CodecStatus second = BmpCodec().Write(dir.File("pic.bmp"), small.data(), 2, 2);
+    EXPECT_TRUE(second.IsOk()) << second.Text();
     EXPECT_EQ(dir.Read("pic.bmp").size(), 54u + 2 * 8);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
         << "a file was left beside";

@@ -64,14 +64,14 @@ TEST(BmpSuite, EveryGoodFileReadsAsTheSuitesPictureAndRunLengthFilesAreRefused) 
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         ++files;
-        BmpCodec codec;
-        std::int32_t width = 0, height = 0;
-        PixelBlock block = codec.Read(entry.path().string(), width, height);
+        const PictureRead bmp = BmpCodec().Read(entry.path().string(), {PixelOrder::Decoder});
+        const std::int32_t width = bmp.image.width, height = bmp.image.height;
+        const PixelBlock& block = bmp.image.pixels;
         if (name.find("rle") != std::string::npos) {
-            EXPECT_EQ(codec.status.Text(), "This is a compressed file.") << name;
+            EXPECT_EQ(bmp.status.Text(), "This is a compressed file.") << name;
             continue;
         }
-        ASSERT_TRUE(codec.status.IsOk()) << codec.status.Text() << " " << name;
+        ASSERT_TRUE(bmp.status.IsOk()) << bmp.status.Text() << " " << name;
         const auto reference = references.find(name);
         ASSERT_NE(reference, references.end()) << name << " has no reference picture";
         const std::optional<RgbPicture> expected = ReadPng(kSuites / reference->second);

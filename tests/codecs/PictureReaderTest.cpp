@@ -58,9 +58,8 @@ TEST(ReadPictureTest, EveryReaderHandsBackBitmapOrder) {
     EXPECT_TRUE(gif.status.IsOk()) << gif.status.Text();
     EXPECT_EQ(PixelsOf(gif.image), expected);
 
-    BmpCodec writer;
-    writer.Write(dir.File("four.bmp"), expected.data(), 2, 2);
-    ASSERT_TRUE(writer.status.IsOk()) << writer.status.Text();
+    const CodecStatus written = BmpCodec().Write(dir.File("four.bmp"), expected.data(), 2, 2);
+    ASSERT_TRUE(written.IsOk()) << written.Text();
     PictureRead bmp = ReadPicture(dir.File("four.bmp"));
     EXPECT_TRUE(bmp.notices.empty());
     EXPECT_EQ(PixelsOf(bmp.image), expected);

@@ -6,6 +6,8 @@
 #include "codecs/PictureReader.h"
 #include "layout/MonitorLayout.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -60,8 +62,7 @@ inline Colour PixelAt(const RgbImage& image, int x, int y) {
 }
 
 inline void WriteBmp(const std::string& path, const RgbImage& image) {
-    BmpCodec codec;
-    codec.Write(path, image.pixels.get(), image.width, image.height);
+    EXPECT_TRUE(BmpCodec().Write(path, image.pixels.get(), image.width, image.height).IsOk()) << path;
 }
 
 // The picture in a BMP file in the same byte order WriteBmp took it.

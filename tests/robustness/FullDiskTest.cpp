@@ -30,10 +30,9 @@ TEST_F(FullDiskTest, ABitmapThatDoesNotFitGivesTheWriteError) {
     const std::vector<std::uint8_t> pixels = Picture(150, 100, 1);
     for (std::uint64_t limit : {0, 20, 54, 4096, 40000}) {
         const int result = fakes::RunWithFileSizeLimit(limit, [&] {
-            BmpCodec codec;
-            codec.Write(path, pixels.data(), 150, 100);
-            return codec.status.Outcome() == CodecOutcome::WriteFailed &&
-                           codec.status.Text() == "fwrite error\nGiving up"
+            const CodecStatus written = BmpCodec().Write(path, pixels.data(), 150, 100);
+            return written.Outcome() == CodecOutcome::WriteFailed &&
+                           written.Text() == "fwrite error\nGiving up"
                        ? 0
                        : 1;
         });
@@ -44,18 +43,15 @@ TEST_F(FullDiskTest, ABitmapThatDoesNotFitGivesTheWriteError) {
 TEST_F(FullDiskTest, TheFormerBitmapSurvivesAWriteThatDoesNotFit) {
     const std::string path = dir_.File("sea.jpg.bmp");
     const std::vector<std::uint8_t> before = Picture(40, 30, 2);
-    BmpCodec first;
-    first.Write(path, before.data(), 40, 30);
-    ASSERT_TRUE(first.status.IsOk()) << first.status.Text();
+    const CodecStatus first = BmpCodec().Write(path, before.data(), 40, 30);
+    ASSERT_TRUE(first.IsOk()) << first.Text();
     const std::string formerBytes = fakes::TempDir::ReadBytes(path);
 
     // The new picture is larger than the limit; the former file is not.
     const std::vector<std::uint8_t> after = Picture(300, 200, 3);
     const int result = fakes::RunWithFileSizeLimit(formerBytes.size() + 1000, [&] {
-        BmpCodec codec;
-        codec.Write(path, after.data(), 300, 200);
-        return codec.status.Outcome() == CodecOutcome::WriteFailed &&
-                       codec.status.Text() == "fwrite error\nGiving up"
+        const CodecStatus written = BmpCodec().Write(path, after.data(), 300, 200);
+        return written.Outcome() == CodecOutcome::WriteFailed && written.Text() == "fwrite error\nGiving up"
                    ? 0
                    : 1;
     });

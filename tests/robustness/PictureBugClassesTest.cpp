@@ -158,14 +158,11 @@ TEST_F(PictureReadTest, ZeroWidthWithAHugeHeightIsAnEmptyPictureAtOnce) {
         layout.height = 1 << 28;
         layout.bitCount = bits;
         if (bits != 24) layout.palette = std::string((std::size_t{1} << bits) * 4, '\x11');
-        BmpCodec codec;
-        std::int32_t width = -1;
-        std::int32_t height = -1;
-        PixelBlock block = codec.Read(Store("empty.bmp", MakeBmp(layout)), width, height);
-        ASSERT_NE(block, nullptr) << bits << " bits: " << codec.status.Text();
-        EXPECT_TRUE(codec.status.IsOk()) << codec.status.Text();
-        EXPECT_EQ(width, 0);
-        EXPECT_EQ(height, 1 << 28);
+        const PictureRead bmp = BmpCodec().Read(Store("empty.bmp", MakeBmp(layout)), {PixelOrder::Decoder});
+        ASSERT_NE(bmp.image.pixels, nullptr) << bits << " bits: " << bmp.status.Text();
+        EXPECT_TRUE(bmp.status.IsOk()) << bmp.status.Text();
+        EXPECT_EQ(bmp.image.width, 0);
+        EXPECT_EQ(bmp.image.height, 1 << 28);
     }
 }
 
@@ -183,13 +180,10 @@ TEST_F(PictureReadTest, BmpSizesThatWrapInThirtyTwoBitsAreRefused) {
         layout.width = w;
         layout.height = h;
         layout.pixelData = "abcdefgh";
-        BmpCodec codec;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
         const std::size_t heapBefore = HeapInUse();
-        PixelBlock block = codec.Read(Store("wrap.bmp", MakeBmp(layout)), width, height);
-        EXPECT_EQ(block, nullptr) << w << " x " << h;
-        EXPECT_EQ(codec.status.Text(), "Picture too large") << w << " x " << h;
+        const PictureRead bmp = BmpCodec().Read(Store("wrap.bmp", MakeBmp(layout)), {PixelOrder::Decoder});
+        EXPECT_EQ(bmp.image.pixels, nullptr) << w << " x " << h;
+        EXPECT_EQ(bmp.status.Text(), "Picture too large") << w << " x " << h;
         EXPECT_LT(HeapInUse(), heapBefore + (1u << 20)) << w << " x " << h;
     }
 }
@@ -204,13 +198,11 @@ TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile) {
         colour.height = 2;
         colour.offBits = offBits;
         colour.pixelData = std::string(24, '\x7F');
-        BmpCodec codec;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        PixelBlock block = codec.Read(Store("off.bmp", MakeBmp(colour)), width, height);
-        ASSERT_NE(block, nullptr) << offBits << ": " << codec.status.Text();
-        EXPECT_EQ(width, 4);
-        EXPECT_EQ(height, 2);
+        const PictureRead bmp = BmpCodec().Read(Store("off.bmp", MakeBmp(colour)), {PixelOrder::Decoder});
+        const PixelBlock& block = bmp.image.pixels;
+        ASSERT_NE(block, nullptr) << offBits << ": " << bmp.status.Text();
+        EXPECT_EQ(bmp.image.width, 4);
+        EXPECT_EQ(bmp.image.height, 2);
         EXPECT_EQ(Bytes(block.get(), block.get() + 24), Bytes(24, 0)) << offBits;
 
         BmpLayout indexed = colour;
@@ -218,9 +210,10 @@ TEST_F(PictureReadTest, BmpOffBitsPastTheEndOfTheFile) {
         indexed.colorsUsed = 2;
         indexed.palette = std::string(8, '\x40');
         indexed.pixelData = std::string(8, '\x01');
-        BmpCodec indexedCodec;
-        EXPECT_EQ(indexedCodec.Read(Store("off8.bmp", MakeBmp(indexed)), width, height), nullptr);
-        EXPECT_EQ(indexedCodec.status.Text(), "Read Error") << offBits;
+        const PictureRead indexedBmp =
+            BmpCodec().Read(Store("off8.bmp", MakeBmp(indexed)), {PixelOrder::Decoder});
+        EXPECT_EQ(indexedBmp.image.pixels, nullptr);
+        EXPECT_EQ(indexedBmp.status.Text(), "Read Error") << offBits;
     }
 }
 
@@ -235,11 +228,9 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie) {
     many.colorsUsed = 300;
     for (int i = 0; i < 300; ++i) many.palette += {static_cast<char>(i), 0, 0, 0};
     many.pixelData = std::string{'\x05', '\xFF', 0, 0};
-    BmpCodec codec;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    PixelBlock block = codec.Read(Store("many.bmp", MakeBmp(many)), width, height);
-    ASSERT_NE(block, nullptr) << codec.status.Text();
+    const PictureRead manyRead = BmpCodec().Read(Store("many.bmp", MakeBmp(many)), {PixelOrder::Decoder});
+    const PixelBlock& block = manyRead.image.pixels;
+    ASSERT_NE(block, nullptr) << manyRead.status.Text();
     EXPECT_EQ(Bytes(block.get(), block.get() + 6), (Bytes{0, 0, 5, 0, 0, 255}));
 
     // A colour count on a 24-bit picture: no palette is read.
@@ -248,18 +239,20 @@ TEST_F(PictureReadTest, BmpColourCountsThatLie) {
     direct.height = 1;
     direct.colorsUsed = 20;
     direct.pixelData = std::string{'\x01', '\x02', '\x03', 0};
-    BmpCodec directCodec;
-    block = directCodec.Read(Store("direct.bmp", MakeBmp(direct)), width, height);
-    ASSERT_NE(block, nullptr) << directCodec.status.Text();
-    EXPECT_EQ(Bytes(block.get(), block.get() + 3), (Bytes{3, 2, 1}));
+    const PictureRead directRead =
+        BmpCodec().Read(Store("direct.bmp", MakeBmp(direct)), {PixelOrder::Decoder});
+    const PixelBlock& directBlock = directRead.image.pixels;
+    ASSERT_NE(directBlock, nullptr) << directRead.status.Text();
+    EXPECT_EQ(Bytes(directBlock.get(), directBlock.get() + 3), (Bytes{3, 2, 1}));
 
     // 2^32 - 1 entries in a small file: refused without setting them aside.
     BmpLayout absurd = many;
     absurd.colorsUsed = 0xFFFFFFFFu;
-    BmpCodec absurdCodec;
     const std::size_t heapBefore = HeapInUse();
-    EXPECT_EQ(absurdCodec.Read(Store("absurd.bmp", MakeBmp(absurd)), width, height), nullptr);
-    EXPECT_TRUE(absurdCodec.status.IsFailure());
+    const PictureRead absurdRead =
+        BmpCodec().Read(Store("absurd.bmp", MakeBmp(absurd)), {PixelOrder::Decoder});
+    EXPECT_EQ(absurdRead.image.pixels, nullptr);
+    EXPECT_TRUE(absurdRead.status.IsFailure());
     EXPECT_LT(HeapInUse(), heapBefore + (1u << 20));
 }
 

@@ -72,13 +72,12 @@ TEST_F(TruncatedPictureTest, BmpFilesCutAnywhere) {
     const std::set<std::string> failures = {"Read Error!", "Read Error", "Not a valid BMP File",
                                             "This is a compressed file.", "Corrupt palette"};
     ForEveryCut("bmp", [&](const std::string& path, bool whole, const std::string& seed) {
-        BmpCodec codec;
-        std::int32_t width = -1;
-        std::int32_t height = -1;
-        PixelBlock block = codec.Read(path, width, height);
-        EXPECT_EQ(block != nullptr, codec.status.IsOk());
+        const PictureRead bmp = BmpCodec().Read(path, {PixelOrder::Decoder});
+        const std::int32_t width = bmp.image.width, height = bmp.image.height;
+        const PixelBlock& block = bmp.image.pixels;
+        EXPECT_EQ(block != nullptr, bmp.status.IsOk());
         if (!block) {
-            EXPECT_TRUE(failures.count(codec.status.Text())) << codec.status.Text();
+            EXPECT_TRUE(failures.count(bmp.status.Text())) << bmp.status.Text();
         }
 
         if (block) {
@@ -86,7 +85,7 @@ TEST_F(TruncatedPictureTest, BmpFilesCutAnywhere) {
             EXPECT_GE(height, 0);
         }
         if (whole && seed.find("rle") == std::string::npos) {
-            EXPECT_NE(block, nullptr) << codec.status.Text();
+            EXPECT_NE(block, nullptr) << bmp.status.Text();
         }
     });
 }

@@ -39,10 +39,10 @@ ConvertResult ConvertPicture(const std::string& picture, const std::string& outp
         return ConvertResult::AlreadyBitmap;
     }
     const std::string target = output.empty() ? picture + ".bmp" : output;
-    BmpCodec writer;
-    writer.Write(target, read.image.pixels.get(), read.image.width, read.image.height);
-    if (writer.status.IsFailure()) {
-        report(target, {writer.status.Text()});
+    const CodecStatus written =
+        BmpCodec().Write(target, read.image.pixels.get(), read.image.width, read.image.height);
+    if (written.IsFailure()) {
+        report(target, {written.Text()});
         return ConvertResult::Failed;
     }
     return ConvertResult::Written;

@@ -4,6 +4,7 @@
 #include "layout/MonitorLayout.h"
 #include "platform/linux/JsonReader.h"
 #include "platform/linux/ScaledOutputs.h"
+#include "platform/linux/SwaybgProcesses.h"
 #include "platform/linux/XdgDirectories.h"
 #include "platform/linux/desktops/PlanPictures.h"
 #include "platform/linux/desktops/TextLines.h"
@@ -134,7 +135,15 @@ std::optional<WallpaperProblem> SwayBackend::ShowPicture(const std::string& abso
     const std::string plain = absolutePath.empty() ? absolutePath : PlainPath(absolutePath);
     FinishChange();
     if (!absolutePath.empty() && plain.empty()) return std::nullopt;
-    return runner_.Run(SwayPictureSteps(plain));
+    return Shown(runner_.Run(SwayPictureSteps(plain)));
+}
+
+// The swaybg processes an earlier run of this session started without
+// sway's IPC (the wlroots way) would stay on top of what sway now shows:
+// once sway has the picture, they end.
+std::optional<WallpaperProblem> SwayBackend::Shown(std::optional<WallpaperProblem> problem) {
+    if (!problem) SwaybgProcesses(SwaybgRecordFile()).EndAll();
+    return problem;
 }
 
 std::optional<WallpaperProblem> SwayBackend::ShowPlan(const DisplayPlan& original) {
@@ -160,7 +169,7 @@ std::optional<WallpaperProblem> SwayBackend::ShowPlan(const DisplayPlan& origina
     plan.picture = plainFor(plan.picture);
     plan.monitors = std::move(shown);
     FinishChange();
-    return runner_.Run(SwayPlanSteps(plan));
+    return Shown(runner_.Run(SwayPlanSteps(plan)));
 }
 
 std::vector<Monitor> SwayBackend::Monitors() {

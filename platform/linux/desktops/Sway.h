@@ -55,6 +55,9 @@ private:
     // Removes the links of earlier changes, except those of this change and
     // of the change before it that made links (sway may still read them).
     void FinishChange();
+    // `problem`; when there is none, the swaybg processes velmora left in
+    // this session are ended.
+    std::optional<WallpaperProblem> Shown(std::optional<WallpaperProblem> problem);
 
     StepRunner runner_;
     // Links get a new name on every change, so that sway never sees one

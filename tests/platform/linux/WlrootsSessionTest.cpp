@@ -9,6 +9,7 @@
 #include "platform/linux/ChildProcess.h"
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
+#include "platform/linux/SwaybgProcesses.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -16,6 +17,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace velmora {
@@ -133,6 +136,36 @@ TEST_F(WlrootsSessionTest, FitAndCentreBarsAreBlackOnEveryOutput) {
         EXPECT_TRUE(Shows("HEADLESS-1", 0x000000u, 40, 360));
         EXPECT_TRUE(Shows("HEADLESS-2", 0x000000u, 1240, 360));
     }
+}
+
+// A one-off change without sway's IPC leaves swaybg running; once sway's
+// IPC is there, sway draws the background itself and those processes end.
+TEST_F(WlrootsSessionTest, OnceSwayIsToldItselfTheSwaybgOfAnEarlierRunEnds) {
+    {
+        linux_desktop::DesktopWallpaper oneOff;
+        oneOff.KeepProgramsAtExit();
+        ASSERT_EQ(oneOff.Change(File("red.bmp")), std::nullopt);
+        ASSERT_TRUE(Shows("HEADLESS-1", 0xff0000u));
+    }
+    const std::string record = linux_desktop::SwaybgRecordFile();
+    const std::string left = fakes::TempDir::ReadBytes(record);
+    ASSERT_FALSE(left.empty());
+    const pid_t pid = static_cast<pid_t>(std::stol(left));
+    ASSERT_EQ(::kill(pid, 0), 0) << "the one-off change's swaybg runs on";
+
+    ::setenv("SWAYSOCK", sway_.SwaySocket().c_str(), 1);
+    // sway's own swaybg runs as sway's user (nobody when the test is root).
+    ::chmod(dir_.Path().c_str(), 0755);
+    linux_desktop::DesktopWallpaper withIpc;
+    ASSERT_EQ(withIpc.Change(File("blue.bmp")), std::nullopt);
+    EXPECT_TRUE(Shows("HEADLESS-1", 0x0000ffu));
+    // Ended (and reaped by this process, which started it).
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(WlrootsSessionTest, ChangingDesktopEndsItsOwnSwaybg) {

@@ -64,9 +64,8 @@ class DesktopWallpaperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"chosen.bmp", "left.bmp", "right.bmp", "canvas.bmp"}) {
-            BmpCodec codec;
-            codec.Write(dir.File(name), pixels_.data(), 4, 4);
-            ASSERT_TRUE(codec.status.IsOk()) << codec.status.Text();
+            const CodecStatus written = BmpCodec().Write(dir.File(name), pixels_.data(), 4, 4);
+            ASSERT_TRUE(written.IsOk()) << written.Text();
         }
         WriteDesktopValue(L"WallpaperStyle", L"99");
         WriteDesktopValue(L"TileWallpaper", L"99");
@@ -248,9 +247,9 @@ TEST_F(DesktopWallpaperTest, TheTiledCanvasStartsAtThePrimaryMonitorsCorner) {
         const RgbImage green = test::Solid(4, 4, test::kGreen);
         const RgbImage canvas = ComposeCanvas(monitors, {&red, &green});
         plan.canvas = dir.File("velmora-7-canvas.bmp");
-        BmpCodec codec;
-        codec.Write(plan.canvas, canvas.pixels.get(), canvas.width, canvas.height);
-        ASSERT_TRUE(codec.status.IsOk());
+        const CodecStatus written =
+            BmpCodec().Write(plan.canvas, canvas.pixels.get(), canvas.width, canvas.height);
+        ASSERT_TRUE(written.IsOk());
 
         DesktopWallpaper(NoShell).SetPlan(plan);
         const std::string shown = c.turned ? dir.File("velmora-7-canvas-tiled.bmp") : plan.canvas;

@@ -66,9 +66,9 @@ TEST_F(NonAsciiNamesTest, APictureIsReadAndItsBitmapWrittenBesideItUnderTheRight
 
     const PictureRead read = ReadPicture(source);
     ASSERT_TRUE(read.Succeeded()) << read.notices.size();
-    BmpCodec writer;
-    writer.Write(source + ".bmp", read.image.pixels.get(), read.image.width, read.image.height);
-    EXPECT_TRUE(writer.status.IsOk()) << writer.status.Text();
+    const CodecStatus written =
+        BmpCodec().Write(source + ".bmp", read.image.pixels.get(), read.image.width, read.image.height);
+    EXPECT_TRUE(written.IsOk()) << written.Text();
     EXPECT_EQ(Listed(), (std::set<std::wstring>{L"caf\u00e9 \u20ac.gif", L"caf\u00e9 \u20ac.gif.bmp"}));
 
     const PictureRead again = ReadPicture(source + ".bmp");
