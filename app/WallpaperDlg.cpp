@@ -76,7 +76,10 @@ bool CWallpaperDlg::OnInitDialog() {
     StartFolders();
     AddTrayIcon();
     OnOK();
+    if (sources_) sources_->SetLook(look_);
     ShowNotices(schedule_.RunSchedule(), services_);
+    // What was shown when velmora last ran may be of the other look.
+    ShowNotices(schedule_.FollowLook(look_).notices, services_);
     services_.timers->Start(kHideTimerId, 500);
     return true;
 }
@@ -312,11 +315,22 @@ void CWallpaperDlg::AddDroppedFolder(const std::string& folder) {
         Tell(kFoldersUnavailableText, MessageIcon::Exclamation);
         return;
     }
-    const FolderAdd add = folders_->Add(folder);
+    const FolderAdd add = AddFolderKeepingItsMark(*folders_, folder);
     Tell(FolderAddAnswer(add, services_), FolderAddIcon(add));
+    if (add.result == FolderAddResult::Added) OnFolderMarksChanged();
 }
 
-void CWallpaperDlg::OnLookChanged(Look look) { look_ = look; }
+void CWallpaperDlg::OnLookChanged(Look look) {
+    if (look == look_) return;
+    look_ = look;
+    OnFolderMarksChanged();
+}
+
+void CWallpaperDlg::OnFolderMarksChanged() {
+    const Outcome<std::optional<std::string>> applied = schedule_.FollowLook(look_);
+    ShowNotices(applied.notices, services_);
+    if (applied.value) view_.SetTitle(*applied.value);
+}
 
 void CWallpaperDlg::OnDisplayChanged() {
     const DisplaySettings display = ReadDisplaySettings(services_);
@@ -421,6 +435,9 @@ void CWallpaperDlg::OnDisplay() {
 void CWallpaperDlg::OnFolders() {
     CFoldersDlg dialog(services_, folders_.get());
     view_.RunFoldersDialog(dialog);
+    // The folders may have changed: the picture follows the look when it no
+    // longer fits it, as after --add-folder and --remove-folder.
+    if (folders_) OnFolderMarksChanged();
 }
 
 void CWallpaperDlg::OnLockScreenSettingChanged() {
@@ -436,8 +453,10 @@ void CWallpaperDlg::OnDisplaySettingsChanged() { ShowNotices(ShowLastEntryAgain(
 Notices CWallpaperDlg::ShowLastEntryAgain() {
     // A change with folder pictures in it is shown again as the history
     // has it: the list's last index does not name a folder picture.
+    // A desktop that keeps a picture for each look gets both again.
     const ShownSet now = schedule_.ShowingNow();
-    if (std::any_of(now.begin(), now.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
+    if ((!now.empty() && schedule_.PairsLooks()) ||
+        std::any_of(now.begin(), now.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
         schedule_.ShowSet(now);
         return {};
     }

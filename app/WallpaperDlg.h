@@ -74,8 +74,9 @@ public:
     // ones. Nothing with the desktop's own placement and the same picture
     // everywhere (the desktop then fits the picture itself) or an empty list.
     void OnDisplayChanged();
-    // The system's look changed: kept, so that the rotation draws from the
-    // folders for that look (read at start-up before the first change).
+    // The system's look changed: kept, and with folders marked dark the
+    // picture changes at once to one of the look's share (Schedule::
+    // FollowLook); the look is read at start-up before the first change.
     void OnLookChanged(Look look);
 
     // --------------------------------------------------------- commands
@@ -134,6 +135,9 @@ public:
     void OnTrayPrevious();
     void OnTrayFavourite();
     void OnTrayBan();
+    // A folder was added, removed or marked for another look: the picture
+    // follows the look at once when it no longer fits it.
+    void OnFolderMarksChanged();
 
     // ------------------------------------------------ picture operations
     // Reads the current picture path into the preview, converting JPEG,

@@ -3,6 +3,7 @@
 // shows, the monitors themselves and what a desktop is asked to show.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,12 @@ struct DisplayPlan {
     // monitors' bounding box (its top-left is the box's top-left); empty
     // when not composed.
     std::string canvas;
+    // For a desktop that keeps a picture for each of the system's looks
+    // and switches between them itself (GNOME): the plan of the other look,
+    // and whether this one is the dark look's. Null elsewhere, and while no
+    // folder is marked dark.
+    std::shared_ptr<const DisplayPlan> otherLook;
+    bool dark = false;
 };
 
 // Whether the desktop is to show the pictures rendered for the monitors

@@ -162,6 +162,10 @@ public:
     // refers to them (it shows plans later, from a queue, so only it knows
     // which are still needed); otherwise the renderer keeps the last few.
     virtual bool RemovesRenderedSets() { return false; }
+    // True when the desktop keeps a picture for the light look and one for
+    // the dark look and switches between them itself: a plan may then carry
+    // both (DisplayPlan::otherLook).
+    virtual bool KeepsPictureForEachLook() { return false; }
 };
 
 // -------------------------------------------------------------------- look
@@ -171,6 +175,7 @@ enum class Look { Light, Dark };
 
 // "light" or "dark".
 inline const char* LookWord(Look look) { return look == Look::Dark ? "dark" : "light"; }
+inline Look OtherLook(Look look) { return look == Look::Dark ? Look::Light : Look::Dark; }
 
 // Where the system's look is read. The front end watches for its changes
 // (a desktop signal, a window message) and tells the main window's logic.

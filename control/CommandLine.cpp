@@ -112,7 +112,29 @@ ParsedCommandLine Parse(const std::vector<std::string>& arguments, const std::ar
 } // namespace
 
 ParsedCommandLine ParseVelmoraArguments(const std::vector<std::string>& arguments) {
-    return Parse(arguments, kVelmoraOptions);
+    // --dark marks the folder of --add-folder, before or after it.
+    std::vector<std::string> rest;
+    bool dark = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--dark") {
+            dark = true;
+            continue;
+        }
+        rest.push_back(argument);
+        // The value of an option is taken as it is, even "--dark".
+        const auto known = std::find_if(kVelmoraOptions.begin(), kVelmoraOptions.end(),
+                                        [&](const OptionSpec& option) { return option.name == argument; });
+        const bool takesValue = known != kVelmoraOptions.end() && known->action == CommandAction::Control &&
+                                (VerbCarriesPath(known->verb) || VerbCarriesWord(known->verb));
+        if (takesValue && i + 1 < arguments.size()) rest.push_back(arguments[++i]);
+    }
+    ParsedCommandLine parsed = Parse(rest, kVelmoraOptions);
+    if (!dark || parsed.action == CommandAction::Usage) return parsed;
+    if (parsed.action != CommandAction::Control || parsed.request.verb != ControlVerb::AddFolder)
+        return Wrong("option '--dark' goes only with --add-folder");
+    parsed.request.verb = ControlVerb::AddDarkFolder;
+    return parsed;
 }
 
 ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments) {
@@ -121,7 +143,8 @@ ParsedCommandLine ParseSetupArguments(const std::vector<std::string>& arguments)
 
 std::string VelmoraUsageLine() {
     return "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE"
-           " | --monitors MODE | --lockscreen MODE | --add-folder DIR | --remove-folder DIR | --folders"
+           " | --monitors MODE | --lockscreen MODE | --add-folder DIR [--dark] | --remove-folder DIR"
+           " | --folders"
            " | --previous | --favourite | --ban | --unban PATH | --help | --version]";
 }
 
@@ -156,9 +179,15 @@ std::string VelmoraHelpText() {
            "  --add-folder DIR\n"
            "             take the pictures of DIR and every folder below it into the\n"
            "             rotation, after the image list's entries\n"
+           "  --add-folder DIR --dark\n"
+           "             the same, for the system's dark look: while the look is dark the\n"
+           "             pictures come from the dark folders only, while it is light from\n"
+           "             the list and the other folders. A folder on the list already\n"
+           "             gets the mark with --dark and loses it without\n"
            "  --remove-folder DIR\n"
            "             take DIR out of the rotation again\n"
-           "  --folders  print each folder: its number of pictures, a tab, the folder\n"
+           "  --folders  print each folder: its number of pictures, a tab, the folder, and\n"
+           "             for a dark folder a tab and \"dark\"\n"
            "  --previous  show the pictures shown before, up to 100 changes back;\n"
            "             --next then walks forward again\n"
            "  --favourite  copy each picture shown into \"Velmora Favourites\" in your\n"

@@ -44,6 +44,7 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
             SaveMonitorMode(platform.LocalServices(console), *mode);
         return 0;
     case ControlVerb::AddFolder:
+    case ControlVerb::AddDarkFolder:
     case ControlVerb::RemoveFolder:
     case ControlVerb::Folders: {
         Services& services = platform.LocalServices(console);
@@ -57,10 +58,11 @@ int RunHere(const ControlRequest& request, CommandPlatform& platform) {
             platform.Print(FoldersListing(*library));
             return 0;
         }
-        const CommandOutput output = request.verb == ControlVerb::AddFolder
-                                         ? AddFolderTo(*library, request.word, services)
-                                         : RemoveFolderFrom(*library, request.word);
-        if (output.exitCode == 0 && request.verb == ControlVerb::AddFolder) library->RefreshNow();
+        const bool adding = request.verb != ControlVerb::RemoveFolder;
+        const CommandOutput output =
+            adding ? AddFolderTo(*library, request.word, services, request.verb == ControlVerb::AddDarkFolder)
+                   : RemoveFolderFrom(*library, request.word);
+        if (output.exitCode == 0 && adding) library->RefreshNow();
         return Printed(output, platform);
     }
     case ControlVerb::LockScreen:
@@ -115,10 +117,11 @@ int RunControlCommand(ControlRequest request, CommandPlatform& platform) {
     // A folder is named against this process's current folder, and one
     // that cannot be added is refused before anything is asked.
     if (VerbCarriesPath(request.verb)) request.word = NormalFolderPath(request.word);
-    if (request.verb == ControlVerb::AddFolder || request.verb == ControlVerb::RemoveFolder) {
+    if (request.verb == ControlVerb::AddFolder || request.verb == ControlVerb::AddDarkFolder ||
+        request.verb == ControlVerb::RemoveFolder) {
         ConsoleMessages console([&platform](const std::string& line) { platform.PrintError(line); });
         Services& services = platform.LocalServices(console);
-        const std::optional<CommandOutput> refusal = request.verb == ControlVerb::AddFolder
+        const std::optional<CommandOutput> refusal = request.verb != ControlVerb::RemoveFolder
                                                          ? RefuseFolderToAdd(request.word, services)
                                                          : RefuseFolderToRemove(request.word, services);
         if (refusal) return Printed(*refusal, platform);

@@ -59,14 +59,19 @@ std::optional<std::string> ControlDispatch::Handle(const ControlRequest& request
     case ControlVerb::Unban:
         return logic_.Unban(request.word).text;
     case ControlVerb::AddFolder:
+    case ControlVerb::AddDarkFolder:
     case ControlVerb::RemoveFolder:
     case ControlVerb::Folders: {
         FolderLibrary* library = logic_.Folders();
         if (!library) return std::string("velmora: folders cannot be read on this system\n");
         if (request.verb == ControlVerb::Folders) return FoldersListing(*library);
-        const CommandOutput output = request.verb == ControlVerb::AddFolder
-                                         ? AddFolderTo(*library, request.word, quiet_)
-                                         : RemoveFolderFrom(*library, request.word);
+        const CommandOutput output =
+            request.verb == ControlVerb::RemoveFolder
+                ? RemoveFolderFrom(*library, request.word)
+                : AddFolderTo(*library, request.word, quiet_, request.verb == ControlVerb::AddDarkFolder);
+        // A folder that changed its look may leave the picture shown in
+        // the wrong one.
+        if (output.exitCode == 0) logic_.OnFolderMarksChanged();
         return output.out + output.err;
     }
     case ControlVerb::Monitors: {

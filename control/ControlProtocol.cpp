@@ -8,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<ControlVerb, std::string_view>, 17> kWords{{
+constexpr std::array<std::pair<ControlVerb, std::string_view>, 18> kWords{{
     {ControlVerb::ComeForward, "come-forward"},
     {ControlVerb::Next, "next"},
     {ControlVerb::Pause, "pause"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<ControlVerb, std::string_view>, 17> kWords{{
     {ControlVerb::Placement, "placement"},
     {ControlVerb::Monitors, "monitors"},
     {ControlVerb::AddFolder, "add-folder"},
+    {ControlVerb::AddDarkFolder, "add-dark-folder"},
     {ControlVerb::RemoveFolder, "remove-folder"},
     {ControlVerb::Folders, "folders"},
     {ControlVerb::LockScreen, "lockscreen"},
@@ -43,7 +44,8 @@ bool IsPath(std::string_view path) {
 } // namespace
 
 bool VerbCarriesPath(ControlVerb verb) {
-    return verb == ControlVerb::AddFolder || verb == ControlVerb::RemoveFolder || verb == ControlVerb::Unban;
+    return verb == ControlVerb::AddFolder || verb == ControlVerb::AddDarkFolder ||
+           verb == ControlVerb::RemoveFolder || verb == ControlVerb::Unban;
 }
 
 bool VerbCarriesWord(ControlVerb verb) {

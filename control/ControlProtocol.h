@@ -22,10 +22,11 @@ enum class ControlVerb {
     Show,
     Quit,
     Status,
-    Placement,    // carries a placement word
-    Monitors,     // carries a monitor-mode word
-    AddFolder,    // carries a folder
-    RemoveFolder, // carries a folder
+    Placement,     // carries a placement word
+    Monitors,      // carries a monitor-mode word
+    AddFolder,     // carries a folder
+    AddDarkFolder, // carries a folder, added (or marked) for the dark look
+    RemoveFolder,  // carries a folder
     Folders,
     LockScreen, // carries a lock-screen word
     Previous,
@@ -37,7 +38,8 @@ enum class ControlVerb {
 struct ControlRequest {
     ControlVerb verb = ControlVerb::Status;
     // The value of a verb that carries one: a word (Placement, Monitors)
-    // or a path (AddFolder, RemoveFolder); empty for the others.
+    // or a path (AddFolder, AddDarkFolder, RemoveFolder); empty for the
+    // others.
     std::string word;
     bool operator==(const ControlRequest&) const = default;
 };

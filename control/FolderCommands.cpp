@@ -40,8 +40,8 @@ std::optional<CommandOutput> RefuseFolderToRemove(const std::string& folder, Ser
     return Refusal(FolderNotOnListText(folder));
 }
 
-CommandOutput AddFolderTo(FolderLibrary& library, const std::string& folder, Services& services) {
-    const FolderAdd add = library.Add(folder);
+CommandOutput AddFolderTo(FolderLibrary& library, const std::string& folder, Services& services, bool dark) {
+    const FolderAdd add = library.Add(folder, dark);
     const std::string text = FolderAddText(add, ErrorTextOf(add.errorCode, services));
     if (IsFolderRefusal(add.result)) return Refusal(text);
     return {0, text + "\n", {}};
@@ -57,7 +57,8 @@ std::string FoldersListing(const FolderLibrary& library) {
     std::string text;
     for (const SourceFolder& folder : library.Folders()) {
         const FolderIndex* index = pictures->IndexOf(folder.path);
-        text += std::to_string(index ? index->Count() : 0) + '\t' + folder.path + '\n';
+        text += std::to_string(index ? index->Count() : 0) + '\t' + folder.path +
+                (folder.IsDark() ? std::string("\t") + kDarkFlag : std::string()) + '\n';
     }
     return text;
 }

@@ -32,9 +32,13 @@ std::optional<CommandOutput> RefuseFolderToAdd(const std::string& folder, Servic
 // Why `folder` cannot be removed: it is not on the stored folder list
 // (which a running velmora keeps up to date); nullopt when it can.
 std::optional<CommandOutput> RefuseFolderToRemove(const std::string& folder, Services& services);
-CommandOutput AddFolderTo(FolderLibrary& library, const std::string& folder, Services& services);
+// Adds `folder`, marked for the dark look when `dark` is set; a folder on
+// the list gets the mark as asked.
+CommandOutput AddFolderTo(FolderLibrary& library, const std::string& folder, Services& services,
+                          bool dark = false);
 CommandOutput RemoveFolderFrom(FolderLibrary& library, const std::string& folder);
-// One line per folder: its picture count, a tab, the folder.
+// One line per folder: its picture count, a tab, the folder, and for a
+// folder marked dark a tab and "dark".
 std::string FoldersListing(const FolderLibrary& library);
 
 } // namespace velmora

@@ -29,6 +29,15 @@ std::string FolderRowText(const FolderRow& row) {
     return text;
 }
 
+FolderAdd AddFolderKeepingItsMark(FolderLibrary& library, const std::string& path) {
+    const std::string normal = NormalFolderPath(path);
+    bool dark = false;
+    for (const SourceFolder& folder : library.Folders())
+        if (IsSameOrInside(normal, folder.path) && IsSameOrInside(folder.path, normal))
+            dark = folder.HasFlag(kDarkFlag);
+    return library.Add(path, dark);
+}
+
 std::string FolderAddAnswer(const FolderAdd& add, Services& services) {
     const std::string errorText =
         add.errorCode != 0 && services.errors ? services.errors->ErrorText(add.errorCode) : std::string();
@@ -81,7 +90,7 @@ void CFoldersDlg::OnAddFolder() {
     if (!library_) return;
     const std::optional<std::string> chosen = view_->ChooseFolder(kChooseFolderTitle);
     if (!chosen) return;
-    const FolderAdd add = library_->Add(*chosen);
+    const FolderAdd add = AddFolderKeepingItsMark(*library_, *chosen);
     const std::string text = FolderAddAnswer(add, services_);
     if (add.result == FolderAddResult::Added) lastAction_ = text.substr(0, text.find('\n'));
     // A plain add shows in the list and the status line; anything else (a

@@ -41,6 +41,11 @@ struct FolderRow {
 // the flags after a semicolon.
 std::string FolderRowText(const FolderRow& row);
 
+// Adds `path` as --add-folder does, except that a folder already on the
+// list keeps its dark mark: a dialog or a drop cannot ask for the mark, so
+// adding a folder again from there says it is on the list and changes
+// nothing.
+FolderAdd AddFolderKeepingItsMark(FolderLibrary& library, const std::string& path);
 // What the user is told of an add (FolderAddText), with the system's text
 // for a folder that cannot be read; the same for the dialog and a drop.
 std::string FolderAddAnswer(const FolderAdd& add, Services& services);

@@ -308,6 +308,11 @@ Outcome<std::optional<std::string>> Schedule::ChangeWidened() {
     const ShownSet shown = sources_->Choose(PicturesPerChange(), list_, settings_.lastindex,
                                             settings_.pick == PICK_IN_ORDER, refused);
     if (shown.empty()) return result;
+    otherLook_.clear();
+    if (PairsLooks())
+        otherLook_ =
+            sources_->Choose(PicturesPerChange(), list_, settings_.lastindex, settings_.pick == PICK_IN_ORDER,
+                             refused, OtherLook(sources_->CurrentLook()));
     if (!shown.front().fromFolder) settings_.lastindex = shown.front().listPosition;
     // Recorded first: a picture that then does not render takes itself out
     // again and the next change is made meanwhile.
@@ -318,9 +323,22 @@ Outcome<std::optional<std::string>> Schedule::ChangeWidened() {
     return result;
 }
 
+bool Schedule::PairsLooks() {
+    return sources_ && services_.wallpaper->KeepsPictureForEachLook() && sources_->HasDarkFolders();
+}
+
+ShownSet Schedule::OtherLookSet() {
+    const Look other = OtherLook(sources_->CurrentLook());
+    if (!otherLook_.empty() && sources_->FitsLook(otherLook_.front(), other, list_)) return otherLook_;
+    otherLook_ = sources_->Choose(PicturesPerChange(), list_, settings_.lastindex,
+                                  settings_.pick == PICK_IN_ORDER, {}, other);
+    return otherLook_;
+}
+
 void Schedule::ShowSet(const ShownSet& shown) {
     if (shown.empty()) return;
-    if (std::any_of(shown.begin(), shown.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
+    if (PairsLooks() ||
+        std::any_of(shown.begin(), shown.end(), [](const ShownPicture& p) { return p.fromFolder; })) {
         ShowFolderPictures(shown);
         return;
     }
@@ -359,9 +377,27 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
     request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
 
     WallpaperSetter& setter = *services_.wallpaper;
+    // The other look's pictures, rendered the same way, for a desktop that
+    // keeps both.
+    std::optional<DisplayRequest> other;
+    if (PairsLooks() && request.monitors.front().width > 0) {
+        const ShownSet otherShown = OtherLookSet();
+        if (!otherShown.empty()) {
+            other = request;
+            other->picture = otherShown.front().path;
+            other->pictureFor.clear();
+            if (request.mode == MonitorMode::Each && request.monitors.size() > 1) {
+                const std::vector<std::size_t> own = OwnPictureMonitors(request.monitors);
+                for (std::size_t k = 0; k < own.size() && k + 1 < otherShown.size(); ++k)
+                    other->pictureFor[request.monitors[own[k]].name] = otherShown[k + 1].path;
+            }
+        }
+    }
+    const bool dark = sources_ && sources_->CurrentLook() == Look::Dark;
+
     const std::string picture = request.picture;
-    BackgroundWork::Job render = [this, request = std::move(request), &setter, picture,
-                                  unrendered]() -> BackgroundWork::Finish {
+    BackgroundWork::Job render = [this, request = std::move(request), other = std::move(other), dark, &setter,
+                                  picture, unrendered]() -> BackgroundWork::Finish {
         // Without known monitors the picture is written at its own size.
         std::optional<DisplayPlan> plan;
         std::optional<std::string> ownSize;
@@ -369,6 +405,13 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
             plan = RenderDisplay(request);
         else
             ownSize = RenderAtOwnSize(request.picture, request.cacheFolder);
+        if (plan && other) {
+            // Without it the desktop gets this look's picture for both.
+            if (std::optional<DisplayPlan> otherPlan = RenderDisplay(*other)) {
+                plan->otherLook = std::make_shared<const DisplayPlan>(std::move(*otherPlan));
+                plan->dark = dark;
+            }
+        }
         return [this, plan = std::move(plan), ownSize = std::move(ownSize), &setter, picture, unrendered] {
             if (plan) {
                 setter.SetPlan(*plan);
@@ -397,6 +440,29 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
         services_.background->Submit(std::move(render));
     else
         render()();
+}
+
+Outcome<std::optional<std::string>> Schedule::FollowLook(Look look) {
+    if (!sources_) return {};
+    sources_->SetLook(look);
+    if (!sources_->HasDarkFolders() || sources_->ShowingFitsLook(list_)) return {};
+    if (PairsLooks() && !otherLook_.empty() && sources_->FitsLook(otherLook_.front(), look, list_)) {
+        // The desktop switched to the picture it keeps for this look by
+        // itself: it becomes the one shown, and the one shown before is
+        // the other look's again.
+        ShownSet before = ShowingNow();
+        ShownSet now = std::move(otherLook_);
+        otherLook_ = std::move(before);
+        if (!now.front().fromFolder) settings_.lastindex = now.front().listPosition;
+        sources_->Shown(now);
+        SaveLastIndex(settings_, services_);
+        return {now.front().path, {}};
+    }
+    // Not through the history's forward part: that may hold the other look.
+    Outcome<std::optional<std::string>> applied = ChangeWidened();
+    SaveLastIndex(settings_, services_);
+    SaveDay(services_);
+    return applied;
 }
 
 Outcome<std::optional<std::string>> Schedule::ShowPrevious() {

@@ -116,6 +116,18 @@ public:
     Outcome<std::optional<std::string>> ShowPrevious();
     // Shows a change of the history as it was.
     void ShowSet(const ShownSet& shown);
+    // The system's look is `look` now (at start-up too): once a folder is
+    // marked dark and what is shown is of the other look, a new change is
+    // made at once from the look's share; the change timer goes on as it
+    // was. Returns the first picture's path when it changed.
+    Outcome<std::optional<std::string>> FollowLook(Look look);
+    // True when every change carries a picture for each look: the desktop
+    // keeps one for each and switches itself (GNOME), and a folder is
+    // marked dark. Each change is then rendered, list entries too.
+    bool PairsLooks();
+    // The other look's pictures that go with the change shown now (empty
+    // unless PairsLooks).
+    const ShownSet& OtherLookShown() const { return otherLook_; }
     // What the monitors show now, as the history has it: the original
     // pictures, the first monitor's first; empty before the first change.
     ShownSet ShowingNow() const;
@@ -157,6 +169,10 @@ private:
     void ShowFolderPictures(const ShownSet& shown);
     // How many monitors show a picture of their own in the each mode.
     std::size_t PicturesPerChange();
+    // The other look's pictures for the change being shown: those chosen
+    // with it while they still fit that look, else chosen now.
+    ShownSet OtherLookSet();
+    ShownSet otherLook_;
 };
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 
 #include "common/Services.h"
 #include "rotation/ImageList.h"
+#include "rotation/LookPool.h"
 #include "common/Notice.h"
 #include "sources/BannedList.h"
 #include "sources/FolderLibrary.h"
@@ -36,13 +37,29 @@ public:
     // rotation then runs over list entries and folder pictures together.
     bool Widened() const;
 
-    // The `count` pictures of the next change in rotation order: the list's
+    // True once a folder on the list is marked dark: the looks then draw
+    // from shares of their own (see LookPool).
+    bool HasDarkFolders() const;
+    // The look the rotation draws for (light until told).
+    void SetLook(Look look) { look_ = look; }
+    Look CurrentLook() const { return look_; }
+    // Whether the change shown now belongs to the share of the look: false
+    // when the look changed since it was chosen.
+    bool ShowingFitsLook(const ListState& list) const;
+    // Whether `picture` belongs to the share of `look` now.
+    bool FitsLook(const ShownPicture& picture, Look look, const ListState& list) const;
+
+    // The `count` pictures of the next change in rotation order, from the
+    // share of `look` (the current one when not given): the list's
     // entries first (positions 1 to entryCount), then the folders'
     // pictures; banned ones and those `refused` are passed over. In list
-    // order it continues after what is shown now; at random each picture
-    // comes once before any repeats. Empty when nothing can be shown.
+    // order it continues after what is shown now (after what this look
+    // showed last, when the change shown now is of the other look); at
+    // random each picture comes once before any repeats, each look with a
+    // round of its own. Empty when nothing can be shown.
     ShownSet Choose(std::size_t count, const ListState& list, std::int32_t lastindex, bool inOrder,
-                    const std::function<bool(const std::string&)>& refused = {});
+                    const std::function<bool(const std::string&)>& refused = {},
+                    std::optional<Look> look = std::nullopt);
 
     // The change was shown: recorded in the history (and the shuffle's
     // state stored).
@@ -69,12 +86,27 @@ private:
     // entries then folder pictures); -1 when before the first.
     std::int64_t CurrentPosition(const ListState& list, std::int32_t lastindex,
                                  const FolderSources& pictures) const;
+    // The whole position of a picture a change showed; nullopt when it is
+    // in neither the list nor the folders now.
+    std::optional<std::size_t> WholePositionOf(const ShownPicture& picture, const ListState& list,
+                                               const FolderSources& pictures) const;
+    // As CurrentPosition, as a position of `pool` (dark folders exist).
+    std::int64_t CurrentPoolPosition(const LookPool& pool, Look look, const ListState& list,
+                                     std::int32_t lastindex, const FolderSources& pictures) const;
+    void SaveShuffle();
     ShownPicture PictureAt(std::size_t position, const ListState& list, const FolderSources& pictures);
 
     FolderLibrary& library_;
     Services& services_;
     History history_;
+    // The random round of the light look (and of everything while no
+    // folder is dark), and that of the dark look.
     ShuffleState shuffle_;
+    ShuffleState darkShuffle_;
+    Look look_ = Look::Light;
+    // The first picture each look was last given (light, dark), for a
+    // look whose pictures the history does not hold last.
+    std::optional<ShownPicture> lastOfLook_[2];
     BannedList banned_;
     bool toldUndecodable_ = false;
 };

@@ -184,6 +184,7 @@ void SetupDialog::OnInstall() {
     view_.SetStatus(texts::kDoneInstalling);
     view_.SetStatus(texts::kCreatingShortcuts);
     RunShortcutStep();
+    RegisterInstallation();
     ShowFinished();
 }
 
@@ -245,6 +246,23 @@ void SetupDialog::RunShortcutStep() {
         CreateProgramShortcut(entry.fileName, entry.linkName, entry.startWithSession);
         AdvanceProgress();
     }
+}
+
+void SetupDialog::RegisterInstallation() {
+    const std::string inside = m_targetDir + kDirSeparator;
+    if (!places_.menuEntry.empty()) {
+        CreateFolders(ParentFolder(places_.menuEntry));
+        CreateShellLink(services_, inside + std::string(kProgramFileName), places_.menuEntry, m_targetDir,
+                        texts::kMenuEntryDescription);
+    }
+    // The uninstall entry runs the installer from the installed folder, so
+    // it goes there too (unless it runs from there already).
+    const std::string self = services_.paths->ProgramFile();
+    const std::string uninstaller = inside + std::string(kSetupProgramFileName);
+    const bool uninstallerThere =
+        !self.empty() && (SameFile(self, uninstaller) || CopyFileReplacing(self, uninstaller));
+    // An entry whose command is missing would only fail when used.
+    if (registry_ && uninstallerThere) registry_->Register(UninstallEntryFor(m_targetDir));
 }
 
 void SetupDialog::CreateProgramShortcut(std::string_view fileName, std::string_view linkName,

@@ -7,6 +7,7 @@
 #include "setup/DriveSurvey.h"
 #include "setup/InstallRecord.h"
 #include "setup/SetupFiles.h"
+#include "setup/SetupRegistry.h"
 #include "setup/SetupView.h"
 #include "uidata/ControlEvent.h"
 
@@ -25,6 +26,9 @@ struct SetupPlaces {
     // The folder of programs started with the desktop session, ending with
     // its separator.
     std::string startupFolder;
+    // The program's entry in the user's menu of programs (a .lnk in the
+    // Start menu's Programs folder, a desktop entry on Linux); empty: none.
+    std::string menuEntry;
 };
 
 // NotFinished: a copy failed; what the run had added is taken back.
@@ -49,6 +53,10 @@ public:
     // The Cancel / Finish button, Escape and the close box.
     void OnCancel();
 
+    // Where a finished installation records its uninstall entry; none: it
+    // records none.
+    void RecordWith(SetupRegistry* registry) { registry_ = registry; }
+
     const std::string& TargetDir() const { return m_targetDir; }
     SetupState State() const { return state_; }
     int ProgressHigh() const;
@@ -67,6 +75,9 @@ private:
     // Copies the file table; false when a copy failed.
     bool CopyFiles();
     void RunShortcutStep();
+    // The menu entry, the uninstaller beside the product and the uninstall
+    // entry.
+    void RegisterInstallation();
     void ShowFinished();
     void ShowNotFinished(const std::vector<std::string>& failed, bool stopped);
     void CreateProgramShortcut(std::string_view fileName, std::string_view linkName, int startWithSession);
@@ -77,6 +88,7 @@ private:
     DriveSurveyor& drives_;
     SetupPlaces places_;
     std::span<const SetupShortcutEntry> shortcuts_;
+    SetupRegistry* registry_ = nullptr;
     std::string m_targetDir;
     SetupState state_ = SetupState::Waiting;
     int progressPosition_ = kProgressLow;

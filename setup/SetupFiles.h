@@ -23,6 +23,16 @@ inline constexpr std::string_view kProgramFileName = "velmora.exe";
 inline constexpr std::string_view kProgramFileName = "velmora";
 #endif
 
+// The installer itself, which the installation puts beside the product as
+// its uninstaller, and the option that starts it as one.
+#ifdef _WIN32
+inline constexpr std::string_view kSetupProgramFileName = "velsetup.exe";
+inline constexpr std::string_view kUninstallOption = "/uninstall";
+#else
+inline constexpr std::string_view kSetupProgramFileName = "velsetup";
+inline constexpr std::string_view kUninstallOption = "--uninstall";
+#endif
+
 // The files in copy order.
 inline constexpr std::array<SetupFileEntry, 13> kSetupFiles{{
     {kProgramFileName, "Velmora 3.0 executable"},

@@ -67,13 +67,13 @@ bool FolderLibrary::Stopping() const {
     return stop_;
 }
 
-FolderAdd FolderLibrary::Add(const std::string& path) {
+FolderAdd FolderLibrary::Add(const std::string& path, bool dark) {
     FolderAdd add;
     {
         std::lock_guard lock(mutex_);
         std::vector<SourceFolder> folders = folders_;
-        add = AddFolder(folders, path, reader_);
-        if (add.result != FolderAddResult::Added) return add;
+        add = AddFolder(folders, path, reader_, dark);
+        if (add.result != FolderAddResult::Added && add.result != FolderAddResult::Remarked) return add;
         std::error_code error;
         if (!SaveFolderList(listPath_, folders)) {
             add.result = FolderAddResult::NotSaved;
@@ -81,6 +81,8 @@ FolderAdd FolderLibrary::Add(const std::string& path) {
             return add;
         }
         folders_ = std::move(folders);
+        // A new mark needs no reading: the pictures are the same.
+        if (add.result == FolderAddResult::Remarked) return add;
         refreshAll_ = true;
     }
     wake_.notify_all();

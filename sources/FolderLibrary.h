@@ -47,8 +47,9 @@ public:
     void RefreshNow();
 
     // Adds or removes a folder and stores the list; the worker reads a new
-    // folder at once. See AddFolder and RemoveFolder.
-    FolderAdd Add(const std::string& path);
+    // folder at once. Adding a folder on the list again sets its dark mark
+    // as asked. See AddFolder and RemoveFolder.
+    FolderAdd Add(const std::string& path, bool dark = false);
     bool Remove(const std::string& path);
 
     std::vector<SourceFolder> Folders() const;

@@ -139,16 +139,26 @@ bool IsSameOrInside(const std::string& inner, const std::string& outer) {
     return IsDirSeparator(outer.back()) || IsDirSeparator(inner[outer.size()]);
 }
 
-FolderAdd AddFolder(std::vector<SourceFolder>& folders, const std::string& path, FolderReader& reader) {
+bool AnyDarkFolder(const std::vector<SourceFolder>& folders) {
+    return std::any_of(folders.begin(), folders.end(), [](const SourceFolder& f) { return f.IsDark(); });
+}
+
+FolderAdd AddFolder(std::vector<SourceFolder>& folders, const std::string& path, FolderReader& reader,
+                    bool dark) {
     FolderAdd add;
     add.folder = NormalFolderPath(path);
+    add.dark = dark;
     if (!FitsOneLine(add.folder)) {
         add.result = FolderAddResult::Unstorable;
         return add;
     }
-    for (const SourceFolder& known : folders) {
+    for (SourceFolder& known : folders) {
         if (SameName(known.path, add.folder) && known.path.size() == add.folder.size()) {
-            add.result = FolderAddResult::AlreadyAdded;
+            // Added again, with or without the dark mark: the mark follows
+            // the latest word, so a folder can be moved between the looks.
+            add.folder = known.path;
+            add.result = known.IsDark() == dark ? FolderAddResult::AlreadyAdded : FolderAddResult::Remarked;
+            known.SetFlag(kDarkFlag, dark);
             return add;
         }
         if (IsSameOrInside(add.folder, known.path)) {
@@ -182,7 +192,9 @@ FolderAdd AddFolder(std::vector<SourceFolder>& folders, const std::string& path,
             ++known;
         }
     }
-    folders.push_back(SourceFolder{add.folder, {}});
+    SourceFolder added{add.folder, {}};
+    added.SetFlag(kDarkFlag, dark);
+    folders.push_back(std::move(added));
     return add;
 }
 
@@ -205,13 +217,18 @@ bool IsFolderRefusal(FolderAddResult result) {
 std::string FolderAddText(const FolderAdd& add, const std::string& errorText) {
     switch (add.result) {
     case FolderAddResult::Added: {
-        std::string text = "Added the folder " + add.folder + ".";
+        std::string text = "Added the folder " + add.folder + (add.dark ? " for dark mode." : ".");
         for (const std::string& replaced : add.replaced)
             text += "\nThe folder " + replaced + " is inside it and was taken off the list.";
         return text;
     }
     case FolderAddResult::AlreadyAdded:
+        if (add.dark)
+            return "The folder " + add.folder + " is already on the list for dark mode; nothing was changed.";
         return "The folder " + add.folder + " is already on the list; nothing was added.";
+    case FolderAddResult::Remarked:
+        if (add.dark) return "The folder " + add.folder + " is now marked for dark mode.";
+        return "The folder " + add.folder + " is no longer marked for dark mode.";
     case FolderAddResult::InsideAdded:
         return "The folder " + add.folder + " is inside " + add.covering +
                ", which is already on the list; nothing was added.";

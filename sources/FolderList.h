@@ -15,6 +15,8 @@
 namespace velmora {
 
 inline constexpr char kFolderListFileName[] = "Velmora.folders";
+// The flag of a folder whose pictures are for the system's dark look.
+inline constexpr char kDarkFlag[] = "dark";
 
 struct SourceFolder {
     // Absolute, without a trailing separator (see NormalFolderPath).
@@ -23,6 +25,7 @@ struct SourceFolder {
     std::vector<std::string> flags;
 
     bool HasFlag(std::string_view flag) const;
+    bool IsDark() const { return HasFlag(kDarkFlag); }
     // Sets or clears `flag` (lower-case letters only; others are ignored).
     void SetFlag(std::string_view flag, bool on);
     bool operator==(const SourceFolder&) const = default;
@@ -49,7 +52,8 @@ bool IsSameOrInside(const std::string& inner, const std::string& outer);
 
 enum class FolderAddResult {
     Added,
-    AlreadyAdded, // the folder is on the list
+    AlreadyAdded, // the folder is on the list, marked as asked
+    Remarked,     // the folder is on the list; its dark mark was changed
     InsideAdded,  // it lies below a folder on the list
     Missing,      // nothing by that name
     NotAFolder,   // a file or a device
@@ -62,6 +66,8 @@ struct FolderAdd {
     FolderAddResult result = FolderAddResult::Added;
     // The folder as normalised.
     std::string folder;
+    // Whether the folder was asked for as a dark one.
+    bool dark = false;
     // For InsideAdded: the folder on the list that holds it.
     std::string covering;
     // For Added: folders on the list that lie below the new one; they are
@@ -77,8 +83,14 @@ struct FolderAdd {
 bool IsFolderRefusal(FolderAddResult result);
 
 // Adds `path` to `folders` when it is a readable folder that is neither on
-// the list nor below a folder on it; `folders` is unchanged otherwise.
-FolderAdd AddFolder(std::vector<SourceFolder>& folders, const std::string& path, FolderReader& reader);
+// the list nor below a folder on it, marked dark when `dark` is set. A
+// folder already on the list gets the mark as asked (Remarked when that
+// changed it, AlreadyAdded when it had it). `folders` is unchanged
+// otherwise.
+FolderAdd AddFolder(std::vector<SourceFolder>& folders, const std::string& path, FolderReader& reader,
+                    bool dark = false);
+// True when a folder of `folders` is marked dark.
+bool AnyDarkFolder(const std::vector<SourceFolder>& folders);
 // Takes `path` off the list (it need not exist on the disk any more). False
 // when it is not on the list.
 bool RemoveFolder(std::vector<SourceFolder>& folders, const std::string& path);

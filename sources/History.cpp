@@ -2,6 +2,7 @@
 
 #include "sources/StoredLines.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace velmora {
@@ -73,6 +74,12 @@ void History::DropCurrent(const std::string& path) {
 std::optional<ShownSet> History::Current() const {
     if (entries_.empty()) return std::nullopt;
     return entries_[at_];
+}
+
+std::vector<ShownSet> History::Earlier() const {
+    std::vector<ShownSet> earlier;
+    for (std::size_t i = std::min(at_, entries_.size()); i > 0; --i) earlier.push_back(entries_[i - 1]);
+    return earlier;
 }
 
 // The first record is "at N", the position of the current change; one

@@ -46,6 +46,8 @@ public:
     // `path` (it could not be shown); the one before becomes current.
     void DropCurrent(const std::string& path);
     std::size_t Size() const { return entries_.size(); }
+    // The changes before the current one, the latest first.
+    std::vector<ShownSet> Earlier() const;
 
     // The file's records, and back (false for a damaged one).
     std::vector<std::string> Lines() const;

@@ -45,6 +45,22 @@ inline constexpr char kNothingCopied[] = "It had copied nothing.";
 inline constexpr char kKeptHeader[] = "Kept, since they replaced files of an earlier installation:";
 inline constexpr char kNotRemovedHeader[] = "Could not remove:";
 
+// What an installation registers, and the uninstaller's texts.
+inline constexpr char kMenuEntryDescription[] = "Changes the desktop wallpaper";
+inline constexpr char kPublisher[] = "Zavorovaz";
+inline constexpr char kProductVersion[] = "3.0";
+inline constexpr char kUninstallCaption[] = "Uninstall Velmora";
+inline constexpr char kUninstallQuestionFormat[] = "Remove %s from %s?";
+inline constexpr char kNotInstalledFormat[] = "%s is not installed in %s.";
+inline constexpr char kRemoveUserDataQuestion[] =
+    "Remove your settings and image list too?\r\nNo keeps them for a later installation.";
+inline constexpr char kUninstalledFormat[] = "%s was removed.";
+inline constexpr char kNotUninstalledFormat[] = "%s was not removed completely.";
+inline constexpr char kUninstallRemovedHeader[] = "Removed:";
+inline constexpr char kUninstallKeptUserData[] = "Your settings and image list were kept.";
+inline constexpr char kUninstallEntryName[] = "the entry in the list of installed programs";
+inline constexpr char kSettingsName[] = "your settings";
+
 inline constexpr char kRunQuestion[] = "Do you want to now run the application you just installed?";
 inline constexpr char kRunQuestionCaption[] = "Setup";
 

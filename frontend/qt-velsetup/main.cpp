@@ -1,7 +1,7 @@
 // velsetup: installs the product's files from the directory it runs from
-// into a directory the user chooses.
-#include "control/CommandLine.h"
+// into a directory the user chooses; `velsetup --uninstall` removes them.
 #include "frontend/qt-common/QtMessageBoxes.h"
+#include "frontend/qt-velsetup/SetupCommands.h"
 #include "frontend/qt-velsetup/SetupWindow.h"
 #include "platform/linux/LinuxServices.h"
 #include "platform/linux/MountSurvey.h"
@@ -10,27 +10,10 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
-    const velmora::ParsedCommandLine parsed =
-        velmora::ParseSetupArguments(std::vector<std::string>(argv + 1, argv + argc));
-    switch (parsed.action) {
-    case velmora::CommandAction::Usage:
-        std::fprintf(stderr, "velsetup: %s\n%s\n", parsed.error.c_str(), velmora::SetupUsageLine().c_str());
-        return velmora::kUsageExitCode;
-    case velmora::CommandAction::Help:
-        std::fputs(velmora::SetupHelpText().c_str(), stdout);
-        return 0;
-    case velmora::CommandAction::Version:
-        std::printf("%s\n", velmora::VersionText("velsetup").c_str());
-        return 0;
-    case velmora::CommandAction::Run:
-    case velmora::CommandAction::Control: // velsetup has no control commands
-        break;
-    }
+    if (const std::optional<int> code = velmora::RunSetupCommand(argc, argv)) return *code;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velsetup"));
@@ -45,6 +28,7 @@ int main(int argc, char** argv) {
     places.defaultTarget = dataHome + "/Velmora3";
     places.programsFolder = dataHome + "/applications/";
     places.startupFolder = velmora::linux_desktop::ConfigHome() + "/autostart/";
+    places.menuEntry = dataHome + "/applications/velmora.desktop";
 
     velmora::QtSleeper sleeper;
     velmora::linux_desktop::MountTableSurvey drives;

@@ -5,6 +5,7 @@
 #include "frontend/win32-velmora/DialogColours.h"
 #include "platform/win32/AppsLook.h"
 #include "platform/win32/ShellCommands.h"
+#include "platform/win32/ShellFileNames.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/WindowTimers.h"
@@ -23,9 +24,6 @@
 
 namespace velmora::win32 {
 namespace {
-
-// Path buffers hold 259 characters and the terminator.
-constexpr std::size_t kPathBytes = 260;
 
 // Filter pairs as the open-file dialog takes them: text NUL patterns NUL ...
 // NUL NUL.
@@ -200,10 +198,10 @@ INT_PTR MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::OnDropFiles(HDROP drop) {
     std::vector<std::string> paths;
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        char path[kPathBytes] = {};
-        if (DragQueryFileA(drop, i, path, sizeof path) > 0) paths.emplace_back(path);
+        std::string path = win32::DroppedFileName(drop, i);
+        if (!path.empty()) paths.push_back(std::move(path));
     }
     DragFinish(drop);
     logic_->OnDropFiles(paths);
@@ -277,19 +275,7 @@ void MainWindow::EndWaitCursor() { SetCursor(formerCursor_); }
 
 std::optional<std::string> MainWindow::ChooseFileToOpen(const std::string& title,
                                                         std::span<const FileFilter> filters) {
-    const std::string filter = FilterText(filters);
-    char path[kPathBytes] = {};
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = window_;
-    request.lpstrFilter = filter.c_str();
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrTitle = title.c_str();
-    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetOpenFileNameA(&request)) return std::nullopt;
-    return std::string(path);
+    return win32::AskFileToOpen(window_, title, FilterText(filters));
 }
 
 // ------------------------------------------------------- modal dialogs

@@ -26,6 +26,8 @@ DisplayPlan WithAbsolutePaths(DisplayPlan plan) {
         makeAbsolute(monitor.source);
         makeAbsolute(monitor.rendered);
     }
+    if (plan.otherLook)
+        plan.otherLook = std::make_shared<const DisplayPlan>(WithAbsolutePaths(*plan.otherLook));
     return plan;
 }
 
@@ -96,6 +98,13 @@ RenderedOutputs DesktopWallpaper::OutputsFor(Placement placement, MonitorMode mo
     const std::unique_ptr<DesktopBackend> backend =
         MakeDesktopBackend(ChooseDesktop(session), session, timeLimit_);
     return backend != nullptr ? backend->OutputsFor(placement, mode) : RenderedOutputs{};
+}
+
+bool DesktopWallpaper::KeepsPictureForEachLook() {
+    const SessionInfo session = Session();
+    const std::unique_ptr<DesktopBackend> backend =
+        MakeDesktopBackend(ChooseDesktop(session), session, timeLimit_);
+    return backend != nullptr && backend->KeepsPictureForEachLook();
 }
 
 bool DesktopWallpaper::FollowsMonitorChanges() {

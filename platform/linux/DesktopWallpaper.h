@@ -46,6 +46,8 @@ public:
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
     // False on the plain X11 root, which we paint at the monitors' sizes.
     bool FollowsMonitorChanges() override;
+    // True on GNOME, which has a picture key for each look.
+    bool KeepsPictureForEachLook() override;
 
     // The programs that draw the wallpaper (swaybg) stay when this setter
     // goes: for a one-off change, whose picture must outlive the program.

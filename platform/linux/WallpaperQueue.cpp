@@ -45,6 +45,10 @@ RenderedOutputs WallpaperQueue::OutputsFor(Placement placement, MonitorMode mode
                                : WallpaperSetter::OutputsFor(placement, mode);
 }
 
+bool WallpaperQueue::KeepsPictureForEachLook() {
+    return answers_ != nullptr && answers_->KeepsPictureForEachLook();
+}
+
 bool WallpaperQueue::FollowsMonitorChanges() {
     return answers_ == nullptr || answers_->FollowsMonitorChanges();
 }
@@ -54,14 +58,21 @@ bool WallpaperQueue::RemovesRenderedSets() { return true; }
 namespace {
 
 // The rendered set `plan` shows: its folder and number.
+// The other look's plan is a set of its own; the older of the two counts.
 std::optional<std::pair<std::string, std::uint64_t>> SetOf(const DisplayPlan& plan) {
     std::vector<std::string> files = {plan.canvas};
     for (const MonitorPicture& monitor : plan.monitors) files.push_back(monitor.rendered);
+    std::optional<std::pair<std::string, std::uint64_t>> set;
     for (const std::string& file : files) {
-        if (const std::optional<std::uint64_t> number = RenderedSets::NumberOf(file))
-            return std::pair{ParentFolder(file), *number};
+        if (const std::optional<std::uint64_t> number = RenderedSets::NumberOf(file)) {
+            set = std::pair{ParentFolder(file), *number};
+            break;
+        }
     }
-    return std::nullopt;
+    if (set && plan.otherLook)
+        if (const auto other = SetOf(*plan.otherLook); other && other->first == set->first)
+            set->second = std::min(set->second, other->second);
+    return set;
 }
 
 } // namespace

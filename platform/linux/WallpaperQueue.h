@@ -48,6 +48,7 @@ public:
     void SetPlan(const DisplayPlan& plan) override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) override;
     bool FollowsMonitorChanges() override;
+    bool KeepsPictureForEachLook() override;
     // The queue removes the rendered sets once nothing refers to them: a
     // set stays while the desktop shows it or a waiting plan names it.
     bool RemovesRenderedSets() override;

@@ -55,6 +55,8 @@ SetupPlaces WindowsSetupPlaces() {
     places.defaultTarget = "C:\\Program Files\\" + std::string(setup_texts::kTargetSuffix);
     places.programsFolder = ShellFolder(CSIDL_PROGRAMS) + "\\";
     places.startupFolder = ShellFolder(CSIDL_STARTUP) + "\\";
+    const std::string programs = ShellFolder(CSIDL_PROGRAMS);
+    if (!programs.empty()) places.menuEntry = programs + "\\Velmora.lnk";
     return places;
 }
 

@@ -33,7 +33,8 @@ public:
 std::string ShellFolder(int csidl);
 
 // The installer's places: "C:\Program Files\Velmora3" as the target offered,
-// the user's Programs and Startup folders of the Start menu.
+// the user's Programs and Startup folders of the Start menu, and Velmora.lnk
+// in that Programs folder as the menu entry.
 SetupPlaces WindowsSetupPlaces();
 
 } // namespace velmora::win32

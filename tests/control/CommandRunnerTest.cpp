@@ -258,6 +258,37 @@ TEST_F(FolderOptions, WithoutARunningVelmoraTheListIsStoredAndCounted) {
     EXPECT_TRUE(platform_.asked.empty());
 }
 
+TEST_F(FolderOptions, DarkMarksAreStoredListedAndChangedWithoutARunningVelmora) {
+    platform_.fake.dir.Write("night/n.png", "x");
+    reader_.AddFile(platform_.fake.dir.File("night/n.png"));
+    const std::string night = platform_.fake.dir.File("night");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> steps = {
+        {{"--add-folder", pics_}, "Added the folder " + pics_ + ".\n"},
+        {{"--add-folder", night, "--dark"}, "Added the folder " + night + " for dark mode.\n"},
+        {{"--folders"}, "2\t" + pics_ + "\n1\t" + night + "\tdark\n"},
+        {{"--dark", "--add-folder", pics_}, "The folder " + pics_ + " is now marked for dark mode.\n"},
+        {{"--add-folder", night}, "The folder " + night + " is no longer marked for dark mode.\n"},
+        {{"--folders"}, "2\t" + pics_ + "\tdark\n1\t" + night + "\n"},
+    };
+    for (const auto& [arguments, out] : steps) {
+        platform_.out.clear();
+        EXPECT_EQ(RunOptions(platform_, arguments), 0) << arguments[0];
+        EXPECT_EQ(platform_.out, out);
+    }
+    EXPECT_EQ(StoredList(), "velmora folders 1\ndark\t" + pics_ + "\n-\t" + night + "\n");
+    EXPECT_EQ(platform_.err, "");
+}
+
+TEST_F(FolderOptions, ARunningVelmoraIsAskedToAddADarkFolder) {
+    platform_.runs = {true};
+    platform_.reply = "Added the folder " + pics_ + " for dark mode.\n";
+    EXPECT_EQ(RunOptions(platform_, {"--add-folder", pics_, "--dark"}), 0);
+    EXPECT_EQ(platform_.asked, (std::vector<ControlRequest>{{ControlVerb::AddDarkFolder, pics_}}));
+    // A dark folder that does not exist is refused here, as any other.
+    EXPECT_EQ(RunOptions(platform_, {"--add-folder", pics_ + "/none", "--dark"}), 2);
+    EXPECT_EQ(platform_.asked.size(), 1u);
+}
+
 TEST_F(FolderOptions, AFolderThatCannotBeAddedEndsWithTwoWhetherOrNotVelmoraRuns) {
     const std::string missing = platform_.fake.dir.File("missing");
     const std::string file = platform_.fake.dir.File("a-file");

@@ -82,7 +82,8 @@ TEST(RequestLine, EveryRequestReadsBackAsItself) {
     for (const ControlRequest& request :
          {ControlRequest{ControlVerb::ComeForward, ""}, ControlRequest{ControlVerb::Quit, ""},
           ControlRequest{ControlVerb::Placement, "centre"}, ControlRequest{ControlVerb::Monitors, "each"},
-          ControlRequest{ControlVerb::AddFolder, "/p/a b"}, ControlRequest{ControlVerb::Folders, ""}})
+          ControlRequest{ControlVerb::AddFolder, "/p/a b"},
+          ControlRequest{ControlVerb::AddDarkFolder, "/p/n"}, ControlRequest{ControlVerb::Folders, ""}})
         EXPECT_EQ(ParseRequestLine(RequestLine(request)), request) << RequestLine(request);
 }
 

@@ -243,6 +243,24 @@ TEST_F(FoldersDlgTest, AddingFollowsTheCommandLinesRulesAndTexts) {
     }
 }
 
+TEST_F(FoldersDlgTest, AddingAFolderMarkedDarkAgainKeepsItsMark) {
+    // --add-folder without --dark takes the mark off; the dialog cannot ask
+    // for the mark, so it leaves it as it is.
+    FolderLibrary& folders = Library();
+    ASSERT_EQ(folders.Add(fake.dir.File("pics"), /*dark*/ true).result, FolderAddResult::Added);
+    folders.RefreshNow();
+    CFoldersDlg dialog(fake, &folders);
+    dialog.OnInitDialog(view);
+    EXPECT_EQ(view.rows, Rows({{"pics", "4 pictures; dark"}}));
+    Add(dialog, fake.dir.File("pics"));
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text,
+              "The folder " + Path("pics") + " is already on the list for dark mode; nothing was changed.");
+    ASSERT_EQ(folders.Folders().size(), 1u);
+    EXPECT_TRUE(folders.Folders()[0].HasFlag(kDarkFlag));
+    EXPECT_EQ(view.rows, Rows({{"pics", "4 pictures; dark"}}));
+}
+
 TEST_F(FoldersDlgTest, RemoveTakesTheSelectedFolderOffTheList) {
     FolderLibrary& folders = Library();
     folders.Add(fake.dir.File("pics"));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -183,6 +184,165 @@ TEST_F(FolderRotationTest, FavouritesAreCopiesOfWhatIsShownUnderTheirNames) {
               "Copied " + Pic("a.bmp") + " to " + folder + fakes::NativePath("/a.bmp") + "\n");
     EXPECT_EQ(CopyShownToFavourites(schedule->ShowingNow(), fake.services).text,
               "Copied " + Pic("a.bmp") + " to " + folder + fakes::NativePath("/a (2).bmp") + "\n");
+}
+
+// The rotation with a second folder, "dark", beside "pics": marked for the
+// dark look or not, with or without the list's entry.
+class LookRotationTest : public FolderRotationTest {
+protected:
+    LookRotationTest() {
+        for (const char* name : {"dark/d1.bmp", "dark/d2.bmp"}) {
+            std::filesystem::create_directories(std::filesystem::path(fake.dir.File(name)).parent_path());
+            test::WriteBmp(fake.dir.File(name), test::Solid(16, 9, test::Colour{20, 20, 20}));
+            reader.AddFile(fake.dir.File(name));
+        }
+        dark = NormalFolderPath(fake.dir.File("dark"));
+    }
+    void AddDark(bool marked) {
+        EXPECT_EQ(library->Add(dark, marked).result, FolderAddResult::Added);
+        library->RefreshNow();
+    }
+    std::string D(const std::string& name) const { return dark + fakes::NativePath("/" + name); }
+    std::string Follow(Look look) { return schedule->FollowLook(look).value.value_or("none"); }
+
+    std::string dark;
+};
+
+TEST_F(LookRotationTest, EachLookDrawsFromItsShareOnceDarkFoldersExist) {
+    struct Case {
+        const char* what;
+        Look look;
+        bool marked;
+        bool withEntry;
+        std::set<std::string> share; // "L" stands for the list's entry
+    };
+    const std::vector<Case> cases = {
+        {"light, no dark folder", Look::Light, false, true, {"L", "a", "b", "c", "d1", "d2"}},
+        {"dark, no dark folder", Look::Dark, false, true, {"L", "a", "b", "c", "d1", "d2"}},
+        {"light, a dark folder", Look::Light, true, true, {"L", "a", "b", "c"}},
+        {"dark, a dark folder", Look::Dark, true, true, {"d1", "d2"}},
+        {"light, a dark folder, empty list", Look::Light, true, false, {"a", "b", "c"}},
+        {"dark, a dark folder, empty list", Look::Dark, true, false, {"d1", "d2"}},
+        {"dark, no dark folder, empty list", Look::Dark, false, false, {"a", "b", "c", "d1", "d2"}},
+    };
+    const std::map<std::string, std::string> names = {
+        {fake.dir.File("list.bmp"), "L"}, {Pic("a.bmp"), "a"}, {Pic("b.bmp"), "b"},
+        {Pic("sub/c.bmp"), "c"},          {D("d1.bmp"), "d1"}, {D("d2.bmp"), "d2"}};
+    for (const Case& c : cases) {
+        for (const std::int32_t pick : {PICK_IN_ORDER, PICK_RANDOM}) {
+            SCOPED_TRACE(std::string(c.what) + (pick == PICK_IN_ORDER ? ", in order" : ", at random"));
+            library->Remove(dark);
+            fake.dir.Write("windows/Velmora.LST", c.withEntry ? fake.dir.File("list.bmp") + "\r\n" : "");
+            list.entryCount = c.withEntry ? 1 : 0;
+            settings.pick = pick;
+            AddDark(c.marked);
+            Start();
+            sources->SetLook(c.look);
+            // Twice round the share: every picture of it, and no other.
+            std::set<std::string> seen;
+            for (std::size_t i = 0; i < 2 * c.share.size(); ++i) seen.insert(names.at(Change()));
+            EXPECT_EQ(seen, c.share);
+        }
+    }
+}
+
+TEST_F(LookRotationTest, ALookChangeSwitchesAtOnceAndEachLookGoesOnWhereItWas) {
+    settings.pick = PICK_IN_ORDER;
+    settings.freq = FREQ_MINUTES;
+    settings.lastindex = 0;
+    AddDark(true);
+    schedule->RunSchedule();
+    const std::uint32_t period = *fake.timers.Period(kChangeTimerId);
+    const std::size_t timerEvents = fake.timers.events.size();
+    EXPECT_EQ(Follow(Look::Light), "none") << "the light look shows nothing of the other look";
+    EXPECT_EQ(Change(), fake.dir.File("list.bmp"));
+    EXPECT_EQ(Change(), Pic("a.bmp"));
+    const std::size_t plans = fake.wallpaper.plans.size();
+    EXPECT_EQ(Follow(Look::Dark), D("d1.bmp"));
+    EXPECT_EQ(fake.wallpaper.plans.size(), plans + 1) << "shown at once, rendered as usual";
+    EXPECT_EQ(fake.wallpaper.plans.back().placement, Placement::Fill);
+    EXPECT_EQ(Follow(Look::Dark), "none") << "the same look again changes nothing";
+    EXPECT_EQ(Change(), D("d2.bmp"));
+    EXPECT_EQ(Follow(Look::Light), Pic("b.bmp")) << "after the light look's last picture";
+    EXPECT_EQ(Follow(Look::Dark), D("d1.bmp"));
+    EXPECT_EQ(fake.timers.events.size(), timerEvents) << "the schedule goes on as it was";
+    EXPECT_EQ(fake.timers.Period(kChangeTimerId), period);
+    // Back through the history crosses the looks as they were shown.
+    EXPECT_EQ(schedule->ShowPrevious().value, Pic("b.bmp"));
+    EXPECT_EQ(schedule->ShowPrevious().value, D("d2.bmp"));
+}
+
+TEST_F(LookRotationTest, WithoutADarkFolderALookChangeChangesNothing) {
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 0;
+    AddDark(false);
+    Change();
+    const std::size_t plans = fake.wallpaper.plans.size(), paths = fake.wallpaper.paths.size();
+    EXPECT_EQ(Follow(Look::Dark), "none");
+    EXPECT_EQ(Follow(Look::Light), "none");
+    EXPECT_EQ(fake.wallpaper.plans.size(), plans);
+    EXPECT_EQ(fake.wallpaper.paths.size(), paths);
+}
+
+TEST_F(LookRotationTest, ADesktopWithAPictureForEachLookGetsBothWithEveryChange) {
+    fake.wallpaper.keepsEachLook = true;
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 0;
+    AddDark(true);
+    const auto lastPlan = [&]() -> const DisplayPlan& { return fake.wallpaper.plans.back(); };
+    EXPECT_EQ(Change(), fake.dir.File("list.bmp"));
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u) << "the list entry rendered too, to go with the dark one";
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+    EXPECT_EQ(lastPlan().picture, fake.dir.File("list.bmp"));
+    EXPECT_FALSE(lastPlan().dark);
+    ASSERT_NE(lastPlan().otherLook, nullptr);
+    EXPECT_EQ(lastPlan().otherLook->picture, D("d1.bmp"));
+    EXPECT_NE(lastPlan().otherLook->monitors[0].rendered, lastPlan().monitors[0].rendered);
+
+    // The desktop switches by itself: nothing is handed over, and what it
+    // shows now is what velmora shows.
+    EXPECT_EQ(Follow(Look::Dark), D("d1.bmp"));
+    EXPECT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_EQ(schedule->ShowingNow().front().path, D("d1.bmp"));
+    EXPECT_EQ(Change(), D("d2.bmp"));
+    EXPECT_TRUE(lastPlan().dark);
+    ASSERT_NE(lastPlan().otherLook, nullptr);
+    EXPECT_EQ(lastPlan().otherLook->picture, Pic("a.bmp")) << "the light look goes on after the list entry";
+    EXPECT_EQ(Follow(Look::Light), Pic("a.bmp"));
+    EXPECT_EQ(fake.wallpaper.plans.size(), 2u);
+    // Going back shows both looks' pictures again.
+    EXPECT_EQ(schedule->ShowPrevious().value, D("d2.bmp"));
+    ASSERT_NE(lastPlan().otherLook, nullptr);
+}
+
+TEST_F(LookRotationTest, WithoutADarkFolderTheDesktopGetsOnePictureAsBefore) {
+    fake.wallpaper.keepsEachLook = true;
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 0;
+    AddDark(false);
+    EXPECT_EQ(Change(), fake.dir.File("list.bmp"));
+    EXPECT_EQ(fake.wallpaper.paths, std::vector<std::string>{fake.dir.File("list.bmp")});
+    EXPECT_EQ(Change(), Pic("a.bmp"));
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
+    EXPECT_EQ(fake.wallpaper.plans[0].otherLook, nullptr);
+}
+
+TEST_F(LookRotationTest, AtRandomEachLookHasARoundOfItsOwnAcrossARestart) {
+    settings.pick = PICK_RANDOM;
+    AddDark(true);
+    ASSERT_TRUE(sources->Ban(D("d1.bmp")));
+    std::vector<std::string> light{Change(), Change()};
+    std::vector<std::string> darkShown{Follow(Look::Dark), Change(), Change()};
+    Start();
+    sources->SetLook(Look::Dark);
+    light.push_back(Follow(Look::Light));
+    light.push_back(Change());
+    EXPECT_EQ(
+        std::set<std::string>(light.begin(), light.end()),
+        (std::set<std::string>{fake.dir.File("list.bmp"), Pic("a.bmp"), Pic("b.bmp"), Pic("sub/c.bmp")}))
+        << "the dark changes between did not use up the light round";
+    EXPECT_EQ(darkShown, (std::vector<std::string>{D("d2.bmp"), D("d2.bmp"), D("d2.bmp")}))
+        << "the banned one never comes";
 }
 
 } // namespace

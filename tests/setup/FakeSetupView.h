@@ -2,6 +2,7 @@
 #pragma once
 
 #include "setup/DriveSurvey.h"
+#include "setup/SetupRegistry.h"
 #include "setup/SetupView.h"
 
 #include <deque>
@@ -75,6 +76,27 @@ public:
     }
     std::vector<SurveyedDrive> drives;
     int surveys = 0;
+};
+
+// Records the uninstall entries written and what was deleted.
+class FakeSetupRegistry : public SetupRegistry {
+public:
+    bool Register(const UninstallEntry& entry) override {
+        registered.push_back(entry);
+        return true;
+    }
+    bool Unregister() override {
+        ++unregistered;
+        return unregisterWorks;
+    }
+    bool RemoveSettings() override {
+        ++settingsRemoved;
+        return true;
+    }
+    std::vector<UninstallEntry> registered;
+    int unregistered = 0;
+    int settingsRemoved = 0;
+    bool unregisterWorks = true;
 };
 
 } // namespace velmora::fakes

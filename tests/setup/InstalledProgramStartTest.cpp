@@ -149,7 +149,7 @@ TEST_F(InstalledProgramStartTest, InstalledVelmoraStartsFromTheTarget) {
     fakes::FakeSetupView view;
     fakes::FakeSleeper sleeper;
     fakes::FakeDriveSurveyor drives;
-    SetupDialog dialog(services, view, sleeper, drives, SetupPlaces{target, "", ""});
+    SetupDialog dialog(services, view, sleeper, drives, SetupPlaces{target, "", "", ""});
     dialog.OnInitDialog();
     dialog.OnInstall();
     ASSERT_EQ(services.messages.shown.size(), 2u) << services.messages.shown[1].text;

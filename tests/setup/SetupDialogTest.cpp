@@ -36,7 +36,7 @@ protected:
         sourceDir = services.dir.File("dist");
         target = services.dir.File("home/.local/share/Velmora3");
         fs::create_directories(fs::path(target).parent_path());
-        services.paths.programFile = sourceDir + fakes::NativePath("/velsetup");
+        services.paths.programFile = sourceDir + fakes::NativePath("/") + std::string(kSetupProgramFileName);
         for (const SetupFileEntry& entry : kSetupFiles)
             services.dir.Write("dist/" + std::string(entry.fileName), ContentOf(entry.fileName));
         fs::permissions(sourceDir + "/" + std::string(kProgramFileName), fs::perms::owner_all);
@@ -447,6 +447,70 @@ TEST_F(SetupDialogTest, ShortcutRecordsMakeLinksAndMoveTheBar) {
     EXPECT_EQ(view.progress, 16);
     EXPECT_FALSE(view.waitCursor);
     ExpectFinished();
+}
+
+// A finished installation makes the menu entry, puts velsetup beside the
+// product as its uninstaller and records the uninstall entry that runs it.
+TEST_F(SetupDialogTest, AFinishedInstallationRegistersItselfForTheMenuAndForRemoval) {
+    services.dir.Write("dist/" + std::string(kSetupProgramFileName), "the installer\n");
+    places.menuEntry = services.dir.File(fakes::NativePath("menu/Programs/Velmora.lnk"));
+    fakes::FakeSetupRegistry registry;
+    SetupDialog& d = Dialog();
+    d.RecordWith(&registry);
+    d.OnInstall();
+
+    ExpectFinished();
+    EXPECT_EQ(services.links.calls,
+              (std::vector<fakes::LinkCall>{
+                  {Target(kProgramFileName), places.menuEntry, target, "Changes the desktop wallpaper"}}));
+    EXPECT_TRUE(fs::is_directory(fs::path(places.menuEntry).parent_path()));
+    EXPECT_EQ(fakes::TempDir::ReadBytes(Target(kSetupProgramFileName)), "the installer\n");
+    EXPECT_EQ(registry.registered, std::vector<UninstallEntry>{UninstallEntryFor(target)});
+    EXPECT_EQ(view.progress, 14); // the bar's range is the file table's
+}
+
+TEST_F(SetupDialogTest, NoUninstallEntryPointsAtAnUninstallerThatIsNotThere) {
+    fakes::FakeSetupRegistry registry;
+    SetupDialog& d = Dialog(); // dist/ holds no velsetup
+    d.RecordWith(&registry);
+    d.OnInstall();
+    ExpectFinished();
+    EXPECT_TRUE(registry.registered.empty());
+}
+
+TEST_F(SetupDialogTest, AnInstallationThatDidNotFinishRegistersNothing) {
+    services.dir.Write("dist/" + std::string(kSetupProgramFileName), "the installer\n");
+    places.menuEntry = services.dir.File("Velmora.lnk");
+    fs::remove(sourceDir + "/readme.txt");
+    fakes::FakeSetupRegistry registry;
+    SetupDialog& d = Dialog();
+    d.RecordWith(&registry);
+    services.messages.answers = {MessageAnswer::Yes, MessageAnswer::Ok};
+    d.OnInstall();
+    EXPECT_EQ(d.State(), SetupState::NotFinished);
+    EXPECT_TRUE(registry.registered.empty());
+    EXPECT_TRUE(services.links.calls.empty());
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(UninstallEntryTest, NamesTheProductAndQuotesTheInstalledUninstaller) {
+#ifdef _WIN32
+    const UninstallEntry expected{"Velmora 3.0",
+                                  "3.0",
+                                  "Zavorovaz",
+                                  "C:\\Program Files\\Velmora3",
+                                  "C:\\Program Files\\Velmora3\\velmora.exe",
+                                  "\"C:\\Program Files\\Velmora3\\velsetup.exe\" /uninstall"};
+    EXPECT_EQ(UninstallEntryFor("C:\\Program Files\\Velmora3"), expected);
+#else
+    const UninstallEntry expected{"Velmora 3.0",
+                                  "3.0",
+                                  "Zavorovaz",
+                                  "/home/u/My Apps/Velmora3",
+                                  "/home/u/My Apps/Velmora3/velmora",
+                                  "\"/home/u/My Apps/Velmora3/velsetup\" --uninstall"};
+    EXPECT_EQ(UninstallEntryFor("/home/u/My Apps/Velmora3"), expected);
+#endif
 }
 
 TEST(FillFormatTest, ReplacesPlaceholdersInOrder) {

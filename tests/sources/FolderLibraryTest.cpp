@@ -64,6 +64,24 @@ TEST_F(FolderLibraryTest, AddedFoldersAreStoredCountedAndTheirIndexReusedNextTim
     EXPECT_FALSE(again->Remove(pics_));
 }
 
+TEST_F(FolderLibraryTest, ANewDarkMarkIsStoredWithoutReadingTheFolderAgain) {
+    {
+        auto library = Make();
+        library->Load();
+        ASSERT_EQ(library->Add(pics_).result, FolderAddResult::Added);
+        library->RefreshNow();
+        const int reads = reader_.TotalReads();
+        EXPECT_EQ(library->Add(pics_, true).result, FolderAddResult::Remarked);
+        library->RefreshNow();
+        EXPECT_EQ(reader_.TotalReads(), reads);
+        EXPECT_EQ(library->Pictures()->Count(), 3u);
+    }
+    auto again = Make();
+    again->Load();
+    ASSERT_EQ(again->Folders().size(), 1u);
+    EXPECT_TRUE(again->Folders()[0].IsDark());
+}
+
 TEST_F(FolderLibraryTest, ADamagedListIsToldAndTheOtherFilesAreLeftAlone) {
     dir_.Write("data/Velmora.folders", "velmora folders 1\nbroken\n");
     dir_.Write("cache/folder-index", "kept as it is");

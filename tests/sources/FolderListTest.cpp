@@ -128,6 +128,40 @@ TEST_F(AddFolderTest, TwiceOrInsideStoresNothingNewAndSaysWhy) {
     EXPECT_EQ(Paths(), std::vector<std::string>{pics});
 }
 
+TEST_F(AddFolderTest, AddingAgainWithOrWithoutDarkSetsTheMarkAndSaysSo) {
+    const std::string pics = NormalFolderPath(dir_.File("pics"));
+    struct Case {
+        bool dark;
+        FolderAddResult result;
+        std::string text;
+        bool markedAfter;
+    };
+    // Each step runs on the list the steps before it left.
+    const std::vector<Case> steps = {
+        {true, FolderAddResult::Added, "Added the folder " + pics + " for dark mode.", true},
+        {true, FolderAddResult::AlreadyAdded,
+         "The folder " + pics + " is already on the list for dark mode; nothing was changed.", true},
+        {false, FolderAddResult::Remarked, "The folder " + pics + " is no longer marked for dark mode.",
+         false},
+        {false, FolderAddResult::AlreadyAdded,
+         "The folder " + pics + " is already on the list; nothing was added.", false},
+        {true, FolderAddResult::Remarked, "The folder " + pics + " is now marked for dark mode.", true},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const FolderAdd add = AddFolder(folders_, dir_.File("pics/"), reader_, steps[i].dark);
+        EXPECT_EQ(add.result, steps[i].result);
+        EXPECT_EQ(FolderAddText(add, ""), steps[i].text);
+        ASSERT_EQ(folders_.size(), 1u);
+        EXPECT_EQ(folders_[0].IsDark(), steps[i].markedAfter);
+        EXPECT_EQ(AnyDarkFolder(folders_), steps[i].markedAfter);
+    }
+    // A folder inside a dark one is refused as any other, and leaves the mark.
+    EXPECT_EQ(AddFolder(folders_, dir_.File("pics/sea"), reader_, false).result,
+              FolderAddResult::InsideAdded);
+    EXPECT_TRUE(folders_[0].IsDark());
+}
+
 TEST_F(AddFolderTest, AFolderAboveOnesOnTheListTakesTheirPlace) {
     ASSERT_EQ(Add("pics/sea").result, FolderAddResult::Added);
     ASSERT_EQ(Add("other").result, FolderAddResult::Added);

@@ -168,6 +168,9 @@ public:
     }
     RenderedOutputs OutputsFor(Placement, MonitorMode) override { return outputs; }
     bool FollowsMonitorChanges() override { return followsMonitors; }
+    bool KeepsPictureForEachLook() override { return keepsEachLook; }
+    // A desktop with a picture for each look (GNOME).
+    bool keepsEachLook = false;
     // What the desktop takes of a plan.
     RenderedOutputs outputs;
     // What FollowsMonitorChanges answers.

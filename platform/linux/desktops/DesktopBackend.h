@@ -50,6 +50,10 @@ public:
     // False for a backend that paints the picture at the monitors' sizes
     // itself, which must be asked again when they change.
     virtual bool FollowsMonitorChanges() const { return true; }
+
+    // True for a desktop that keeps a picture for each look (see
+    // WallpaperSetter::KeepsPictureForEachLook).
+    virtual bool KeepsPictureForEachLook() const { return false; }
 };
 
 } // namespace velmora::linux_desktop

@@ -54,6 +54,17 @@ std::vector<CommandStep> GnomePlanSteps(const GnomeSchema& schema, const Display
         steps.push_back(Only(GsettingsSet(schema.id, "primary-color", "#000000")));
         steps.push_back(Only(GsettingsSet(schema.id, "color-shading-type", "solid")));
     }
+    if (plan.otherLook && schema.darkKey != nullptr) {
+        const DisplayPlan& light = plan.dark ? *plan.otherLook : plan;
+        const DisplayPlan& dark = plan.dark ? plan : *plan.otherLook;
+        const auto value = [&](const DisplayPlan& look) {
+            const std::string file = WholeDesktopPicture(look).file;
+            return schema.pictureAsUri && !file.empty() ? FileUri(file) : file;
+        };
+        steps.push_back(Only(GsettingsSet(schema.id, schema.pictureKey, value(light))));
+        steps.push_back(Only(GsettingsSet(schema.id, schema.darkKey, value(dark))));
+        return steps;
+    }
     for (CommandStep& step : GnomePictureSteps(schema, whole.file)) steps.push_back(std::move(step));
     return steps;
 }

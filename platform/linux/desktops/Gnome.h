@@ -25,7 +25,9 @@ inline constexpr GnomeSchema kMateSchema{"org.mate.background", "picture-filenam
 std::vector<CommandStep> GnomePictureSteps(const GnomeSchema& schema, const std::string& absolutePath);
 // The steps that show `plan`: the placement's picture-options, or
 // "spanned" with the canvas when the monitors show different parts; the
-// bars and the surround a placement leaves are black.
+// bars and the surround a placement leaves are black. A plan that carries
+// the other look's plan gives the light one to the picture key and the
+// dark one to the dark key; otherwise both keys get the same picture.
 std::vector<CommandStep> GnomePlanSteps(const GnomeSchema& schema, const DisplayPlan& plan);
 
 // The keys a plan changes besides the picture, whose own values are put
@@ -47,6 +49,8 @@ public:
     std::optional<WallpaperProblem> RestoreOwnMode() override;
     std::vector<Monitor> Monitors() override;
     RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) const override;
+    // GNOME's own schema has picture-uri-dark.
+    bool KeepsPictureForEachLook() const override { return schema_.darkKey != nullptr; }
 
 private:
     GnomeSchema schema_;

@@ -81,7 +81,7 @@ piped="$("$WINELOADER" "$exe" --status | tr -d '\r' | head -1)"
 [ "$piped" = "velmora is not running" ] || fail "--status through a pipe says: $piped"
 
 expect 0 --help
-[ "${out%%$'\n'*}" = "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE | --monitors MODE | --lockscreen MODE | --add-folder DIR | --remove-folder DIR | --folders | --previous | --favourite | --ban | --unban PATH | --help | --version]" ] ||
+[ "${out%%$'\n'*}" = "Usage: velmora [--next | --pause | --resume | --show | --quit | --status | --placement MODE | --monitors MODE | --lockscreen MODE | --add-folder DIR [--dark] | --remove-folder DIR | --folders | --previous | --favourite | --ban | --unban PATH | --help | --version]" ] ||
   fail "--help starts with: ${out%%$'\n'*}"
 expect 0 --version
 [ "$out" = "velmora 3.0" ] || fail "--version says: $out"

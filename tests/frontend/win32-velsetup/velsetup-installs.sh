@@ -4,7 +4,10 @@
 # Wine's virtual desktop under Xvfb, installs the 13 files into
 # C:\Program Files\Velmora3 of the Wine prefix when Install is pressed and
 # confirmed, and ends with exit code 0 when Finish is pressed and the start
-# is declined.
+# is declined. It then shows up in the Start menu (Velmora.lnk) and in the
+# user's uninstall key, and "velsetup.exe /uninstall" from the installed
+# folder (the uninstall entry's command) removes the files, the Start-menu
+# entry, velmora's start-up link and the key, and keeps the image list.
 #
 #   velsetup-installs.sh DIST_DIR [SCREENSHOT_DIR] [stopped]
 #
@@ -136,7 +139,56 @@ status=0
 for file in "${files[@]}"; do
     cmp -s "$dist/$file" "$target/$file" || { echo "FAIL: $file differs from dist/"; status=1; }
 done
-extra="$(cd "$target" && ls -A | sort | comm -23 - <(printf '%s\n' "${files[@]}" | sort))"
+cmp -s "$dist/velsetup.exe" "$target/velsetup.exe" || { echo "FAIL: no uninstaller velsetup.exe in the target"; status=1; }
+extra="$(cd "$target" && ls -A | sort | comm -23 - <(printf '%s\n' velsetup.exe "${files[@]}" | sort))"
 [[ -z $extra ]] || { echo "FAIL: unexpected files in the target: $extra"; status=1; }
-[[ $status == 0 ]] && echo "velsetup.exe installed the 13 files into C:\\Program Files\\Velmora3"
-exit $status
+[[ $status == 0 ]] || exit 1
+echo "velsetup.exe installed the 13 files and its uninstaller into C:\\Program Files\\Velmora3"
+
+# The Start-menu entry and the uninstall entry of the installing user.
+programs="$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs' -type d | head -1)"
+[[ -f $programs/Velmora.lnk ]] || { echo "FAIL: no Velmora.lnk in the Start menu's Programs folder"; exit 1; }
+# The link holds the target's path in one or two byte characters.
+tr -d '\0' <"$programs/Velmora.lnk" | grep -aqi 'Program Files\\Velmora3\\velmora\.exe' ||
+    { echo "FAIL: Velmora.lnk does not lead to the installed velmora.exe"; exit 1; }
+readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
+value() { wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+expect_value() {
+    [[ "$(value "$1")" == "$2" ]] || { echo "FAIL: $1 is '$(value "$1")', not '$2'"; exit 1; }
+}
+expect_value DisplayName 'Velmora 3.0'
+expect_value DisplayVersion '3.0'
+expect_value Publisher 'Zavorovaz'
+expect_value InstallLocation 'C:\Program Files\Velmora3'
+expect_value DisplayIcon 'C:\Program Files\Velmora3\velmora.exe'
+expect_value UninstallString '"C:\Program Files\Velmora3\velsetup.exe" /uninstall'
+expect_value NoModify 0x1
+expect_value NoRepair 0x1
+echo "Velmora.lnk is in the Start menu and $uninstall_key holds the entry"
+
+# A start-up link as velmora's "start with Windows" makes it, and an image
+# list, which the uninstaller keeps unless asked.
+startup="$(find "$programs" -maxdepth 1 -iname startup -type d | head -1)"
+[[ -n $startup ]] || { echo "FAIL: the prefix has no Startup folder"; exit 1; }
+cp "$programs/Velmora.lnk" "$startup/velmora.lnk"
+list="$WINEPREFIX/drive_c/windows/Velmora.LST"
+printf 'C:\\pictures\\sea.bmp\r\n' >"$list"
+
+# Run as Windows runs the uninstall entry: the installed velsetup.exe.
+wine "C:\\Program Files\\Velmora3\\velsetup.exe" /uninstall >>"$work/wine.log" 2>&1 &
+wine_track $!
+wait_for 60 window_shown 'Uninstall Velmora' || { echo "FAIL: /uninstall asked nothing"; exit 1; }
+snapshot velsetup-uninstall-question.png
+press Return # Yes: remove Velmora
+wait_for 60 window_shown 'Uninstall Velmora' || { echo "FAIL: no question about the settings"; exit 1; }
+press Tab Return # No: keep the settings and the image list
+wait_for 60 window_shown 'Uninstall Velmora' || { echo "FAIL: no report of what was removed"; exit 1; }
+snapshot velsetup-uninstalled.png
+press Return
+uninstall_done() { ! window_shown 'Uninstall Velmora' && [[ ! -e $target ]]; }
+wait_for 30 uninstall_done || { echo "FAIL: $target is still there after the uninstall:"; ls -la "$target"; exit 1; }
+[[ ! -e $programs/Velmora.lnk ]] || { echo "FAIL: the Start-menu entry is left"; exit 1; }
+[[ ! -e $startup/velmora.lnk ]] || { echo "FAIL: the start-up link is left"; exit 1; }
+! wine reg query "$uninstall_key" >/dev/null 2>&1 || { echo "FAIL: $uninstall_key is left"; exit 1; }
+[[ -f $list ]] || { echo "FAIL: the image list was removed without being asked"; exit 1; }
+echo "velsetup.exe /uninstall removed the installation, its Start-menu entry, the start-up link and the key"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <sys/stat.h>
 
 namespace velmora {
@@ -24,9 +25,10 @@ protected:
 
     void SetUp() override { ASSERT_EQ(::mkdir((dir.File("runtime")).c_str(), 0700), 0); }
 
-    std::string ReadBack(const std::string& path) {
-        auto result = linux_desktop::RunBounded({"dbus-run-session", "--", VELMORA_GNOME_PROBE, path},
-                                                std::chrono::seconds(60), true);
+    std::string ReadBack(const std::string& path, const std::optional<std::string>& darkPath = std::nullopt) {
+        linux_desktop::Argv argv{"dbus-run-session", "--", VELMORA_GNOME_PROBE, path};
+        if (darkPath) argv.push_back(*darkPath);
+        auto result = linux_desktop::RunBounded(argv, std::chrono::seconds(60), true);
         EXPECT_TRUE(result.Succeeded()) << "exit " << result.exitStatus << " error " << result.error;
         return result.output;
     }
@@ -40,6 +42,12 @@ TEST_F(GnomeWallpaperTest, BothKeysHoldThePercentEncodedUri) {
 }
 
 TEST_F(GnomeWallpaperTest, EmptyPathClearsBothKeys) { EXPECT_EQ(ReadBack(""), "''\n''\n"); }
+
+TEST_F(GnomeWallpaperTest, APlanForEachLookPutsTheDarkPictureInTheDarkKey) {
+    const std::string root = dir.Path().string();
+    EXPECT_EQ(ReadBack(dir.File("day.bmp"), dir.File("night.bmp")),
+              "'file://" + root + "/day.bmp'\n'file://" + root + "/night.bmp'\n");
+}
 
 } // namespace
 } // namespace velmora

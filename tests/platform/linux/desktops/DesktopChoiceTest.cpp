@@ -462,6 +462,27 @@ TEST_F(WallpaperQueueTest, RenderedSetsStayWhileShownOrWaitingAndGoOnceNothingNa
     EXPECT_EQ(sets(), (std::vector<std::string>{"velmora-4-1.bmp", "velmora-5-1.bmp"}));
 }
 
+TEST_F(WallpaperQueueTest, TheOtherLooksSetStaysWhileItsPlanIsShown) {
+    // Set 3 shown for this look, set 2 kept by the desktop for the other.
+    const std::string cache = dir.File("cache");
+    for (int set = 1; set <= 3; ++set) dir.Write("cache/velmora-" + std::to_string(set) + "-1.bmp", "BM");
+    auto planOf = [&](int set) {
+        DisplayPlan plan = Plan(Placement::Fit, MonitorMode::Same);
+        for (MonitorPicture& monitor : plan.monitors)
+            monitor.rendered = cache + "/velmora-" + std::to_string(set) + "-1.bmp";
+        plan.canvas.clear();
+        return plan;
+    };
+    DisplayPlan shown = planOf(3);
+    shown.otherLook = std::make_shared<const DisplayPlan>(planOf(2));
+    linux_desktop::WallpaperQueue queue(
+        change, tell,
+        [](const DisplayPlan&) -> std::optional<linux_desktop::WallpaperProblem> { return std::nullopt; });
+    queue.SetPlan(shown);
+    queue.WaitUntilIdle();
+    EXPECT_EQ(TempDir::NamesIn(cache), (std::vector<std::string>{"velmora-2-1.bmp", "velmora-3-1.bmp"}));
+}
+
 TEST_F(WallpaperQueueTest, EndingFinishesTheChangesAskedFor) {
     fakes.AddRecorder("pcmanfm");
     {

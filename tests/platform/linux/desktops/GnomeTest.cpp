@@ -104,6 +104,57 @@ TEST(GnomeStepsTest, APlanSetsThePlacementsOptionOrSpansTheCanvas) {
     }
 }
 
+TEST(GnomeStepsTest, APlanWithTheOtherLooksPlanGivesEachKeyItsOwnPicture) {
+    const char* gnome = "org.gnome.desktop.background";
+    // The other look's plan: the same monitors, another picture and canvas.
+    const auto withOther = [](Placement placement, MonitorMode mode, bool dark) {
+        DisplayPlan plan = Plan(placement, mode);
+        DisplayPlan other = plan;
+        other.picture = "/p/night.bmp";
+        other.canvas = "/c/night-canvas.bmp";
+        for (MonitorPicture& monitor : other.monitors) monitor.source = "/p/night.bmp";
+        plan.otherLook = std::make_shared<const DisplayPlan>(other);
+        plan.dark = dark;
+        return plan;
+    };
+    const std::string sea = "'file:///p/sea.bmp'", night = "'file:///p/night.bmp'";
+    const std::string canvas = "'file:///c/canvas.bmp'", nightCanvas = "'file:///c/night-canvas.bmp'";
+    struct Case {
+        const char* what;
+        DisplayPlan plan;
+        std::string light, dark;
+    };
+    const std::vector<Case> cases = {
+        {"light now", withOther(Placement::Fill, MonitorMode::Same, false), sea, night},
+        {"dark now", withOther(Placement::Fill, MonitorMode::Same, true), night, sea},
+        {"spanned canvases", withOther(Placement::Fit, MonitorMode::Each, false), canvas, nightCanvas},
+        {"blur, dark now", withOther(Placement::Blur, MonitorMode::Same, true), nightCanvas, canvas},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Argv> commands =
+            FirstAlternatives(linux_desktop::GnomePlanSteps(linux_desktop::kGnomeSchema, c.plan));
+        ASSERT_GE(commands.size(), 2u);
+        EXPECT_EQ(commands[commands.size() - 2], Gset(gnome, "picture-uri", c.light));
+        EXPECT_EQ(commands.back(), Gset(gnome, "picture-uri-dark", c.dark));
+    }
+    // Cinnamon has one key: it gets the picture of the look shown now.
+    const std::vector<Argv> cinnamon = FirstAlternatives(linux_desktop::GnomePlanSteps(
+        linux_desktop::kCinnamonSchema, withOther(Placement::Fill, MonitorMode::Same, true)));
+    EXPECT_EQ(cinnamon.back(), Gset("org.cinnamon.desktop.background", "picture-uri", sea));
+}
+
+TEST(GnomeStepsTest, OnlyGnomesOwnSchemaKeepsAPictureForEachLook) {
+    using linux_desktop::GnomeBackend;
+    const SessionInfo session{"GNOME", "wayland", false, false};
+    EXPECT_TRUE(GnomeBackend(linux_desktop::kGnomeSchema, session, std::chrono::seconds(1))
+                    .KeepsPictureForEachLook());
+    EXPECT_FALSE(GnomeBackend(linux_desktop::kCinnamonSchema, session, std::chrono::seconds(1))
+                     .KeepsPictureForEachLook());
+    EXPECT_FALSE(
+        GnomeBackend(linux_desktop::kMateSchema, session, std::chrono::seconds(1)).KeepsPictureForEachLook());
+}
+
 using GnomeDesktopTest = DesktopSetterTest;
 
 TEST_F(GnomeDesktopTest, GnomeSetsBothKeysWithTheUri) {
