@@ -9,6 +9,11 @@
 
 namespace velmora {
 
+// Declared with the layout's words (layout/DisplayLayout.h), which the
+// bundle only carries.
+class MonitorSource;
+class WallpaperSetter;
+
 struct Services {
     MessageBoxes* messages = nullptr;
     SystemErrors* errors = nullptr;

@@ -1,6 +1,6 @@
 #include "control/CommandLine.h"
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "rotation/LockScreenPicture.h"
 
 #include <algorithm>

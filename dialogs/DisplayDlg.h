@@ -3,7 +3,7 @@
 // monitors as they are laid out.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "common/Services.h"
 #include "dialogs/DialogView.h"
 #include "rotation/LockScreenPicture.h"

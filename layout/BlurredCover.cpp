@@ -1,6 +1,6 @@
 #include "layout/BlurredCover.h"
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "layout/PlacedPicture.h"
 #include "layout/Resampler.h"
 

@@ -3,7 +3,7 @@
 // spanned across them), written as a new set in the cache folder.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <map>
 #include <optional>

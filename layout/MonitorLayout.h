@@ -4,7 +4,7 @@
 #pragma once
 
 #include "codecs/RgbImage.h"
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "layout/PixelView.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // rendered sets: what a lock screen shows of the first monitor.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <string>
 

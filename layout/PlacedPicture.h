@@ -2,7 +2,7 @@
 // them) the way the user chose, rendered piece by piece.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "layout/PixelView.h"
 
 namespace velmora {

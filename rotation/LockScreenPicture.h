@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/Services.h"
+#include "layout/DisplayLayout.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // them in the settings store.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "common/Services.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // it, as the session's desktop backend reports them.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "platform/linux/desktops/DesktopChoice.h"
 
 #include <chrono>

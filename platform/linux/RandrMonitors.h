@@ -1,7 +1,7 @@
 // The monitors an X server drives, by the names RandR gives its outputs.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // own pixels, which is what pictures are rendered for.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // words that tell the user about it.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <chrono>
 #include <optional>

@@ -3,7 +3,7 @@
 // the surface layer swaybg draws on) and its outputs.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "platform/linux/ScaledOutputs.h"
 
 #include <optional>

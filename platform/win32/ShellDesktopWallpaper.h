@@ -5,7 +5,7 @@
 // GUIDs).
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <memory>
 #include <string>

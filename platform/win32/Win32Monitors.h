@@ -4,7 +4,7 @@
 // what that object takes.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "platform/win32/ShellDesktopWallpaper.h"
 
 #include <functional>

@@ -8,6 +8,7 @@
 
 #include "common/Platform.h"
 #include "common/Services.h"
+#include "layout/DisplayLayout.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 // background program per output), values it remembered.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "platform/linux/WallpaperProblem.h"
 
 #include <optional>

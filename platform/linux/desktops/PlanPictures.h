@@ -2,7 +2,7 @@
 // and on one that keeps a picture per monitor.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <string>
 

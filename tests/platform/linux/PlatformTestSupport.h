@@ -3,7 +3,7 @@
 // bytes come from the shared fakes::TempDir.
 #pragma once
 
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 #include "tests/support/TempDir.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "common/DisplayLayout.h"
+#include "layout/DisplayLayout.h"
 
 #include <array>
 #include <utility>

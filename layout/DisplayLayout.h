@@ -1,6 +1,9 @@
 // The words shared by the layout engine and the platforms' wallpaper
 // setters: how a picture is placed on a monitor, which picture each monitor
-// shows, the monitors themselves and what a desktop is asked to show.
+// shows, the monitors themselves and what a desktop is asked to show; and
+// the two platform interfaces that speak them, the monitors (MonitorSource)
+// and the wallpaper setter (WallpaperSetter), which each platform implements
+// beside those of common/Platform.h.
 #pragma once
 
 #include <memory>
@@ -103,6 +106,43 @@ struct RenderedOutputs {
     // monitors, whose own modes would straddle them.
     bool canvasInSame = false;
     bool operator==(const RenderedOutputs&) const = default;
+};
+
+// ------------------------------------------------------ the desktop's side
+
+class WallpaperSetter {
+public:
+    virtual ~WallpaperSetter() = default;
+    // Makes the bitmap at `path` the desktop background for the current
+    // session at once; an empty path removes the wallpaper. Reports nothing.
+    virtual void Set(const std::string& path) = 0;
+    // Shows `plan` (a placement other than the desktop's own, or more than
+    // one picture). A plan without monitors (none are known, so nothing was
+    // rendered) shows the chosen picture with the desktop's own mode; a
+    // setter that reports its problems says that the placement or mode
+    // could not be applied. A setter that knows no monitors shows the
+    // chosen picture.
+    virtual void SetPlan(const DisplayPlan& plan) { Set(plan.picture); }
+    // The rendered files SetPlan shows for `placement` and `mode` on the
+    // current desktop; a setter that cannot tell asks for all of them.
+    virtual RenderedOutputs OutputsFor(Placement placement, MonitorMode mode) {
+        (void)placement;
+        (void)mode;
+        return {};
+    }
+    // True when the desktop fits the wallpaper to monitors added or resized
+    // by itself; a setter that paints the picture at the monitors' sizes
+    // (the plain X11 root) says false and is handed the picture again after
+    // a monitor change, whatever the display settings.
+    virtual bool FollowsMonitorChanges() { return true; }
+    // True when the setter removes the rendered sets itself once nothing
+    // refers to them (it shows plans later, from a queue, so only it knows
+    // which are still needed); otherwise the renderer keeps the last few.
+    virtual bool RemovesRenderedSets() { return false; }
+    // True when the desktop keeps a picture for the light look and one for
+    // the dark look and switches between them itself: a plan may then carry
+    // both (DisplayPlan::otherLook).
+    virtual bool KeepsPictureForEachLook() { return false; }
 };
 
 } // namespace velmora
