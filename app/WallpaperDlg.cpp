@@ -2,7 +2,6 @@
 
 #include "codecs/BmpCodec.h"
 #include "common/FileOps.h"
-#include "common/LastError.h"
 #include "common/ProgramDirectory.h"
 #include "common/ShellLink.h"
 #include "dialogs/AboutDlg.h"

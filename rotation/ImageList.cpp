@@ -4,6 +4,7 @@
 #include "common/FileOps.h"
 #include "common/LastError.h"
 #include "common/ListText.h"
+#include "uidata/ListTexts.h"
 #include "uidata/Resources.h"
 
 #include <cstdio>

@@ -8,7 +8,6 @@
 
 #include "common/Services.h"
 #include "common/Notice.h"
-#include "uidata/ListTexts.h"
 
 #include <cstdint>
 #include <optional>

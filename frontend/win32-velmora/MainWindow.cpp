@@ -6,7 +6,6 @@
 #include "platform/win32/AppsLook.h"
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/ShellFileNames.h"
-#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/WindowTimers.h"
 #include "uidata/Resources.h"

@@ -1,7 +1,7 @@
 // velmora on Windows: the Win32 services and the main window wired into the
 // main window's logic; every option goes to the control layer.
 #include "app/WallpaperDlg.h"
-#include "control/CommandRunner.h"
+#include "control/CommandLine.h"
 #include "control/ConsoleMessages.h"
 #include "control/ControlDispatch.h"
 #include "frontend/win32-velmora/ControlChannel.h"

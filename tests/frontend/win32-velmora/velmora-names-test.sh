@@ -4,16 +4,19 @@
 # other (velmora.exe --next), --status names each of them rightly, a list
 # line written in the ANSI code page by an earlier version still names its
 # picture, and velmora-convert.exe converts a picture with such a name beside
-# it.
+# it. Last, the open dialog hands velmora a name longer than a 260-byte path
+# buffer holds in UTF-8 (80 Japanese letters and more), whose picture
+# velmora then shows with the whole name in its title.
 #
-#   velmora-names-test.sh VELMORA_EXE CONVERT_EXE WORK_DIR
+#   velmora-names-test.sh VELMORA_EXE CONVERT_EXE WORK_DIR OPEN_DIALOG_DRIVER
 set -euo pipefail
 exe="$(readlink -f "$1")"
 convert_exe="$(readlink -f "$2")"
 work="$(readlink -f "$3")"
+driver="$(readlink -f "$4")"
 # shellcheck source=scripts/wine-harness.sh
 . "$(dirname "$0")/../../../scripts/wine-harness.sh"
-wine_require Xvfb import convert iconv
+wine_require Xvfb import convert iconv xdotool
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -65,4 +68,23 @@ convert -size 16x8 xc:blue "$drive/pics/日本語/写真.gif"
 timeout 60 "$WINELOADER" "$convert_exe" 'C:\pics\日本語\写真.gif' >"$work/convert.out" 2>&1 ||
   fail "velmora-convert.exe failed: $(cat "$work/convert.out")"
 [ -s "$drive/pics/日本語/写真.gif.bmp" ] || fail "velmora-convert.exe wrote no 写真.gif.bmp"
+
+# The open dialog: a name of 334 bytes in UTF-8 (two folders of 40 Japanese
+# letters each; a Linux folder name holds at most 255 bytes).
+part=""
+for _ in $(seq 40); do part+="日"; done
+mkdir -p "$drive/pics/$part/$part/Ελληνικά Кириллица 😀"
+convert -size 64x48 xc:red -type TrueColor "BMP3:$drive/pics/$part/$part/Ελληνικά Кириллица 😀/富士山.bmp"
+long_name="C:\\pics\\$part\\$part\\Ελληνικά Кириллица 😀\\富士山.bmp"
+wine "$exe" >"$work/velmora.log" 2>&1 &
+wine_track $!
+velmora_runs() { [ -n "$(xdotool search --name '^Velmora 3\.0' 2>/dev/null)" ]; }
+wait_for 60 velmora_runs || fail "velmora.exe did not start"
+code=0
+timeout 60 "$WINELOADER" "$driver" "$long_name" || code=$?
+[ "$code" = 0 ] || fail "the open dialog could not be driven (helper exit $code)"
+timeout 60 "$WINELOADER" "$exe" --show >/dev/null 2>&1 || fail "--show failed"
+titled() { xdotool search --name '^Velmora 3\.0' getwindowname %@ 2>/dev/null | grep -qxF "Velmora 3.0  $long_name"; }
+wait_for 30 titled ||
+  fail "the picture opened through the dialog is not in the title: $(xdotool search --name '^Velmora' getwindowname %@ 2>/dev/null)"
 echo "PASS"
