@@ -110,7 +110,10 @@ TEST_F(FoldersDialogWiring, AddsThroughTheChooserAndRemovesTheSelectedRow) {
     EXPECT_FALSE(seen.removeEnabledAtFirst);
     EXPECT_EQ(seen.chooserTitle, "Choose a folder of pictures");
     ASSERT_EQ(seen.afterAdd.size(), 2);
-    EXPECT_EQ(seen.afterAdd[1], Row("pics", "being read"));
+    // The running velmora's worker may have read it already.
+    EXPECT_TRUE(seen.afterAdd[1] == Row("pics", "being read") ||
+                seen.afterAdd[1] == Row("pics", "2 pictures"))
+        << seen.afterAdd[1].toStdString();
     EXPECT_EQ(seen.statusAfterAdd,
               QString::fromStdString("Added the folder " + fakes::NativePath(fake.dir.File("pics")) + "."));
     EXPECT_TRUE(seen.removeEnabledOnSelection);
