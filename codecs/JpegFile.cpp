@@ -2,6 +2,7 @@
 #include "codecs/JpegErrorExit.h"
 #include "codecs/JpegFileSource.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +71,37 @@ enum class DecodeResult { Decoded, LibraryError, TooLarge, OutOfMemory };
 
 // The libjpeg part of a read. No object with a destructor lives in this
 // function: a fatal error leaves it through longjmp from inside the library.
-DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths, std::int32_t& width,
-                    std::int32_t& height) {
+// The output rows to decode: all of them, or those covering the own rows
+// [firstOwnRow, endOwnRow) at `scaleEighths`, one more on either side.
+struct RowBand {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+RowBand BandFor(const ReadRequest& request, int scaleEighths, std::size_t outHeight) {
+    RowBand band{0, outHeight};
+#ifdef JCS_EXTENSIONS // libjpeg-turbo, which can skip rows
+    if (request.endRow > request.firstRow && request.endRow > 0) {
+        const long long first =
+            std::max(0LL, static_cast<long long>(request.firstRow)) * scaleEighths / 8 - 1;
+        const long long end = (static_cast<long long>(request.endRow) * scaleEighths + 7) / 8 + 1;
+        band.first = static_cast<std::size_t>(std::clamp(first, 0LL, static_cast<long long>(outHeight)));
+        band.end = static_cast<std::size_t>(
+            std::clamp(end, static_cast<long long>(band.first) + 1, static_cast<long long>(outHeight)));
+        if (band.first >= band.end) band = {0, outHeight};
+    }
+#else
+    (void)request;
+    (void)scaleEighths;
+#endif
+    return band;
+}
+
+// `bitmapOrder`: asks for bitmap order; set to false when the rows came out
+// in decoder order and still need turning. `firstRow`: the decoded row the
+// picture's top row is.
+DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, const ReadRequest& request, int scaleEighths,
+                    bool& bitmapOrder, std::int32_t& width, std::int32_t& height, std::int32_t& firstRow) {
     jpeg_decompress_struct& info = errors.info;
     info.err = UseJpegErrorExit(errors.exit, OutputWarning);
     errors.exit.beforeExit = KeepFatalMessage;
@@ -98,14 +128,30 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths,
         jpeg_destroy_decompress(&info);
         return DecodeResult::TooLarge;
     }
+#ifdef JCS_EXTENSIONS
+    // Colour pictures in bitmap order come out of the library as B G R rows
+    // put bottom row first: the same values, without a pass to turn them.
+    if (bitmapOrder && info.out_color_space == JCS_RGB)
+        info.out_color_space = JCS_EXT_BGR;
+    else
+        bitmapOrder = false;
+#else
+    bitmapOrder = false;
+#endif
+    const RowBand band = BandFor(request, scaleEighths, outHeight);
+    const std::size_t bandRows = band.end - band.first;
     jpeg_start_decompress(&info);
-    errors.pixels = AllocatePixelBytes(outWidth * outHeight * 3);
+    errors.pixels = AllocatePixelBytes(outWidth * bandRows * 3);
     if (errors.pixels == nullptr) {
         jpeg_destroy_decompress(&info);
         return DecodeResult::OutOfMemory;
     }
     width = static_cast<std::int32_t>(outWidth);
-    height = static_cast<std::int32_t>(outHeight);
+    height = static_cast<std::int32_t>(bandRows);
+    firstRow = static_cast<std::int32_t>(band.first);
+#ifdef JCS_EXTENSIONS
+    if (band.first > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(band.first));
+#endif
 
     const std::size_t rowLength = outWidth * 3;
     const int components = info.out_color_components;
@@ -113,8 +159,10 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths,
         reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
         static_cast<JDIMENSION>(outWidth * static_cast<unsigned>(info.output_components)), 1);
     const bool inverted = info.saw_Adobe_marker != 0;
-    while (info.output_scanline < info.output_height) {
-        std::uint8_t* row = errors.pixels + static_cast<std::size_t>(info.output_scanline) * rowLength;
+    while (info.output_scanline < band.end) {
+        const std::size_t inBand = info.output_scanline - band.first;
+        const std::size_t line = bitmapOrder ? bandRows - 1 - inBand : inBand;
+        std::uint8_t* row = errors.pixels + line * rowLength;
         if (components == 3) {
             // RGB samples are already the block's layout: decode in place.
             JSAMPROW target = row;
@@ -122,7 +170,7 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths,
             continue;
         }
         jpeg_read_scanlines(&info, sampleRow, 1);
-        const std::int32_t rowIndex = static_cast<std::int32_t>(info.output_scanline) - 1;
+        const auto rowIndex = static_cast<std::int32_t>(inBand);
         if (components == 1) {
             ExpandGrayRow(sampleRow[0], width, errors.pixels, rowIndex);
         } else if (components == 4) {
@@ -131,12 +179,41 @@ DecodeResult Decode(std::FILE* file, JpegErrorManager& errors, int scaleEighths,
             std::memset(row, 0, rowLength);
         }
     }
-    jpeg_finish_decompress(&info);
+    // Rows below the band are never decoded.
+    if (band.end == outHeight) jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return DecodeResult::Decoded;
 }
 
+// The header alone: the declared size, or false after a fatal error.
+bool DecodeHeader(std::FILE* file, JpegErrorManager& errors, std::int32_t& width, std::int32_t& height) {
+    jpeg_decompress_struct& info = errors.info;
+    info.err = UseJpegErrorExit(errors.exit);
+    if (setjmp(errors.exit.recovery) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    UseJpegFileSource(&info, file);
+    jpeg_read_header(&info, TRUE);
+    width = static_cast<std::int32_t>(info.image_width);
+    height = static_cast<std::int32_t>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 } // namespace
+
+std::optional<PictureSize> JpegFile::ReadSize(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    JpegErrorManager errors{};
+    PictureSize size;
+    const bool read = DecodeHeader(file, errors, size.width, size.height);
+    std::fclose(file);
+    if (!read || size.width <= 0 || size.height <= 0) return std::nullopt;
+    return size;
+}
 
 PictureRead JpegFile::Read(const std::string& path, const ReadRequest& request) {
     PictureRead read;
@@ -153,14 +230,16 @@ PictureRead JpegFile::Read(const std::string& path, const ReadRequest& request) 
                              : request.scaleEighths > 8 ? 8
                                                         : request.scaleEighths;
     RgbImage& image = read.image;
-    const DecodeResult result = Decode(file, errors, scaleEighths, image.width, image.height);
+    bool bitmapOrder = request.order == PixelOrder::Bitmap;
+    const DecodeResult result =
+        Decode(file, errors, request, scaleEighths, bitmapOrder, image.width, image.height, read.firstRow);
     std::fclose(file);
     // "JpegFile :" heads the reader's own boxes as the program has always
     // shown them: a text of its own, kept as it is, not a class name.
     switch (result) {
     case DecodeResult::Decoded:
         image.pixels.reset(errors.pixels);
-        if (request.order == PixelOrder::Bitmap)
+        if (request.order == PixelOrder::Bitmap && !bitmapOrder)
             SwapPixelOrder(image.pixels.get(), image.width, image.height);
         return read;
     case DecodeResult::TooLarge:
@@ -172,6 +251,7 @@ PictureRead JpegFile::Read(const std::string& path, const ReadRequest& request) 
     }
     // The library's own message is already the last box.
     image.Clear();
+    read.firstRow = 0;
     read.status = {CodecOutcome::Corrupt, read.notices.empty() ? std::string() : read.notices.back().text};
     return read;
 }

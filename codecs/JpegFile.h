@@ -3,6 +3,7 @@
 #include "codecs/PictureRead.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -15,6 +16,10 @@ namespace velmora {
 class JpegFile {
 public:
     PictureRead Read(const std::string& path, const ReadRequest& request = {});
+    // The size the file's header declares, read without decoding (and
+    // without a box): nullopt when the file cannot be opened or its header
+    // is not a JPEG header.
+    std::optional<PictureSize> ReadSize(const std::string& path);
 };
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include "codecs/RgbImage.h"
 #include "common/Notice.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace velmora {
@@ -18,6 +19,20 @@ struct ReadRequest {
     // decode when a small picture is all that is needed; the other readers
     // give the full size.
     int scaleEighths = 8;
+    // The rows of the picture's own size that are to be shown: from
+    // firstRow up to (not including) endRow; endRow 0 for all of them. The
+    // JPEG reader then decodes only the rows of its (scaled) picture that
+    // cover them, and one more on either side for the smoothing: it skips
+    // what lies above and stops below. The other readers give every row.
+    int firstRow = 0;
+    int endRow = 0;
+};
+
+// A picture's own size in pixels.
+struct PictureSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool operator==(const PictureSize&) const = default;
 };
 
 struct PictureRead {
@@ -29,6 +44,9 @@ struct PictureRead {
     // The boxes the reader shows, in order: the reason it failed, or the
     // JPEG library's first warning about a picture it still decoded.
     Notices notices;
+    // The row of the whole decoded picture (counted from its top) that is
+    // the image's top row: 0 unless only some rows were asked for.
+    std::int32_t firstRow = 0;
 
     bool Succeeded() const { return !status.IsFailure(); }
 };

@@ -66,6 +66,16 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobal
     return ReadWith(format, path, gifColors, request);
 }
 
+std::optional<PictureSize> ScalablePictureSize(const std::string& path, PictureFormat format) {
+#ifdef VELMORA_HAVE_JPEG
+    if (format == PictureFormat::Jpeg) return JpegFile().ReadSize(path);
+#else
+    (void)path;
+#endif
+    (void)format;
+    return std::nullopt;
+}
+
 PictureRead ReadPicture(const std::string& path) { return ReadPicture(path, FormatByEnding(path)); }
 
 } // namespace velmora

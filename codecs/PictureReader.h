@@ -5,6 +5,7 @@
 #include "codecs/GifDecoder.h"
 #include "codecs/PictureRead.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,12 @@ PictureRead ReadPicture(const std::string& path, PictureFormat format);
 // asks for the pixel order (bitmap order by default) and a JPEG scaling.
 PictureRead ReadPicture(const std::string& path, PictureFormat format, GifGlobalColors& gifColors,
                         const ReadRequest& request = {});
+
+// The own size of a picture whose reader can decode it smaller (a JPEG,
+// at libjpeg's M/8 scalings), from the file's header alone; nullopt for
+// the other formats, a build without the JPEG reader, or a header that
+// cannot be read.
+std::optional<PictureSize> ScalablePictureSize(const std::string& path, PictureFormat format);
 
 // ReadPicture with the format FormatByEnding chooses.
 PictureRead ReadPicture(const std::string& path);

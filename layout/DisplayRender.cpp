@@ -1,9 +1,11 @@
 #include "layout/DisplayRender.h"
 
 #include "codecs/PictureReader.h"
+#include "layout/DecodeScale.h"
 #include "layout/MonitorLayout.h"
 #include "layout/RenderedSets.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -12,24 +14,107 @@ namespace velmora {
 
 namespace {
 
-// Each picture read once, however many monitors show it.
+// Each picture read once, however many monitors show it. When asked to
+// decode smaller, a picture that can be (a JPEG) is decoded at the
+// cheapest of libjpeg's scalings that keeps every monitor showing it at
+// full sharpness, and only as many of its rows as the monitors show; what
+// each monitor needs is told before the picture is got, and a later need
+// beyond what was decoded reads it again.
 class Pictures {
 public:
+    struct Decoded {
+        RgbImage image;
+        PlacedSize own;
+        int eighths = 8;
+        RowRange rows; // own rows decoded; empty: all of them
+    };
+
+    explicit Pictures(bool decodeSmaller) : decodeSmaller_(decodeSmaller) {}
+
+    // `path` is to be shown with `placement` on the rows pieceY to pieceY +
+    // pieceHeight of an area of the size given.
+    void Need(const std::string& path, Placement placement, int areaWidth, int areaHeight, int pieceY,
+              int pieceHeight) {
+        if (!decodeSmaller_) return;
+        const std::optional<PictureSize> own = OwnSize(path);
+        if (!own) return;
+        Needs& need = needs_[path];
+        need.eighths = std::max(need.eighths,
+                                SharpScaleEighths(own->width, own->height, placement, areaWidth, areaHeight));
+        const RowRange rows =
+            ShownRows(own->width, own->height, placement, areaWidth, areaHeight, pieceY, pieceHeight);
+        need.rows = need.rows.first < need.rows.end
+                        ? RowRange{std::min(need.rows.first, rows.first), std::max(need.rows.end, rows.end)}
+                        : rows;
+    }
+
     // Null when it cannot be read.
-    const RgbImage* Get(const std::string& path) {
+    const Decoded* Get(const std::string& path) {
+        const Needs need = NeedOf(path);
         auto found = read_.find(path);
-        if (found == read_.end()) {
-            PictureRead read = ReadPicture(path);
-            std::unique_ptr<RgbImage> image;
-            if (read.Succeeded() && read.image.width > 0 && read.image.height > 0)
-                image = std::make_unique<RgbImage>(std::move(read.image));
-            found = read_.emplace(path, std::move(image)).first;
-        }
+        if (found != read_.end() && found->second && !Covers(*found->second, need)) read_.erase(found);
+        found = read_.find(path);
+        if (found == read_.end()) found = read_.emplace(path, Read(path, need)).first;
         return found->second.get();
     }
 
 private:
-    std::map<std::string, std::unique_ptr<RgbImage>> read_;
+    struct Needs {
+        int eighths = 1;
+        RowRange rows; // empty: all
+    };
+
+    static bool Covers(const Decoded& decoded, const Needs& need) {
+        if (decoded.eighths < need.eighths) return false;
+        if (decoded.rows.first >= decoded.rows.end) return true;
+        return need.rows.first < need.rows.end && decoded.rows.first <= need.rows.first &&
+               need.rows.end <= decoded.rows.end;
+    }
+
+    std::unique_ptr<Decoded> Read(const std::string& path, const Needs& need) {
+        const std::optional<PictureSize> own = OwnSize(path);
+        // A picture whose own size is unknown, or every picture when not
+        // asked to decode smaller, is read whole as it always was.
+        const bool smaller = decodeSmaller_ && own;
+        ReadRequest request{PixelOrder::Bitmap, smaller ? DecodeEighthsFor(need.eighths) : 8};
+        if (smaller && need.rows.first < need.rows.end && need.rows.end - need.rows.first < own->height) {
+            request.firstRow = need.rows.first;
+            request.endRow = need.rows.end;
+        }
+        GifGlobalColors colors;
+        PictureRead read = ReadPicture(path, FormatByEnding(path), colors, request);
+        if (!read.Succeeded() || read.image.width <= 0 || read.image.height <= 0) return nullptr;
+        auto decoded = std::make_unique<Decoded>();
+        if (smaller) {
+            decoded->own = {own->width, own->height, request.scaleEighths / 8.0,
+                            static_cast<double>(read.firstRow)};
+            decoded->eighths = request.scaleEighths;
+            decoded->rows = {request.firstRow, request.endRow};
+        } else {
+            decoded->own = {read.image.width, read.image.height, 1.0, 0.0};
+        }
+        decoded->image = std::move(read.image);
+        return decoded;
+    }
+
+    std::optional<PictureSize> OwnSize(const std::string& path) {
+        auto found = sizes_.find(path);
+        if (found == sizes_.end())
+            found = sizes_.emplace(path, ScalablePictureSize(path, FormatByEnding(path))).first;
+        return found->second;
+    }
+
+    // A picture no monitor has asked for yet is only read to know it can
+    // be: the smallest scaling and all rows do.
+    Needs NeedOf(const std::string& path) {
+        const auto found = needs_.find(path);
+        return found == needs_.end() ? Needs{} : found->second;
+    }
+
+    bool decodeSmaller_;
+    std::map<std::string, std::optional<PictureSize>> sizes_;
+    std::map<std::string, Needs> needs_;
+    std::map<std::string, std::unique_ptr<Decoded>> read_;
 };
 
 std::string PartName(std::size_t monitorIndex) { return std::to_string(monitorIndex + 1); }
@@ -71,6 +156,7 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     plan.placement = request.placement;
     plan.mode = request.mode;
     plan.picture = request.picture;
+    plan.renderedOnly = request.renderedOnly;
     const std::vector<Monitor> monitors = PlanMonitors(request.monitors);
     if (monitors.empty() || request.cacheFolder.empty()) return std::nullopt;
     // The whole layout, for desktops that keep one picture but show more than
@@ -90,14 +176,22 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         return plan;
     }
 
-    Pictures pictures;
-    const RgbImage* chosen = pictures.Get(request.picture);
-    if (chosen == nullptr) return std::nullopt;
+    const Box box = BoundingBox(monitors);
+    Pictures pictures(request.decodeSmaller);
+    // What each monitor's picture must keep of its pixels, before any is
+    // read; a mirrored monitor shows what its twin shows.
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (EarlierTwin(monitors, i)) continue;
+        const Monitor& m = monitors[i];
+        const bool span = request.mode == MonitorMode::Span;
+        pictures.Need(SourceFor(request, m), request.placement, span ? box.width : m.width,
+                      span ? box.height : m.height, span ? m.y - box.y : 0, m.height);
+    }
+    if (pictures.Get(request.picture) == nullptr) return std::nullopt;
     RenderedSets sets(request.cacheFolder);
     if (!sets.Begin()) return std::nullopt;
 
     std::vector<RgbImage> rendered(monitors.size());
-    const Box box = BoundingBox(monitors);
     // In Same, monitors of one size share a file: (width, height) -> index,
     // and the index of the picture each monitor shows.
     std::vector<std::size_t> drawnBy(monitors.size());
@@ -114,12 +208,19 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
             plan.monitors.push_back(std::move(shown));
             continue;
         }
-        const RgbImage* picture = chosen;
         const std::string source = SourceFor(request, m);
-        if (source != request.picture) {
-            if (const RgbImage* own = pictures.Get(source)) {
-                picture = own;
-                shown.source = source;
+        const Pictures::Decoded* picture = source != request.picture ? pictures.Get(source) : nullptr;
+        if (picture != nullptr) {
+            shown.source = source;
+        } else {
+            // Its own picture cannot be read: the chosen one, sharp here too.
+            const bool span = request.mode == MonitorMode::Span;
+            pictures.Need(request.picture, request.placement, span ? box.width : m.width,
+                          span ? box.height : m.height, span ? m.y - box.y : 0, m.height);
+            picture = pictures.Get(request.picture);
+            if (picture == nullptr) { // gone since it was first read
+                sets.RemoveThis();
+                return std::nullopt;
             }
         }
         if (request.mode == MonitorMode::Same) {
@@ -132,8 +233,9 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
             }
         }
         rendered[i] = request.mode == MonitorMode::Span
-                          ? RenderSpanPiece(ViewOf(*picture), request.placement, box, m)
-                          : RenderForMonitor(ViewOf(*picture), request.placement, m.width, m.height);
+                          ? RenderSpanPiece(ViewOf(picture->image), picture->own, request.placement, box, m)
+                          : RenderForMonitor(ViewOf(picture->image), picture->own, request.placement, m.width,
+                                             m.height);
         if (request.outputs.perMonitor) {
             shown.rendered = sets.Write(PartName(i), rendered[i]);
             if (shown.rendered.empty()) {
@@ -161,12 +263,12 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
 
 std::optional<std::string> RenderAtOwnSize(const std::string& picture, const std::string& cacheFolder) {
     if (cacheFolder.empty()) return std::nullopt;
-    Pictures pictures;
-    const RgbImage* image = pictures.Get(picture);
-    if (image == nullptr) return std::nullopt;
+    Pictures pictures(false);
+    const Pictures::Decoded* decoded = pictures.Get(picture);
+    if (decoded == nullptr) return std::nullopt;
     RenderedSets sets(cacheFolder);
     if (!sets.Begin()) return std::nullopt;
-    std::string written = sets.Write(PartName(0), *image);
+    std::string written = sets.Write(PartName(0), decoded->image);
     if (written.empty()) return std::nullopt;
     sets.RemoveOld();
     return written;

@@ -37,16 +37,26 @@ RgbImage NewPicture(int width, int height) {
 }
 
 RgbImage RenderForMonitor(ConstPixelView picture, Placement placement, int width, int height) {
-    RgbImage image = NewPicture(width, height);
-    if (image.pixels) RenderPlaced(picture, placement, width, height, 0, 0, ViewOf(image));
-    return image;
+    return RenderForMonitor(picture, {picture.width, picture.height, 1.0}, placement, width, height);
 }
 
 RgbImage RenderSpanPiece(ConstPixelView picture, Placement placement, const Box& box,
                          const Monitor& monitor) {
+    return RenderSpanPiece(picture, {picture.width, picture.height, 1.0}, placement, box, monitor);
+}
+
+RgbImage RenderForMonitor(ConstPixelView picture, const PlacedSize& own, Placement placement, int width,
+                          int height) {
+    RgbImage image = NewPicture(width, height);
+    if (image.pixels) RenderPlaced(picture, own, placement, width, height, 0, 0, ViewOf(image));
+    return image;
+}
+
+RgbImage RenderSpanPiece(ConstPixelView picture, const PlacedSize& own, Placement placement, const Box& box,
+                         const Monitor& monitor) {
     RgbImage image = NewPicture(monitor.width, monitor.height);
     if (image.pixels)
-        RenderPlaced(picture, placement, box.width, box.height, monitor.x - box.x, monitor.y - box.y,
+        RenderPlaced(picture, own, placement, box.width, box.height, monitor.x - box.x, monitor.y - box.y,
                      ViewOf(image));
     return image;
 }

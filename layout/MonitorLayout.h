@@ -6,6 +6,7 @@
 #include "codecs/RgbImage.h"
 #include "layout/DisplayLayout.h"
 #include "layout/PixelView.h"
+#include "layout/PlacedPicture.h"
 
 #include <vector>
 
@@ -40,6 +41,11 @@ inline ConstPixelView ViewOf(const RgbImage& image) {
 RgbImage RenderForMonitor(ConstPixelView picture, Placement placement, int width, int height);
 // The piece of `picture`, placed across `box`, that `monitor` shows.
 RgbImage RenderSpanPiece(ConstPixelView picture, Placement placement, const Box& box, const Monitor& monitor);
+// The same for a picture decoded smaller than `own` (see PlacedSize).
+RgbImage RenderForMonitor(ConstPixelView picture, const PlacedSize& own, Placement placement, int width,
+                          int height);
+RgbImage RenderSpanPiece(ConstPixelView picture, const PlacedSize& own, Placement placement, const Box& box,
+                         const Monitor& monitor);
 // The layout in one picture the size of the bounding box: each monitor's
 // picture at its place, black where no monitor is. `pictures` go with
 // `monitors` one for one; a later monitor covers an earlier one it overlaps.

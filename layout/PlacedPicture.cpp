@@ -55,14 +55,19 @@ struct AxisPlace {
 };
 
 // The map from area coordinate `pieceStart` onwards to the source, reading
-// only the source pixels that show inside the area.
-AxisMap MapAxis(int sourceSize, const AxisPlace& place, int areaSize, int pieceStart) {
+// only the source pixels that show inside the area. The picture placed
+// spans `extent` pixels (its pixel count, or less for one whose last pixel
+// was rounded up from a part of one), of which the source holds
+// `sourceSize` from pixel `skipped` on.
+AxisMap MapAxis(int sourceSize, double extent, double skipped, const AxisPlace& place, int areaSize,
+                int pieceStart) {
     AxisMap map;
-    map.scale = place.length / sourceSize;
-    map.start = -place.start / map.scale;
+    map.scale = place.length / extent;
+    map.start = -place.start / map.scale - skipped;
     map.offset = pieceStart;
-    const double shownFrom = std::clamp(map.start, 0.0, static_cast<double>(sourceSize));
-    const double shownTo = std::clamp(map.start + areaSize / map.scale, 0.0, static_cast<double>(sourceSize));
+    const double end = std::min(extent - skipped, static_cast<double>(sourceSize));
+    const double shownFrom = std::clamp(map.start, 0.0, end);
+    const double shownTo = std::clamp(map.start + areaSize / map.scale, 0.0, end);
     map.first = std::clamp(static_cast<int>(std::floor(shownFrom)), 0, sourceSize - 1);
     map.last = std::clamp(static_cast<int>(std::ceil(shownTo)) - 1, map.first, sourceSize - 1);
     return map;
@@ -117,13 +122,20 @@ void RenderCentred(ConstPixelView picture, int areaWidth, int areaHeight, int pi
 
 void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, int areaHeight, int pieceX,
                   int pieceY, PixelView target) {
+    RenderPlaced(picture, {picture.width, picture.height, 1.0}, placement, areaWidth, areaHeight, pieceX,
+                 pieceY, target);
+}
+
+void RenderPlaced(ConstPixelView picture, const PlacedSize& own, Placement placement, int areaWidth,
+                  int areaHeight, int pieceX, int pieceY, PixelView target) {
     if (target.Empty()) return;
-    if (picture.Empty() || areaWidth <= 0 || areaHeight <= 0) {
+    if (picture.Empty() || own.width <= 0 || own.height <= 0 || !(own.pixelScale > 0.0) || areaWidth <= 0 ||
+        areaHeight <= 0) {
         FillBlack(target);
         return;
     }
-    const double wide = static_cast<double>(areaWidth) / picture.width;
-    const double high = static_cast<double>(areaHeight) / picture.height;
+    const double wide = static_cast<double>(areaWidth) / own.width;
+    const double high = static_cast<double>(areaHeight) / own.height;
     AxisPlace across, down;
     switch (placement) {
     case Placement::Tile:
@@ -140,8 +152,8 @@ void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, in
     case Placement::Blur: {
         // Whole pixels, so that the picture's edges are sharp.
         const double scale = std::min(wide, high);
-        const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
-        const int height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
+        const int width = std::max(1, static_cast<int>(std::lround(own.width * scale)));
+        const int height = std::max(1, static_cast<int>(std::lround(own.height * scale)));
         across = {static_cast<double>(CentredStart(areaWidth, width)), static_cast<double>(width)};
         down = {static_cast<double>(CentredStart(areaHeight, height)), static_cast<double>(height)};
         break;
@@ -149,7 +161,7 @@ void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, in
     case Placement::Desktop:
     case Placement::Fill: {
         const double scale = std::max(wide, high);
-        const double width = picture.width * scale, height = picture.height * scale;
+        const double width = own.width * scale, height = own.height * scale;
         across = {(areaWidth - width) / 2.0, width};
         down = {(areaHeight - height) / 2.0, height};
         break;
@@ -172,8 +184,11 @@ void RenderPlaced(ConstPixelView picture, Placement placement, int areaWidth, in
     }
     if (shown.x != 0 || shown.y != 0 || shown.width != target.width || shown.height != target.height)
         FillAround(picture, placement, areaWidth, areaHeight, pieceX, pieceY, target, shown);
-    Resample(picture, MapAxis(picture.width, across, areaWidth, x0),
-             MapAxis(picture.height, down, areaHeight, y0),
+    // At pixelScale 1 the extents are the pixel counts themselves.
+    const double extentAcross = own.width * own.pixelScale;
+    const double extentDown = own.height * own.pixelScale;
+    Resample(picture, MapAxis(picture.width, extentAcross, 0.0, across, areaWidth, x0),
+             MapAxis(picture.height, extentDown, own.firstRow, down, areaHeight, y0),
              target.Part(x0 - pieceX, y0 - pieceY, x1 - x0, y1 - y0));
 }
 

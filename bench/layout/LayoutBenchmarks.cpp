@@ -4,13 +4,17 @@
 // (photo-like shading and noise, a channel each) unless
 // VELMORA_LAYOUT_BENCH_JPEG names a JPEG file to use instead.
 #include "codecs/PictureReader.h"
+#include "layout/DisplayRender.h"
 #include "layout/MonitorLayout.h"
+#include "layout/RenderedSets.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -98,5 +102,94 @@ void BM_RenderSpanWithCanvas(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderSpanWithCanvas)->Unit(benchmark::kMillisecond);
+
+// The change to a folder picture as the render worker makes it: the JPEG
+// decoded no larger than the monitors need, rendered for each monitor and
+// written as a new set in the cache folder (Same mode, Fill). Arg 0: the
+// 3840 x 2160 and the 1920 x 1080 monitor; arg 1: the 1920 x 1080 alone;
+// second arg 1: decoded at full size, as before. Compare with
+// BM_DecodeJpegWhole (bench/layout/change-vs-djpeg.sh compares the whole
+// processes with djpeg).
+void BM_FolderChange(benchmark::State& state) {
+    Sample& sample = TheSample();
+    DisplayRequest request;
+    request.placement = Placement::Fill;
+    request.mode = MonitorMode::Same;
+    request.picture = sample.jpeg;
+    request.monitors = state.range(0) == 0 ? kMonitors : std::vector<Monitor>{{"small", 0, 0, 1920, 1080}};
+    const fs::path cache = fs::temp_directory_path() / ("velmora-change-bench-" + std::to_string(::getpid()));
+    request.cacheFolder = cache.string();
+    request.outputs.perMonitor = true;
+    request.decodeSmaller = state.range(1) == 0;
+    for (auto _ : state) {
+        std::optional<DisplayPlan> plan = RenderDisplay(request);
+        if (!plan) state.SkipWithError("the change was not rendered");
+        benchmark::DoNotOptimize(plan);
+    }
+    std::error_code error;
+    fs::remove_all(cache, error);
+    state.SetLabel(std::string(state.range(0) == 0 ? "3840x2160+1920x1080" : "1920x1080") +
+                   (state.range(1) == 0 ? "" : ", decoded whole"));
+}
+BENCHMARK(BM_FolderChange)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The parts of that change: the decode at the scaling the monitors need
+// (arg: eighths), and the renders and files from a picture so decoded.
+void BM_DecodeJpegScaled(benchmark::State& state) {
+    const std::string& path = TheSample().jpeg;
+    const int eighths = static_cast<int>(state.range(0));
+    GifGlobalColors colors;
+    for (auto _ : state) {
+        PictureRead read = ReadPicture(path, PictureFormat::Jpeg, colors, {PixelOrder::Bitmap, eighths});
+        benchmark::DoNotOptimize(read.image.pixels.get());
+    }
+}
+// Fill for the monitors from the picture decoded at `eighths` (arg 0: both
+// monitors at 8/8, arg 1: the 1920 x 1080 one at 3/8), without the files.
+void BM_RenderFromScaled(benchmark::State& state) {
+    const bool both = state.range(0) == 0;
+    const int eighths = both ? 8 : 3;
+    GifGlobalColors colors;
+    Sample& sample = TheSample();
+    PictureRead read = ReadPicture(sample.jpeg, PictureFormat::Jpeg, colors, {PixelOrder::Bitmap, eighths});
+    const PlacedSize own{sample.picture.width, sample.picture.height, eighths / 8.0};
+    const std::vector<Monitor> monitors =
+        both ? kMonitors : std::vector<Monitor>{{"small", 0, 0, 1920, 1080}};
+    for (auto _ : state) {
+        for (const Monitor& m : monitors) {
+            RgbImage shown = RenderForMonitor(ViewOf(read.image), own, Placement::Fill, m.width, m.height);
+            benchmark::DoNotOptimize(shown.pixels.get());
+        }
+    }
+}
+BENCHMARK(BM_RenderFromScaled)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Writing the rendered files of a change: 3840 x 2160 and 1920 x 1080
+// (arg 0), or the 1920 x 1080 one alone (arg 1), as a new set each time.
+void BM_WriteRenderedSet(benchmark::State& state) {
+    const RgbImage big = NewPicture(3840, 2160), small = NewPicture(1920, 1080);
+    std::memset(big.pixels.get(), 90, 3840u * 2160 * 3);
+    std::memset(small.pixels.get(), 90, 1920u * 1080 * 3);
+    const fs::path cache = fs::temp_directory_path() / ("velmora-write-bench-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        RenderedSets sets(cache.string());
+        if (!sets.Begin()) state.SkipWithError("no cache folder");
+        if (state.range(0) == 0) benchmark::DoNotOptimize(sets.Write("1", big));
+        benchmark::DoNotOptimize(sets.Write("2", small));
+        sets.RemoveOld();
+    }
+    std::error_code error;
+    fs::remove_all(cache, error);
+}
+BENCHMARK(BM_WriteRenderedSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+BENCHMARK(BM_DecodeJpegScaled)->DenseRange(3, 8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -6,14 +6,21 @@
 //       the picture covering WxH, centred and cropped, resized in double
 //       precision with a Lanczos-3 or an exact area-average filter
 //   velmora_layout_render psnr A.bmp B.bmp
+//   velmora_layout_render change IN PLACEMENT CACHE_FOLDER WxH[+X+Y] ...
+//       a change to a folder picture as velmora makes it: IN decoded no
+//       larger than the monitors need, rendered for each monitor (the
+//       monitors' own pictures, Same mode) and written as a new set in
+//       CACHE_FOLDER; VELMORA_DECODE_WHOLE=1 decodes it at full size
 // IN is any picture the codecs read (by its ending).
 #include "codecs/BmpCodec.h"
 #include "codecs/PictureReader.h"
+#include "layout/DisplayRender.h"
 #include "layout/MonitorLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -52,6 +59,31 @@ int Render(int argc, char** argv) {
         int width = 0, height = 0;
         if (!ParseSize(argv[i], width, height)) return 2;
         if (!Write(argv[i + 1], RenderForMonitor(ViewOf(picture), *placement, width, height))) return 1;
+    }
+    return 0;
+}
+
+int Change(int argc, char** argv) {
+    if (argc < 6) return 2;
+    DisplayRequest request;
+    const std::optional<Placement> placement = ParsePlacement(argv[3]);
+    if (!placement) return 2;
+    request.placement = *placement;
+    request.mode = MonitorMode::Same;
+    request.picture = argv[2];
+    request.cacheFolder = argv[4];
+    request.outputs.perMonitor = true;
+    const char* whole = std::getenv("VELMORA_DECODE_WHOLE");
+    request.decodeSmaller = whole == nullptr || std::strcmp(whole, "1") != 0;
+    for (int i = 5; i < argc; ++i) {
+        Monitor m{argv[i], 0, 0, 0, 0};
+        const int fields = std::sscanf(argv[i], "%dx%d+%d+%d", &m.width, &m.height, &m.x, &m.y);
+        if (fields != 2 && fields != 4) return 2;
+        request.monitors.push_back(m);
+    }
+    if (!RenderDisplay(request)) {
+        std::fprintf(stderr, "cannot render %s\n", argv[2]);
+        return 1;
     }
     return 0;
 }
@@ -154,11 +186,13 @@ int main(int argc, char** argv) {
         result = Reference(argc, argv);
     else if (mode == "psnr")
         result = Psnr(argc, argv);
+    else if (mode == "change")
+        result = Change(argc, argv);
     if (result == 2)
         std::fprintf(
             stderr,
             "usage: %s render IN PLACEMENT WxH OUT.bmp [WxH OUT.bmp ...] | reference lanczos|area IN "
-            "WxH OUT.bmp | psnr A.bmp B.bmp\n",
+            "WxH OUT.bmp | psnr A.bmp B.bmp | change IN PLACEMENT CACHE_FOLDER WxH[+X+Y] ...\n",
             argv[0]);
     return result;
 }

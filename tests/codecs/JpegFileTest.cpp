@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 extern "C" {
 #include <jpeglib.h>
@@ -127,6 +128,67 @@ TEST_F(JpegReadTest, AScaleRequestDecodesAtThatManyEighthsInEitherOrder) {
         EXPECT_EQ(Pixels(bitmap.image.pixels.get(), bitmap.image.width, bitmap.image.height), turned)
             << c.eighths;
     }
+}
+
+TEST_F(JpegReadTest, ABandOfRowsGivesExactlyThoseRowsOfTheWholeDecode) {
+    // Odd sizes and several row groups of 4:2:0 colour, and grey.
+    constexpr int kWidth = 61, kHeight = 203;
+    const struct {
+        int components, eighths, firstRow, endRow;
+        std::int32_t bandFirst, bandRows; // in decoded rows
+    } cases[] = {
+        {3, 8, 100, 150, 99, 52},  // one row more on either side
+        {3, 8, 0, 10, 0, 11},      // from the top
+        {3, 8, 190, 203, 189, 14}, // to the bottom
+        {3, 4, 101, 151, 49, 28},  // 50 / 2 and the rounding of both ends
+        {3, 3, 37, 120, 12, 34},   {1, 8, 17, 40, 16, 25}, {3, 8, 0, 0, 0, 203}, // endRow 0: all rows
+        {3, 8, 150, 100, 0, 203},                                                // an empty range: all rows
+    };
+    for (const char* name : {"colour.jpg", "grey.jpg"}) {
+        const int components = name[0] == 'c' ? 3 : 1;
+        fixtures::WriteJpeg(dir_.File(name), Gradient(kWidth, kHeight, components), kWidth, kHeight,
+                            components);
+    }
+    for (const auto& c : cases) {
+        const std::string path = dir_.File(c.components == 3 ? "colour.jpg" : "grey.jpg");
+        for (const PixelOrder order : {PixelOrder::Decoder, PixelOrder::Bitmap}) {
+            const PictureRead whole = JpegFile().Read(path, {order, c.eighths});
+            const PictureRead band = JpegFile().Read(path, {order, c.eighths, c.firstRow, c.endRow});
+            ASSERT_TRUE(whole.Succeeded() && band.Succeeded()) << c.firstRow;
+            EXPECT_TRUE(band.notices.empty());
+            ASSERT_EQ(band.firstRow, c.bandFirst) << c.firstRow << " at " << c.eighths;
+            ASSERT_EQ(band.image.height, c.bandRows) << c.firstRow << " at " << c.eighths;
+            ASSERT_EQ(band.image.width, whole.image.width);
+            // The band's rows, top first, against the same rows of the whole.
+            const std::size_t rowBytes = static_cast<std::size_t>(whole.image.width) * 3;
+            for (std::int32_t y = 0; y < band.image.height; ++y) {
+                const std::int32_t inBand = order == PixelOrder::Bitmap ? band.image.height - 1 - y : y;
+                const std::int32_t inWhole = order == PixelOrder::Bitmap
+                                                 ? whole.image.height - 1 - (c.bandFirst + y)
+                                                 : c.bandFirst + y;
+                ASSERT_EQ(0, std::memcmp(band.image.pixels.get() + inBand * rowBytes,
+                                         whole.image.pixels.get() + inWhole * rowBytes, rowBytes))
+                    << c.components << " components, " << c.eighths << "/8, rows " << c.firstRow << "-"
+                    << c.endRow << ", band row " << y;
+            }
+        }
+    }
+}
+
+TEST_F(JpegReadTest, TheHeaderAloneGivesTheDeclaredSize) {
+    const std::string jpeg = dir_.File("sized.jpg");
+    fixtures::WriteJpeg(jpeg, Gradient(37, 21, 3), 37, 21, 3);
+    const std::string cut = dir_.File("cut.jpg");
+    {
+        std::FILE* file = std::fopen(cut.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite("\xFF\xD8\xFF", 1, 3, file); // a start marker and nothing after it
+        std::fclose(file);
+    }
+    EXPECT_EQ(JpegFile().ReadSize(jpeg), (PictureSize{37, 21}));
+    EXPECT_EQ(JpegFile().ReadSize(cut), std::nullopt);
+    EXPECT_EQ(JpegFile().ReadSize(dir_.File("absent.jpg")), std::nullopt);
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(JpegReadTest, MissingFileShowsTheCantOpenBox) {

@@ -33,6 +33,15 @@ const char* PictureOption(Placement placement) {
     return nullptr;
 }
 
+// GNOME, Cinnamon and MATE tile from the corner of the whole screen, so a
+// monitor right of or below another would start in the middle of a tile:
+// tiles are shown as the composed canvas, each monitor tiled from its own
+// corner.
+WholeDesktop GnomeWholePicture(const DisplayPlan& plan) {
+    if (plan.placement == Placement::Tile && !plan.canvas.empty()) return {plan.canvas, true};
+    return WholeDesktopPicture(plan);
+}
+
 } // namespace
 
 std::vector<CommandStep> GnomePictureSteps(const GnomeSchema& schema, const std::string& absolutePath) {
@@ -44,7 +53,7 @@ std::vector<CommandStep> GnomePictureSteps(const GnomeSchema& schema, const std:
 }
 
 std::vector<CommandStep> GnomePlanSteps(const GnomeSchema& schema, const DisplayPlan& plan) {
-    const WholeDesktop whole = WholeDesktopPicture(plan);
+    const WholeDesktop whole = GnomeWholePicture(plan);
     const char* option = whole.spanned ? "spanned" : PictureOption(plan.placement);
     std::vector<CommandStep> steps;
     if (option != nullptr) {
@@ -58,7 +67,7 @@ std::vector<CommandStep> GnomePlanSteps(const GnomeSchema& schema, const Display
         const DisplayPlan& light = plan.dark ? *plan.otherLook : plan;
         const DisplayPlan& dark = plan.dark ? plan : *plan.otherLook;
         const auto value = [&](const DisplayPlan& look) {
-            const std::string file = WholeDesktopPicture(look).file;
+            const std::string file = GnomeWholePicture(look).file;
             return schema.pictureAsUri && !file.empty() ? FileUri(file) : file;
         };
         steps.push_back(Only(GsettingsSet(schema.id, schema.pictureKey, value(light))));
@@ -114,6 +123,7 @@ std::optional<WallpaperProblem> GnomeBackend::RestoreOwnMode() {
 std::vector<Monitor> GnomeBackend::Monitors() { return DisplayMonitors(session_); }
 
 RenderedOutputs GnomeBackend::OutputsFor(Placement placement, MonitorMode mode) const {
+    if (placement == Placement::Tile) return {true, false, true};
     return WholeDesktopOutputs(placement, mode);
 }
 

@@ -2,9 +2,15 @@
 
 #include "common/AtomicFile.h"
 #include "common/FileOps.h"
+#include "platform/linux/ChildProcess.h"
 #include "platform/linux/XdgDirectories.h"
 #include "platform/linux/desktops/IniText.h"
 #include "platform/linux/desktops/PlanPictures.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace velmora::linux_desktop {
 
@@ -53,6 +59,11 @@ std::string LxdeProfileFolder() {
     return folder + "LXDE";
 }
 
+std::string LxdeProfileName() {
+    const std::string folder = LxdeProfileFolder();
+    return folder.substr(folder.rfind('/') + 1);
+}
+
 std::string LxdeMonitorFile(int index) {
     return LxdeProfileFolder() + "/desktop-items-" + std::to_string(index) + ".conf";
 }
@@ -61,52 +72,141 @@ LxdeBackend::LxdeBackend(const SessionInfo& session, std::chrono::milliseconds t
                          SettingsStore* store)
     : session_(session), runner_(timeLimit), memory_(store, "pcmanfm") {}
 
+namespace {
+
+// The remembered own mode of monitor `index` is kept under this name.
+std::string OwnModeName(int index) {
+    return index == 0 ? "wallpaper_mode" : "wallpaper_mode." + std::to_string(index);
+}
+
+std::string MonitorFileText(int index) {
+    std::string text;
+    ReadWholeFile(LxdeMonitorFile(index), text, nullptr, 1u << 20);
+    return text;
+}
+
+std::optional<std::string> ModeOfMonitor(int index) {
+    return IniValue(MonitorFileText(index), "*", "wallpaper_mode");
+}
+
+// The socket on which the running pcmanfm takes the command lines of later
+// ones: $XDG_RUNTIME_DIR/pcmanfm-socket-HOST-DISPLAY for DISPLAY=HOST:DISPLAY.
+std::optional<std::string> PcmanfmSocket() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* display = std::getenv("DISPLAY");
+    if (runtime == nullptr || *runtime == '\0' || display == nullptr) return std::nullopt;
+    const std::string name = display;
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return std::nullopt;
+    std::string number = name.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    return std::string(runtime) + "/pcmanfm-socket-" + name.substr(0, colon) + "-" + number;
+}
+
+// Waits (up to `tries` times 20 ms) until pcmanfm's socket is there, or
+// gone: a pcmanfm whose desktop was turned off ends unless it has windows
+// open, and a desktop started before it has ended would hand its command
+// line to the ending one; a command sent before a started desktop's socket
+// is there would start a pcmanfm of its own.
+void WaitForPcmanfmSocket(bool there, int tries) {
+    const std::optional<std::string> socket = PcmanfmSocket();
+    if (!socket) return;
+    for (int i = 0; i < tries && (KindOfFile(*socket) != FileKind::Missing) != there; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+} // namespace
+
+std::vector<int> LxdeBackend::MonitorFiles(int monitors) const {
+    std::vector<int> indexes;
+    for (int index = 0; index < 16; ++index) {
+        if (index >= monitors && KindOfFile(LxdeMonitorFile(index)) != FileKind::Regular) break;
+        indexes.push_back(index);
+    }
+    return indexes;
+}
+
+// pcmanfm's command changes the first monitor only, and pcmanfm reads the
+// other monitors' settings files only when its desktop starts (it saves the
+// first monitor's a moment after a command, so a desktop turned off then
+// would lose them). With more than one monitor its desktop is turned off,
+// every monitor's file gets the picture and the mode, and the desktop
+// starts again. Without a mode, each monitor keeps its own; one that shows
+// no picture ("color") takes "fit", as pcmanfm's command does for the first.
 std::optional<WallpaperProblem> LxdeBackend::RunForAllMonitors(const std::vector<CommandStep>& steps,
                                                                int monitors) {
-    std::optional<WallpaperProblem> problem = runner_.Run(steps);
-    if (problem) return problem;
-    std::vector<std::pair<std::string, std::string>> values;
+    const std::vector<int> indexes = MonitorFiles(monitors);
+    if (indexes.size() < 2) return runner_.Run(steps);
+    std::optional<std::string> wallpaper;
+    std::optional<std::string> mode;
     for (const CommandStep& step : steps) {
         const Argv& command = step.alternatives.front();
         for (std::size_t i = 1; i < command.size(); ++i) {
-            if (command[i] == "--set-wallpaper" && i + 1 < command.size())
-                values.emplace_back("wallpaper", command[++i]);
-            if (command[i].rfind("--wallpaper-mode=", 0) == 0)
-                values.emplace_back("wallpaper_mode", command[i].substr(17));
+            if (command[i] == "--set-wallpaper" && i + 1 < command.size()) wallpaper = command[++i];
+            if (command[i].rfind("--wallpaper-mode=", 0) == 0) mode = command[i].substr(17);
         }
     }
-    bool written = false;
-    for (int index = 1; index < 16 && !values.empty(); ++index) {
-        const std::string file = LxdeMonitorFile(index);
-        if (index >= monitors && KindOfFile(file) != FileKind::Regular) break;
-        written = WriteIniValues(file, "*", values) || written;
+    const Argv off = {"pcmanfm", "--desktop-off"};
+    if (std::optional<WallpaperProblem> problem = runner_.Run({Only(off)})) return problem;
+    WaitForPcmanfmSocket(false, 50);
+    for (const int index : indexes) {
+        std::vector<std::pair<std::string, std::string>> values;
+        if (wallpaper) values.emplace_back("wallpaper", *wallpaper);
+        if (mode) {
+            values.emplace_back("wallpaper_mode", *mode);
+        } else if (wallpaper) {
+            const std::optional<std::string> current = ModeOfMonitor(index);
+            if (!current || *current == "color") values.emplace_back("wallpaper_mode", "fit");
+        }
+        if (!values.empty()) WriteIniValues(LxdeMonitorFile(index), "*", values);
     }
-    if (!written) return std::nullopt;
-    return runner_.Run({Only({"pcmanfm", "--reconfigure"})});
+    const Argv on = {"pcmanfm", "--desktop", "--profile", LxdeProfileName()};
+    if (!StartDetached(on, "")) {
+        RunResult failed;
+        failed.error = errno;
+        return ProblemOf(on, failed, runner_.TimeLimit());
+    }
+    WaitForPcmanfmSocket(true, 150);
+    return std::nullopt;
 }
 
 std::optional<WallpaperProblem> LxdeBackend::ShowPicture(const std::string& absolutePath) {
-    return RunForAllMonitors(LxdePictureSteps(absolutePath), 0);
+    return RunForAllMonitors(LxdePictureSteps(absolutePath), static_cast<int>(Monitors().size()));
 }
 
 std::optional<WallpaperProblem> LxdeBackend::ShowPlan(const DisplayPlan& plan) {
-    memory_.RememberOnce([]() -> std::optional<OwnValues> {
-        std::string text;
-        ReadWholeFile(LxdeMonitorFile(0), text, nullptr, 1u << 20);
-        return OwnValues{{"wallpaper_mode", IniValue(text, "*", "wallpaper_mode").value_or("stretch")}};
+    const int monitors = static_cast<int>(plan.monitors.size());
+    memory_.RememberOnce([&]() -> std::optional<OwnValues> {
+        OwnValues own;
+        for (const int index : MonitorFiles(monitors))
+            own.emplace_back(OwnModeName(index),
+                             ModeOfMonitor(index).value_or(index == 0 ? "stretch" : "color"));
+        return own;
     });
-    return RunForAllMonitors(LxdePlanSteps(plan), static_cast<int>(plan.monitors.size()));
+    return RunForAllMonitors(LxdePlanSteps(plan), monitors);
 }
 
 std::optional<WallpaperProblem> LxdeBackend::RestoreOwnMode() {
     const std::optional<OwnValues> own = memory_.Remembered();
     if (!own) return std::nullopt;
-    std::vector<CommandStep> steps;
-    for (const auto& [name, value] : *own)
-        if (name == "wallpaper_mode") steps.push_back(Only({"pcmanfm", "--wallpaper-mode=" + value}));
-    std::optional<WallpaperProblem> problem = RunForAllMonitors(steps, 0);
-    if (!problem) memory_.Forget();
-    return problem;
+    const std::vector<int> indexes = MonitorFiles(static_cast<int>(own->size()));
+    for (const int index : indexes) {
+        for (const auto& [name, value] : *own)
+            if (name == OwnModeName(index))
+                WriteIniValues(LxdeMonitorFile(index), "*", {{"wallpaper_mode", value}});
+    }
+    // One monitor takes its mode at once; more read theirs when the picture
+    // shown next starts pcmanfm's desktop again.
+    if (indexes.size() < 2) {
+        for (const auto& [name, value] : *own) {
+            if (name != OwnModeName(0)) continue;
+            if (std::optional<WallpaperProblem> problem =
+                    runner_.Run({Only({"pcmanfm", "--wallpaper-mode=" + value})}))
+                return problem;
+        }
+    }
+    memory_.Forget();
+    return std::nullopt;
 }
 
 std::vector<Monitor> LxdeBackend::Monitors() { return DisplayMonitors(session_); }

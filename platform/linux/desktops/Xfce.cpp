@@ -170,7 +170,12 @@ std::optional<WallpaperProblem> XfceBackend::ShowPicture(const std::string& abso
 }
 
 std::optional<WallpaperProblem> XfceBackend::ShowPlan(const DisplayPlan& plan) {
-    if (plan.placement != Placement::Desktop || plan.mode == MonitorMode::Span) {
+    // A plan that shows the list entries sets no style: they are to be seen
+    // in Xfce's own styles, so the stretched style an earlier plan set goes
+    // first.
+    if (!OutputsFor(plan.placement, plan.mode).perMonitor) {
+        if (std::optional<WallpaperProblem> problem = RestoreOwnMode()) return problem;
+    } else {
         memory_.RememberOnce([this]() -> std::optional<OwnValues> {
             const std::optional<std::string> listing = Listing();
             if (!listing) return std::nullopt;

@@ -173,11 +173,15 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         {"LXDE", MonitorMode::Span, canvas},
         {"LXQt", MonitorMode::Each, everywhere},
         {"LXQt", MonitorMode::Same, everywhere}, // pcmanfm-qt's modes straddle the monitors
+        // The GNOME family tiles from the whole screen's corner.
+        {"MATE", MonitorMode::Same, everywhere, Placement::Tile},
+        {"GNOME", MonitorMode::Same, everywhere, Placement::Tile},
         // A picture per monitor: Plasma the list entries in its own modes,
         // or the parts of a span; Xfce and sway the rendered files (black
         // bars).
         {"KDE", MonitorMode::Same, nothing},
         {"KDE", MonitorMode::Span, parts},
+        {"KDE", MonitorMode::Same, parts, Placement::Tile}, // Plasma tiles from the middle
         {"XFCE", MonitorMode::Each, parts},
         {"sway", MonitorMode::Same, parts},
         // No desktop draws blur: the canvas, or the monitors' files.
@@ -496,27 +500,29 @@ TEST_F(WallpaperQueueTest, EndingFinishesTheChangesAskedFor) {
 }
 
 TEST_F(DesktopWallpaperTest, TheQueueHandsPlansOnAsPlans) {
+    // LXDE with one monitor: one pcmanfm command for each change.
+    ScopedEnv noDisplay("DISPLAY", std::nullopt);
     fakes.AddRecorder("pcmanfm");
     linux_desktop::DesktopWallpaper desktop(Desktop("LXDE"));
+    DisplayPlan plan = Plan(Placement::Tile, MonitorMode::Span);
+    plan.monitors.pop_back();
     {
         linux_desktop::WallpaperQueue queue(
             [&](const std::string& path) { return desktop.Change(path); }, nullptr,
-            [&](const DisplayPlan& plan) { return desktop.ChangePlan(plan); });
+            [&](const DisplayPlan& shown) { return desktop.ChangePlan(shown); });
         queue.Set("/p/first.bmp");
-        queue.SetPlan(Plan(Placement::Tile, MonitorMode::Span));
+        queue.SetPlan(plan);
     }
     {
         // Without a way to show plans, the queue shows the plan's picture.
         linux_desktop::WallpaperQueue queue([&](const std::string& path) { return desktop.Change(path); },
                                             nullptr);
-        queue.SetPlan(Plan(Placement::Tile, MonitorMode::Span));
+        queue.SetPlan(plan);
     }
     EXPECT_EQ(fakes.Calls("pcmanfm"),
               (std::vector<Argv>{{"--set-wallpaper", "/p/first.bmp"},
                                  {"--set-wallpaper", "/c/canvas.bmp", "--wallpaper-mode=screen"},
-                                 {"--reconfigure"},
-                                 {"--set-wallpaper", "/p/sea.bmp"},
-                                 {"--reconfigure"}}));
+                                 {"--set-wallpaper", "/p/sea.bmp"}}));
 }
 
 } // namespace

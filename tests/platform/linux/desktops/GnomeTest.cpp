@@ -75,7 +75,9 @@ TEST(GnomeStepsTest, APlanSetsThePlacementsOptionOrSpansTheCanvas) {
         // Every placement's own option when all monitors show one picture;
         // the canvas, spanned, otherwise (even with `desktop`).
         {linux_desktop::kGnomeSchema, Placement::Centre, MonitorMode::Same, gnomeSteps("centered", sea)},
-        {linux_desktop::kGnomeSchema, Placement::Tile, MonitorMode::Same, gnomeSteps("wallpaper", sea)},
+        // They tile from the whole screen's corner: the canvas, tiled from
+        // each monitor's own corner, spanned.
+        {linux_desktop::kGnomeSchema, Placement::Tile, MonitorMode::Same, gnomeSteps("spanned", canvas)},
         {linux_desktop::kGnomeSchema, Placement::Stretch, MonitorMode::Same, gnomeSteps("stretched", sea)},
         {linux_desktop::kGnomeSchema, Placement::Fit, MonitorMode::Same, gnomeSteps("scaled", sea)},
         {linux_desktop::kGnomeSchema, Placement::Fill, MonitorMode::Same, gnomeSteps("zoom", sea)},
@@ -85,8 +87,11 @@ TEST(GnomeStepsTest, APlanSetsThePlacementsOptionOrSpansTheCanvas) {
         // GNOME cannot draw blur: the canvas, spanned, in every mode.
         {linux_desktop::kGnomeSchema, Placement::Blur, MonitorMode::Same, gnomeSteps("spanned", canvas)},
         {linux_desktop::kCinnamonSchema, Placement::Tile, MonitorMode::Same,
-         steps({Gset(cinnamon, "picture-options", "'wallpaper'")}, black(cinnamon),
-               {Gset(cinnamon, "picture-uri", sea)})},
+         steps({Gset(cinnamon, "picture-options", "'spanned'")}, black(cinnamon),
+               {Gset(cinnamon, "picture-uri", canvas)})},
+        {linux_desktop::kMateSchema, Placement::Tile, MonitorMode::Same,
+         steps({Gset(mate, "picture-options", "'spanned'")}, black(mate),
+               {Gset(mate, "picture-filename", "'/c/canvas.bmp'")})},
         {linux_desktop::kCinnamonSchema, Placement::Fill, MonitorMode::Span,
          steps({Gset(cinnamon, "picture-options", "'spanned'")}, black(cinnamon),
                {Gset(cinnamon, "picture-uri", canvas)})},

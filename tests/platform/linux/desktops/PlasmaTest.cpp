@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <sstream>
 #include <unistd.h>
@@ -52,6 +54,16 @@ TEST(PlasmaStepsTest, PlasmaRunsItsScriptThroughTheSessionBus) {
             {"qdbus", "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", script},
             {"dbus-send", "--session", "--print-reply", "--dest=org.kde.plasmashell", "--type=method_call",
              "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", "string:" + script}}));
+}
+
+TEST(PlasmaStepsTest, TilesAreTheRenderedFilesSincePlasmaTilesFromTheMiddle) {
+    for (const MonitorMode mode : {MonitorMode::Same, MonitorMode::Each}) {
+        SCOPED_TRACE(Trace(Placement::Tile, mode));
+        const std::string script = linux_desktop::PlasmaPlanScript(Plan(Placement::Tile, mode));
+        for (const char* rendered :
+             {"file:///c/r-DP-1.bmp\", mode: 0}", "file:///c/r-HDMI-2.bmp\", mode: 0}"})
+            EXPECT_NE(script.find(rendered), std::string::npos) << script;
+    }
 }
 
 TEST(PlasmaScreensTest, ReadsTheScreensWhateverTheToolWrapsAroundThem) {
@@ -302,6 +314,24 @@ TEST_F(PlasmaDesktopTest, TheReturnToTheDefaultsPutsTheFillModesBack) {
     ASSERT_EQ(calls.size(), before + 1);
     EXPECT_EQ(calls.back().back(), linux_desktop::PlasmaRestoreScript({{"12", "6"}, {"13", "1"}}));
     EXPECT_EQ(fakes.Calls("plasma-apply-wallpaperimage"), (std::vector<Argv>{{"/p/x.bmp"}}));
+}
+
+TEST_F(PlasmaDesktopTest, APlanThatShowsTheEntriesInPlasmasOwnModesPutsThemBackFirst) {
+    // `desktop` with `each` writes no FillMode: the one an earlier placement
+    // wrote must not stay behind.
+    ScopedEnv onlyFakes("PATH", fakes.Directory());
+    fakes.AddScript("qdbus6",
+                    "case \"$*\" in *velmora-fill*) echo 'velmora-fill 12 6;velmora-fill 13 1;' ;; esac\n");
+    fakes::FakeSettingsStore store;
+    linux_desktop::DesktopWallpaper plasma(Desktop("KDE"), std::chrono::seconds(5), &store);
+    EXPECT_FALSE(plasma.ChangePlan(Plan(Placement::Centre, MonitorMode::Each)));
+    const std::size_t before = fakes.Calls("qdbus6").size();
+    EXPECT_FALSE(plasma.ChangePlan(Plan(Placement::Desktop, MonitorMode::Each)));
+    const auto calls = fakes.Calls("qdbus6");
+    const std::string restore = linux_desktop::PlasmaRestoreScript({{"12", "6"}, {"13", "1"}});
+    EXPECT_NE(std::find_if(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end(),
+                           [&](const Argv& call) { return call.back() == restore; }),
+              calls.end());
 }
 
 } // namespace

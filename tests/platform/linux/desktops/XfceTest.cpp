@@ -230,5 +230,43 @@ TEST_F(XfceDesktopTest, TheReturnToTheDefaultsPutsTheImageStylesBack) {
                               "/backdrop/screen0/monitorHDMI-2/workspace0/image-style", "-r"}));
 }
 
+TEST_F(XfceDesktopTest, TheDesktopsOwnStylesComeBackForAPlanThatShowsTheEntries) {
+    // `desktop` with `each` shows the list entries in Xfce's own styles: the
+    // stretched style of an earlier placement must not stay behind.
+    fakes.AddScript("xfconf-query",
+                    "case \"$*\" in\n"
+                    "*' -l') printf '/backdrop/screen0/monitorDP-1/workspace0/image-style\\n' ;\n"
+                    "  if [ -e \"$0.planned\" ]; then printf "
+                    "'/backdrop/screen0/monitorHDMI-2/workspace0/image-style\\n'; fi ;;\n"
+                    "*'-p /backdrop/screen0/monitorDP-1/workspace0/image-style') echo 5 ;;\n"
+                    "*' -n '*) : > \"$0.planned\" ;;\n"
+                    "esac\n");
+    fakes::FakeSettingsStore store;
+    linux_desktop::DesktopWallpaper xfce(Desktop("XFCE"), std::chrono::seconds(5), &store);
+    EXPECT_FALSE(xfce.ChangePlan(Plan(Placement::Centre, MonitorMode::Each)));
+    const std::size_t before = fakes.Calls("xfconf-query").size();
+    EXPECT_FALSE(xfce.ChangePlan(Plan(Placement::Desktop, MonitorMode::Each)));
+    auto calls = fakes.Calls("xfconf-query");
+    calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+    const Argv own = {
+        "-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitorDP-1/workspace0/image-style", "-s", "5"};
+    const Argv created = {"-c", "xfce4-desktop", "-p",
+                          "/backdrop/screen0/monitorHDMI-2/workspace0/image-style", "-r"};
+    const Argv entry = {"-c",         "xfce4-desktop",
+                        "-p",         "/backdrop/screen0/monitorHDMI-2/workspace0/last-image",
+                        "-n",         "-t",
+                        "string",     "-s",
+                        "/p/moss.bmp"};
+    const auto at = [&](const Argv& call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    };
+    ASSERT_LT(at(own), static_cast<std::ptrdiff_t>(calls.size()));
+    ASSERT_LT(at(created), static_cast<std::ptrdiff_t>(calls.size()));
+    ASSERT_LT(at(entry), static_cast<std::ptrdiff_t>(calls.size()));
+    EXPECT_LT(at(own), at(entry));
+    EXPECT_LT(at(created), at(entry));
+    for (const Argv& call : calls) EXPECT_NE(call.back(), "3") << "a style set again";
+}
+
 } // namespace
 } // namespace velmora
