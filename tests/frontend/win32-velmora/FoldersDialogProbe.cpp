@@ -44,18 +44,36 @@ HWND WaitFor(Find find, int milliseconds) {
     return nullptr;
 }
 
+// The rows as UTF-8, read with the wide messages: Wine hands an ANSI
+// caller of another process the list box's text as it keeps it.
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
+                        nullptr);
+    return text;
+}
+
 std::vector<std::string> Rows(HWND list) {
     std::vector<std::string> rows;
-    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-        std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
         const LRESULT copied =
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
         text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-        rows.push_back(text);
+        rows.push_back(Utf8(text));
     }
     return rows;
+}
+
+std::string ControlText(HWND dialog, int id) {
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(dialog, id, text, 1024);
+    return Utf8(text);
 }
 
 } // namespace
@@ -91,9 +109,7 @@ int main(int argc, char** argv) {
     Sleep(600); // one more refresh, so that the status line is settled
     for (const std::string& row : Rows(GetDlgItem(dialog, kCtlFolderList)))
         std::printf("row: %s\n", row.c_str());
-    char status[1024] = {};
-    GetDlgItemTextA(dialog, kCtlFolderStatus, status, sizeof status);
-    std::printf("status: %s\n", status);
+    std::printf("status: %s\n", ControlText(dialog, kCtlFolderStatus).c_str());
     std::printf("add: %s\n", IsWindowEnabled(GetDlgItem(dialog, kCtlAddFolder)) ? "enabled" : "disabled");
     std::printf("remove: %s\n",
                 IsWindowEnabled(GetDlgItem(dialog, kCtlRemoveFolder)) ? "enabled" : "disabled");
