@@ -1,6 +1,6 @@
 #include "platform/win32/AppsLook.h"
 
-#include <cwchar>
+#include <cstring>
 
 namespace velmora::win32 {
 
@@ -17,8 +17,10 @@ Look AppsLook::Current() {
 }
 
 bool NamesLookChange(LPARAM lParam) {
-    const auto* area = reinterpret_cast<const wchar_t*>(lParam);
-    return area != nullptr && std::wcscmp(area, L"ImmersiveColorSet") == 0;
+    // The main window is an ANSI dialog: the system hands it the setting's
+    // name in the ANSI code page, whoever sent it and however.
+    const auto* area = reinterpret_cast<const char*>(lParam);
+    return area != nullptr && std::strcmp(area, "ImmersiveColorSet") == 0;
 }
 
 } // namespace velmora::win32

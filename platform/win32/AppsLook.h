@@ -17,7 +17,7 @@ public:
 };
 
 // Whether a WM_SETTINGCHANGE whose lParam is `lParam` may have changed the
-// look.
+// look, as an ANSI window receives it (the name as a narrow text).
 bool NamesLookChange(LPARAM lParam);
 
 } // namespace velmora::win32

@@ -71,8 +71,9 @@ TEST(AppsLookTest, ZeroIsDarkAndAnythingElseLight) {
 }
 
 TEST(AppsLookTest, OnlyTheImmersiveColourSetNamesALookChange) {
-    EXPECT_TRUE(NamesLookChange(reinterpret_cast<LPARAM>(L"ImmersiveColorSet")));
-    for (const wchar_t* other : {L"Environment", L"WindowsThemeElement", L"immersivecolorset", L""})
+    // As the ANSI main window receives it: a narrow text.
+    EXPECT_TRUE(NamesLookChange(reinterpret_cast<LPARAM>("ImmersiveColorSet")));
+    for (const char* other : {"Environment", "WindowsThemeElement", "immersivecolorset", ""})
         EXPECT_FALSE(NamesLookChange(reinterpret_cast<LPARAM>(other)));
     EXPECT_FALSE(NamesLookChange(0));
 }
