@@ -19,6 +19,11 @@
 # the share of pixels that differ. Then the defaults (desktop, same) come
 # back and the desktop's own settings are compared with those it had before.
 #
+# Debian packages: xserver-xorg-core xserver-xorg-video-dummy openbox trayer
+# xdotool x11-utils x11-xserver-utils imagemagick dbus, and for the desktops
+# xfdesktop4 xfconf, pcmanfm, pcmanfm-qt, caja, cinnamon, gnome-flashback,
+# plasma-workspace (none of them is needed to build or test velmora).
+#
 # Xorg needs the right to start a server: root, or Xorg.wrap's
 # allowed_users=anybody. The display is $VELMORA_REAL_DISPLAY (default :40).
 # Everything the run makes is in OUT (default: a new folder in /tmp); the
@@ -181,10 +186,14 @@ place() { # picture placement W H -> PNG on stdout
   esac
 }
 placements=(centre tile stretch fit fill)
-# The desktops draw their icons in a column at the first monitor's left:
-# that strip is left out of every comparison.
+# The desktops draw their icons in a column at the first monitor's left,
+# and Plasma and Cinnamon a panel along its bottom: those strips are left
+# out of every comparison.
 mask=()
-mask_for() { mask=(-fill '#ff00ff'); [ "$1" = 0 ] && mask+=(-draw 'rectangle 0,0 199,1079'); }
+mask_for() {
+  mask=(-fill '#ff00ff')
+  [ "$1" = 0 ] && mask+=(-draw 'rectangle 0,0 199,1079' -draw 'rectangle 0,1030 1919,1079')
+}
 for p in a b; do
   for placement in "${placements[@]}"; do
     place "$out/pictures/$p.bmp" "$placement" "$box_w" "$box_h" >"$cand/span-$p-$placement.png"
@@ -233,7 +242,8 @@ judge() { # shot mode placement
       [ "$picture" = b ] && pw=600 ph=900
       if [ "$scope" = span ]; then
         read -r fw fh fx fy <<<"$(fitted_rect "$pw" "$ph" "$box_w" "$box_h")"
-        convert "$cand/span-$picture-fit.png" -crop "${w}x${h}+${x}+${y}" +repage "$out/shots/blur-ref.png"
+        convert "$cand/span-$picture-fit.png" -crop "${w}x${h}+${x}+${y}" +repage "${mask[@]}" \
+          "$out/shots/blur-ref.png"
         fx=$((fx - x))
       else
         read -r fw fh fx fy <<<"$(fitted_rect "$pw" "$ph" "$w" "$h")"

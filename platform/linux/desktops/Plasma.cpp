@@ -70,10 +70,21 @@ std::string PlasmaScript(const std::string& absolutePath) {
            "}\n";
 }
 
+namespace {
+
+// Plasma tiles from the middle of each screen: a tile from the monitor's
+// top-left corner is the rendered file. The other placements are Plasma's
+// own modes for the list entries (its surround is black).
+PerMonitorUse PlasmaUse(Placement placement) {
+    return placement == Placement::Tile ? PerMonitorUse::Rendered : PerMonitorUse::OwnModes;
+}
+
+} // namespace
+
 std::string PlasmaPlanScript(const DisplayPlan& plan) {
     std::string pictures;
     for (const MonitorPicture& monitor : plan.monitors) {
-        const MonitorShows shows = PictureForMonitor(plan, monitor);
+        const MonitorShows shows = PictureForMonitor(plan, monitor, PlasmaUse(plan.placement));
         const Monitor& m = monitor.monitor;
         pictures += "    {x: " + std::to_string(m.x) + ", y: " + std::to_string(m.y) +
                     ", w: " + std::to_string(m.width) + ", h: " + std::to_string(m.height) +
@@ -420,7 +431,7 @@ std::optional<WallpaperProblem> PlasmaBackend::ShowPlan(const DisplayPlan& ourPl
             const Monitor& s = screen.logical;
             if (screen.number < 0 || s.x != m.x || s.y != m.y || s.width != m.width || s.height != m.height)
                 continue;
-            const MonitorShows shows = PictureForMonitor(plan, monitor);
+            const MonitorShows shows = PictureForMonitor(plan, monitor, PlasmaUse(plan.placement));
             pictures.emplace_back(screen.number, FileUri(shows.file),
                                   shows.rendered ? 0 : FillMode(plan.placement));
             break;
@@ -452,7 +463,7 @@ std::vector<Monitor> PlasmaBackend::Monitors() {
 }
 
 RenderedOutputs PlasmaBackend::OutputsFor(Placement placement, MonitorMode mode) const {
-    return PerMonitorOutputs(placement, mode);
+    return PerMonitorOutputs(placement, mode, PlasmaUse(placement));
 }
 
 } // namespace velmora::linux_desktop

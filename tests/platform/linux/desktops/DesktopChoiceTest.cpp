@@ -181,6 +181,7 @@ TEST(DesktopBackendTest, EachDesktopAsksOnlyForTheRenderedFilesItShows) {
         // bars).
         {"KDE", MonitorMode::Same, nothing},
         {"KDE", MonitorMode::Span, parts},
+        {"KDE", MonitorMode::Same, parts, Placement::Tile}, // Plasma tiles from the middle
         {"XFCE", MonitorMode::Each, parts},
         {"sway", MonitorMode::Same, parts},
         // No desktop draws blur: the canvas, or the monitors' files.

@@ -56,6 +56,16 @@ TEST(PlasmaStepsTest, PlasmaRunsItsScriptThroughTheSessionBus) {
              "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript", "string:" + script}}));
 }
 
+TEST(PlasmaStepsTest, TilesAreTheRenderedFilesSincePlasmaTilesFromTheMiddle) {
+    for (const MonitorMode mode : {MonitorMode::Same, MonitorMode::Each}) {
+        SCOPED_TRACE(Trace(Placement::Tile, mode));
+        const std::string script = linux_desktop::PlasmaPlanScript(Plan(Placement::Tile, mode));
+        for (const char* rendered :
+             {"file:///c/r-DP-1.bmp\", mode: 0}", "file:///c/r-HDMI-2.bmp\", mode: 0}"})
+            EXPECT_NE(script.find(rendered), std::string::npos) << script;
+    }
+}
+
 TEST(PlasmaScreensTest, ReadsTheScreensWhateverTheToolWrapsAroundThem) {
     struct Case {
         const char* reply;
