@@ -205,7 +205,7 @@ std::string VelmoraHelpText() {
            "command line or a folder that does not exist or cannot be read.\n";
 }
 
-std::string SetupUsageLine() { return "Usage: velsetup [--help | --version]"; }
+std::string SetupUsageLine() { return "Usage: velsetup [--uninstall [FOLDER] | --help | --version]"; }
 
 std::string SetupHelpText() {
     return SetupUsageLine() +
@@ -213,6 +213,10 @@ std::string SetupHelpText() {
            "Installs velmora: copies the program and its files from the folder velsetup runs\n"
            "from into a folder you choose, and offers to start it.\n"
            "\n"
+           "  --uninstall [FOLDER]\n"
+           "             remove velmora from FOLDER (without it, the folder velsetup runs\n"
+           "             from): its files, its menu entry and its start-up link; it asks\n"
+           "             first, and asks whether your settings and image list go too\n"
            "  --help     print this help\n"
            "  --version  print the version\n";
 }

@@ -194,6 +194,10 @@ TEST(CommandLineTexts, HelpStartsWithTheUsageLineAndNamesEveryOption) {
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     }
     EXPECT_EQ(SetupHelpText().rfind(SetupUsageLine() + "\n", 0), 0u);
+    for (const char* option : {"--uninstall", "--help", "--version"}) {
+        EXPECT_NE(SetupUsageLine().find(option), std::string::npos) << option;
+        EXPECT_NE(SetupHelpText().find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    }
     EXPECT_EQ(VersionText("velsetup"), "velsetup 3.0");
 }
 
