@@ -47,7 +47,7 @@ void SetLastSystemError(const std::error_code& error) {
 }
 
 FileKind KindOfFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(WideName(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Directory;
     if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::Other;

@@ -193,10 +193,11 @@ public:
 class FolderWatcher {
 public:
     virtual ~FolderWatcher() = default;
-    // Watches `folder` itself (not what is below it) for names added,
-    // removed or renamed, and for its own removal. False when the system
-    // has no watch left for it: the caller then reads the folders again
-    // now and then.
+    // Watches `folder` itself for names added, removed or renamed, and for
+    // its own removal; the caller watches each folder below it too (a
+    // system whose watch reaches a whole tree may report changes below it
+    // with the same watch). False when the system has no watch left for
+    // it: the caller then reads the folders again now and then.
     virtual bool Watch(const std::string& folder) = 0;
     // Stops watching every folder.
     virtual void Clear() = 0;

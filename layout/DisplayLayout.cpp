@@ -47,7 +47,7 @@ std::optional<MonitorMode> ParseMonitorMode(std::string_view word) {
 }
 
 bool ShowsRenderedPictures(const DisplayPlan& plan) {
-    return plan.mode == MonitorMode::Span || plan.placement == Placement::Blur;
+    return plan.mode == MonitorMode::Span || plan.placement == Placement::Blur || plan.renderedOnly;
 }
 
 } // namespace velmora

@@ -83,6 +83,9 @@ struct DisplayPlan {
     // monitors' bounding box (its top-left is the box's top-left); empty
     // when not composed.
     std::string canvas;
+    // The pictures reach the desktop only as rendered (a folder's pictures,
+    // which may be no bitmap and are never placed by the desktop itself).
+    bool renderedOnly = false;
     // For a desktop that keeps a picture for each of the system's looks
     // and switches between them itself (GNOME): the plan of the other look,
     // and whether this one is the dark look's. Null elsewhere, and while no
@@ -93,7 +96,8 @@ struct DisplayPlan {
 
 // Whether the desktop is to show the pictures rendered for the monitors
 // (each at its monitor's size, drawn 1:1) rather than the list entries with
-// a mode of its own: for a span, and for `blur`, which no desktop draws.
+// a mode of its own: for a span, for `blur`, which no desktop draws, and
+// for pictures that reach it only as rendered.
 bool ShowsRenderedPictures(const DisplayPlan& plan);
 
 // Which rendered files a desktop shows for a placement and monitor mode;

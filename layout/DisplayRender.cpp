@@ -184,6 +184,7 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     plan.placement = request.placement;
     plan.mode = request.mode;
     plan.picture = request.picture;
+    plan.renderedOnly = request.renderedOnly;
     const std::vector<Monitor> monitors = PlanMonitors(request.monitors);
     if (monitors.empty() || request.cacheFolder.empty()) return std::nullopt;
     // The whole layout, for desktops that keep one picture but show more than

@@ -32,6 +32,8 @@ struct DisplayRequest {
     // later, from a queue: WallpaperSetter::RemovesRenderedSets); otherwise
     // the last few are kept and the older ones removed here.
     bool setterRemovesSets = false;
+    // The pictures reach the desktop only as rendered (DisplayPlan::renderedOnly).
+    bool renderedOnly = false;
     // Decode each picture no larger than the monitors need: a JPEG at the
     // cheapest of libjpeg's M/8 scalings that still has a pixel for every
     // pixel its placement covers on the largest monitor showing it (see

@@ -374,6 +374,14 @@ void Schedule::ShowFolderPictures(const ShownSet& shown) {
     if (request.monitors.front().width <= 0 && !AreDefaults(display))
         unrendered = PlanWithoutMonitors(std::string(), display);
     request.outputs = services_.wallpaper->OutputsFor(request.placement, request.mode);
+    // Nor is it handed to the desktop as it is: a desktop that would place
+    // the chosen picture itself (one picture for all monitors) is given the
+    // rendered whole instead.
+    request.renderedOnly = true;
+    const bool rendered = request.outputs.perMonitor ||
+                          (request.outputs.canvas &&
+                           (request.mode != MonitorMode::Same || request.placement == Placement::Blur));
+    if (!rendered) request.outputs.canvas = request.outputs.canvasInSame = true;
     request.setterRemovesSets = services_.wallpaper->RemovesRenderedSets();
     // Folder pictures are only ever shown at the monitors' sizes.
     request.decodeSmaller = true;

@@ -33,6 +33,8 @@ Win32Services::Win32Services(MessageBoxes& messages, Timers* timers, std::string
     services_.links = &links_;
     services_.monitors = &monitors_;
     services_.look = &look_;
+    services_.folders = &folders_;
+    services_.folderWatcher = &folderWatcher_;
     services_.lockScreen = &lockScreen_;
     services_.appName = std::move(appName);
 }

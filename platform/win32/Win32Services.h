@@ -9,6 +9,8 @@
 #include "platform/win32/ShellCommands.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32FolderReader.h"
+#include "platform/win32/Win32FolderWatcher.h"
 #include "platform/win32/Win32Monitors.h"
 #include "platform/win32/WinRtLockScreen.h"
 #include "platform/win32/WindowsPaths.h"
@@ -40,6 +42,8 @@ private:
     DesktopWallpaper wallpaper_;
     Win32Monitors monitors_;
     AppsLook look_;
+    Win32FolderReader folders_;
+    Win32FolderWatcher folderWatcher_;
     WinRtLockScreen lockScreen_;
     ShellCommands shell_;
     ShellLinkFiles links_;

@@ -1,5 +1,6 @@
 #include "platform/win32/WindowsPaths.h"
 
+#include "common/WideName_win32.h"
 #include "uidata/SetupTexts.h"
 
 #include <windows.h>
@@ -42,6 +43,15 @@ std::string WindowsPaths::StartupLinkPath() {
 std::string WindowsPaths::CacheDirectory() {
     const std::string folder = ShellFolder(CSIDL_LOCAL_APPDATA);
     return folder.empty() ? std::string() : folder + "\\Velmora";
+}
+
+std::string WindowsPaths::PicturesDirectory() {
+    PWSTR folder = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &folder)))
+        path = WithoutClosingBackslash(NarrowName(folder));
+    CoTaskMemFree(folder);
+    return path;
 }
 
 std::string ShellFolder(int csidl) {

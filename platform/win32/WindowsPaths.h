@@ -26,6 +26,9 @@ public:
     // Velmora in the user's local application data folder
     // (%LOCALAPPDATA%\Velmora); empty when the shell has no such folder.
     std::string CacheDirectory() override;
+    // The user's Pictures folder (the shell's known folder, which the user
+    // may have moved); empty when the shell has none.
+    std::string PicturesDirectory() override;
 };
 
 // A shell folder (CSIDL_...) of the current user through SHGetFolderPathA,

@@ -89,6 +89,30 @@ TEST_F(FolderRotationTest, InOrderTheListThenEachFolderPictureThenRoundAgain) {
         << "nothing beside them";
 }
 
+TEST_F(FolderRotationTest, ADesktopThatPlacesOnePictureItselfIsGivenTheRenderedWhole) {
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 1; // the folder's pictures next
+    const struct {
+        const char* desktop;
+        RenderedOutputs outputs;
+        bool canvas;
+    } cases[] = {
+        {"one picture for all monitors", {false, false, false}, true},
+        {"a canvas beyond Same only", {true, false, false}, true},
+        {"a picture per monitor", {false, true, false}, false},
+    };
+    for (const auto& c : cases) {
+        fake.wallpaper.outputs = c.outputs;
+        fake.wallpaper.plans.clear();
+        ASSERT_NE(Change(), fake.dir.File("list.bmp")) << c.desktop;
+        ASSERT_EQ(fake.wallpaper.plans.size(), 1u) << c.desktop;
+        const DisplayPlan& plan = fake.wallpaper.plans.front();
+        const std::string shown = c.canvas ? plan.canvas : plan.monitors.at(0).rendered;
+        EXPECT_EQ(ParentFolder(shown), fake.paths.CacheDirectory()) << c.desktop;
+        EXPECT_EQ(plan.canvas.empty(), !c.canvas) << c.desktop;
+    }
+}
+
 // Without known monitors a folder picture goes over at its own size; a
 // placement or monitor mode that was asked for still reaches the desktop,
 // as a plan without monitors, so that it can say why it is not applied.

@@ -1,14 +1,17 @@
 // Names with letters outside ASCII (é, €) in the ANSI code page, through
 // every file path of the core: the picture read and converted, the bitmap
 // written beside it, the list, the atomic replacement and the installer's
-// copy. The names the system then holds are checked in UTF-16.
+// copy; and a folder's picture whose name the code page cannot hold. The
+// names the system then holds are checked in UTF-16.
 #include "codecs/BmpCodec.h"
 #include "codecs/PictureReader.h"
 #include "common/AtomicFile.h"
 #include "common/FileOps.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32FolderReader.h"
 #include "rotation/ImageList.h"
 #include "setup/FileCopy.h"
+#include "sources/FolderIndex.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/platform/win32/Win32TestSupport.h"
 #include "tests/rotation/ToldNotices.h"
@@ -113,6 +116,26 @@ TEST_F(NonAsciiNamesTest, FilesAreReplacedAndCopiedUnderTheirNames) {
 
     ASSERT_TRUE(RemoveFile(copy));
     EXPECT_EQ(Listed(), (std::set<std::wstring>{L"r\u00e9sum\u00e9 \u20ac.txt"}));
+}
+
+TEST_F(NonAsciiNamesTest, AFolderPictureNamedBeyondTheCodePageIsReadByItsShortName) {
+    const std::wstring japanese = L"\u65e5\u672c\u306e\u5199\u771f.jpg";
+    if (AnsiName(japanese)) GTEST_SKIP() << "the ANSI code page (" << GetACP() << ") holds Japanese";
+    const std::wstring full = Utf16(root_) + L"\\" + japanese;
+    const HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "photo", 5, &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(ReplaceFileAtomically(Ansi(L"caf\u00e9.png"), "png"));
+
+    Win32FolderReader reader;
+    FolderIndex index(root_);
+    ASSERT_TRUE(index.ReadAll(reader));
+    ASSERT_EQ(index.Count(), 2u) << "neither picture is lost";
+    std::set<std::string> contents;
+    for (std::size_t i = 0; i < index.Count(); ++i) contents.insert(Content(index.PathAt(i)));
+    EXPECT_EQ(contents, (std::set<std::string>{"photo", "png"})) << "each name opens its own file";
 }
 
 } // namespace
