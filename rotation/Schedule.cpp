@@ -272,7 +272,7 @@ Outcome<std::optional<std::string>> Schedule::ChangePicture() {
     if (sources_) {
         // After going back, changes walk forward through the history
         // before new pictures are chosen.
-        if (std::optional<ShownSet> ahead = sources_->Forward()) {
+        if (std::optional<ShownSet> ahead = sources_->Forward(list_)) {
             ShowSet(*ahead);
             return {ahead->front().path, {}};
         }

@@ -252,7 +252,10 @@ std::optional<ShownSet> SourceRotation::Back() {
     return shown;
 }
 
-std::optional<ShownSet> SourceRotation::Forward() {
+std::optional<ShownSet> SourceRotation::Forward(const ListState& list) {
+    if (const std::optional<ShownSet> ahead = history_.Ahead();
+        ahead && !ahead->empty() && HasDarkFolders() && !FitsLook(ahead->front(), look_, list))
+        return std::nullopt;
     std::optional<ShownSet> shown = history_.Forward();
     if (shown) SaveHistory(FilePath(kHistoryFileName), history_);
     return shown;

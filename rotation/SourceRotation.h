@@ -66,7 +66,9 @@ public:
     void Shown(ShownSet shown);
     // One change back or forward in the history (nullopt at its end).
     std::optional<ShownSet> Back();
-    std::optional<ShownSet> Forward();
+    // Forward only goes to a change of the look's share once a folder is
+    // marked dark (else nullopt, and the next change is a new one).
+    std::optional<ShownSet> Forward(const ListState& list);
     bool CanGoForward() const { return history_.CanGoForward(); }
 
     // Bans `path` (stored at once); false when it was banned already or

@@ -59,6 +59,11 @@ std::optional<ShownSet> History::Back() {
     return entries_[--at_];
 }
 
+std::optional<ShownSet> History::Ahead() const {
+    if (!CanGoForward()) return std::nullopt;
+    return entries_[at_ + 1];
+}
+
 std::optional<ShownSet> History::Forward() {
     if (!CanGoForward()) return std::nullopt;
     return entries_[++at_];

@@ -39,6 +39,8 @@ public:
     // One change back or forward; nullopt at either end (nothing moves).
     std::optional<ShownSet> Back();
     std::optional<ShownSet> Forward();
+    // The change Forward would give, without moving.
+    std::optional<ShownSet> Ahead() const;
     bool CanGoForward() const { return !entries_.empty() && at_ + 1 < entries_.size(); }
     // What is shown now; nullopt before the first change.
     std::optional<ShownSet> Current() const;

@@ -296,6 +296,24 @@ TEST_F(LookRotationTest, ALookChangeSwitchesAtOnceAndEachLookGoesOnWhereItWas) {
     EXPECT_EQ(schedule->ShowPrevious().value, D("d2.bmp"));
 }
 
+TEST_F(LookRotationTest, NextWalksForwardThroughTheHistoryOnlyWithinTheLook) {
+    settings.pick = PICK_IN_ORDER;
+    settings.lastindex = 0;
+    AddDark(true);
+    EXPECT_EQ(Change(), fake.dir.File("list.bmp"));
+    EXPECT_EQ(Change(), Pic("a.bmp"));
+    EXPECT_EQ(Follow(Look::Dark), D("d1.bmp"));
+    EXPECT_EQ(Change(), D("d2.bmp"));
+    EXPECT_EQ(schedule->ShowPrevious().value, D("d1.bmp"));
+    EXPECT_EQ(Change(), D("d2.bmp")) << "forward again within the dark look";
+    EXPECT_EQ(schedule->ShowPrevious().value, D("d1.bmp"));
+    EXPECT_EQ(schedule->ShowPrevious().value, Pic("a.bmp"));
+    EXPECT_EQ(schedule->ShowPrevious().value, fake.dir.File("list.bmp"));
+    // Ahead lies a light picture: in the dark look the next change is a new
+    // dark one instead.
+    EXPECT_EQ(Change(), D("d1.bmp"));
+}
+
 TEST_F(LookRotationTest, WithoutADarkFolderALookChangeChangesNothing) {
     settings.pick = PICK_IN_ORDER;
     settings.lastindex = 0;

@@ -1,9 +1,11 @@
 // Installs the real file set from the build's dist/ folder into a private
 // target with the installer's logic, answers Yes to the closing question and
 // checks that the installed velmora starts from the target and keeps running.
+#include "platform/linux/DesktopEntryLinks.h"
 #include "platform/linux/PosixErrors.h"
 #include "platform/linux/XdgShell.h"
 #include "setup/SetupDialog.h"
+#include "setup/Uninstaller.h"
 #include "tests/setup/FakeSetupView.h"
 #include "tests/support/FakeServices.h"
 
@@ -175,6 +177,48 @@ TEST_F(InstalledProgramStartTest, InstalledVelmoraStartsFromTheTarget) {
         std::this_thread::sleep_for(100ms);
         ASSERT_TRUE(Alive(pid)) << "velmora ended after " << (i + 1) * 100 << " ms";
     }
+}
+
+// The real file set, installed into the private home: its menu entry is a
+// desktop entry that starts the installed velmora, velsetup lies beside it,
+// and `velsetup --uninstall`'s logic then removes all of it and the
+// start-up entry, and keeps the image list.
+TEST_F(InstalledProgramStartTest, TheInstallationIsInTheMenuAndUninstallsCleanly) {
+    linux_desktop::PosixErrors errors;
+    linux_desktop::DesktopEntryLinks links;
+    services.services.errors = &errors;
+    services.services.links = &links;
+    services.paths.programFile = kDistDir + "/velsetup";
+    const std::string target = home + "/.local/share/Velmora3";
+    const std::string menuEntry = home + "/.local/share/applications/velmora.desktop";
+    fs::create_directories(home + "/.local/share");
+    fakes::FakeSetupView view;
+    fakes::FakeSleeper sleeper;
+    fakes::FakeDriveSurveyor drives;
+    SetupDialog dialog(services, view, sleeper, drives, SetupPlaces{target, "", "", menuEntry});
+    dialog.OnInitDialog();
+    dialog.OnInstall();
+    ASSERT_EQ(dialog.State(), SetupState::Finished) << services.messages.shown.back().text;
+
+    const std::string entry = fakes::TempDir::ReadBytes(menuEntry);
+    EXPECT_NE(entry.find("\nName=Velmora\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=\"" + target + "/velmora\"\n"), std::string::npos) << entry;
+    EXPECT_EQ(fakes::TempDir::ReadBytes(target + "/velsetup"),
+              fakes::TempDir::ReadBytes(kDistDir + "/velsetup"));
+
+    // velmora's own start-with-session entry, and an image list.
+    const std::string startup = home + "/.config/autostart/velmora.desktop";
+    ASSERT_TRUE(links.Create(target + "/velmora", startup, target, "a shortcut"));
+    const std::string list = home + "/Velmora.LST";
+    fakes::TempDir::WriteBytes(list, "/pictures/sea.bmp\n");
+    UninstallPlaces places{target, menuEntry, startup, {list}};
+    services.messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    EXPECT_EQ(Uninstaller(services, sleeper, nullptr, places).Run(), 0)
+        << services.messages.shown.back().text;
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(menuEntry));
+    EXPECT_FALSE(fs::exists(startup));
+    EXPECT_TRUE(fs::exists(list));
 }
 
 } // namespace

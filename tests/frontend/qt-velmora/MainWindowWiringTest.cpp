@@ -15,6 +15,8 @@
 #include <QUrl>
 
 #include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -160,6 +162,39 @@ TEST_F(MainWindowWiring, EnterHidesAndEscapeAsksBeforeExit) {
     EXPECT_FALSE(window.ExitRequested());
     EXPECT_TRUE(window.Tray().IsAdded());
     EXPECT_TRUE(fake.store.writes.empty());
+}
+
+// Work handed over by another thread (a finished rendering) runs on the
+// window's thread from the event loop; once Exit was asked, neither it nor a
+// guarded handler (timers, monitors, look) reaches the logic any more.
+TEST_F(MainWindowWiring, HandedOverWorkAndGuardedHandlersStopAtExit) {
+    Start();
+    const auto windowThread = std::this_thread::get_id();
+    std::vector<std::string> ran;
+    const auto post = [&](std::string name) {
+        std::thread([&, name] {
+            window.RunOnWindowThread([&, name] {
+                EXPECT_EQ(std::this_thread::get_id(), windowThread) << name;
+                ran.push_back(name);
+            });
+        }).join();
+    };
+    const auto guarded =
+        window.WhileRunning([&](unsigned id) { ran.push_back("timer " + std::to_string(id)); });
+
+    post("before");
+    EXPECT_TRUE(ran.empty()) << "runs from the event loop, not inside the call";
+    QTRY_COMPARE_WITH_TIMEOUT(ran.size(), std::size_t{1}, 5000);
+    guarded(7u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"before", "timer 7"}));
+
+    post("posted before Exit");
+    window.ExitProcess(0);
+    post("after");
+    guarded(8u);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ran, (std::vector<std::string>{"before", "timer 7"}));
 }
 
 TEST_F(MainWindowWiring, CloseBoxAnsweredYesSavesRemovesTheTrayIconAndEnds) {
