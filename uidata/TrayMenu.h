@@ -23,6 +23,11 @@ inline constexpr char kPausedTrayTip[] = "Velmora paused...Double-click me to sh
 inline constexpr char kNoTrayNotice[] =
     "This desktop has no notification area, so Velmora cannot show its tray icon. Its window stays in the "
     "task bar, minimised, instead of hiding; the icon is added as soon as a notification area appears.";
+// The same where a minimised window could not be brought back (no task bar).
+inline constexpr char kNoTrayNoTaskBarNotice[] =
+    "This desktop has no notification area, so Velmora cannot show its tray icon, and no task bar that "
+    "would bring a minimised window back. Its window stays open instead of hiding; the icon is added as "
+    "soon as a notification area appears.";
 
 inline constexpr MenuItem kTrayMenuItems[] = {
     {kCmdTrayShow, "Show Velmora"},

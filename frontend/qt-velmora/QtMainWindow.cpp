@@ -205,13 +205,19 @@ void QtMainWindow::ShowNormal() {
 
 void QtMainWindow::Hide() {
     // Without a notification area a hidden window could come back only from
-    // a terminal: it is minimised instead, and stays in the task bar. The
+    // a terminal: it is minimised instead, and stays in the task bar; where
+    // nothing brings a minimised window back (weston) it stays open. The
     // window is not shown yet when the start-up hides it first.
     if (WaitingForTray()) {
-        if (isVisible() && !isMinimized()) showMinimized();
+        if (isVisible() && !isMinimized() && MinimisingKeepsTheWindow()) showMinimized();
         return;
     }
     hide();
+}
+
+bool QtMainWindow::MinimisingKeepsTheWindow() {
+    if (!minimiseKeepsWindow_) minimiseKeepsWindow_ = !minimisedComeBack_ || minimisedComeBack_();
+    return *minimiseKeepsWindow_;
 }
 
 bool QtMainWindow::IsMinimised() { return isMinimized(); }
@@ -336,7 +342,7 @@ void QtMainWindow::AddTrayIcon(const std::string& tip) {
     }
     pendingTrayTip_ = FromNative(tip);
     if (pendingTrayTip_.isNull()) pendingTrayTip_ = QLatin1String("");
-    PostNotice(kNoTrayNotice);
+    PostNotice(MinimisingKeepsTheWindow() ? kNoTrayNotice : kNoTrayNoTaskBarNotice);
     AddTrayIconWhenHostAppears();
 }
 

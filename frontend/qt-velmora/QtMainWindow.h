@@ -7,12 +7,14 @@
 #include "app/MainWindowView.h"
 #include "frontend/qt-velmora/TemplateControls.h"
 #include "frontend/qt-velmora/TrayIcon.h"
+#include "platform/linux/WaylandOutputs.h"
 
 #include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QAction;
@@ -88,6 +90,10 @@ public:
         trayHostProbe_ = std::move(probe);
         trayWaitMs_ = intervalMs;
     }
+    // Says whether a minimised window can be brought back on this desktop
+    // (linux_desktop::MinimisedWindowsComeBack unless replaced); without a
+    // notification area the window is then minimised, else left open.
+    void SetMinimisedWindowsProbe(std::function<bool()> probe) { minimisedComeBack_ = std::move(probe); }
     // True while the icon waits for a notification area to appear.
     bool WaitingForTray() const { return !pendingTrayTip_.isNull(); }
     // The tray icon's menu: "Show Velmora", "Next picture", the pause check
@@ -155,6 +161,12 @@ private:
     QPainter* painter_ = nullptr; // set while the client area paints
     std::function<void(int)> exitHandler_;
     std::function<bool()> trayHostProbe_ = &TrayIcon::HostPresent;
+    // Whether the window may be minimised while there is no notification
+    // area (the desktop can bring it back).
+    bool MinimisingKeepsTheWindow();
+    std::function<bool()> minimisedComeBack_ = &linux_desktop::MinimisedWindowsComeBack;
+    // Asked once, when the window would first be minimised for want of a tray.
+    std::optional<bool> minimiseKeepsWindow_;
     int trayWaitMs_ = 2000;
     QTimer* trayWait_ = nullptr;
     QString pendingTrayTip_; // the tooltip of an icon not added yet (null: none waits)

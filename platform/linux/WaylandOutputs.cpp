@@ -1,10 +1,13 @@
 #include "platform/linux/WaylandOutputs.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <wayland-client.h>
 
 namespace velmora::linux_desktop {
@@ -151,22 +154,72 @@ void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
+void OnSyncDone(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }
+const wl_callback_listener kSyncListener = {OnSyncDone};
+
+// wl_display_roundtrip within `deadline`: every request sent so far is
+// answered and its events dispatched. False when the connection fails or
+// the compositor does not answer in time.
+bool RoundTrip(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+    bool done = false;
+    wl_callback* sync = wl_display_sync(display);
+    if (sync == nullptr || wl_callback_add_listener(sync, &kSyncListener, &done) != 0) {
+        if (sync != nullptr) wl_callback_destroy(sync);
+        return false;
+    }
+    bool failed = false;
+    while (!done && !failed) {
+        if (wl_display_prepare_read(display) != 0) {
+            failed = wl_display_dispatch_pending(display) < 0;
+            continue;
+        }
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            failed = true;
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wait{wl_display_get_fd(display), POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&wait, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) {
+            wl_display_cancel_read(display);
+            continue;
+        }
+        if (ready <= 0) {
+            wl_display_cancel_read(display);
+            failed = true;
+            break;
+        }
+        failed = wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0;
+    }
+    wl_callback_destroy(sync);
+    return done && !failed;
+}
+
 } // namespace
+
+bool MinimisedWindowsComeBack() {
+    const std::optional<WaylandSurvey> survey = SurveyWayland();
+    return !survey || !survey->Offers(kWestonDesktopShell);
+}
 
 bool WaylandSurvey::Offers(const std::string& interfaceName) const {
     return std::find(globals.begin(), globals.end(), interfaceName) != globals.end();
 }
 
-std::optional<WaylandSurvey> SurveyWayland() {
+std::optional<WaylandSurvey> SurveyWayland(std::chrono::milliseconds answerTime) {
     const char* socket = std::getenv("WAYLAND_DISPLAY");
     if (socket == nullptr || socket[0] == '\0') return std::nullopt;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) return std::nullopt;
+    // A compositor that hangs must not hang us.
+    const auto deadline = std::chrono::steady_clock::now() + answerTime;
     SurveyState state;
     state.registry = wl_display_get_registry(display);
     bool answered = state.registry != nullptr &&
                     wl_registry_add_listener(state.registry, &kRegistryListener, &state) == 0 &&
-                    wl_display_roundtrip(display) >= 0;
+                    RoundTrip(display, deadline);
     // Each output's place in the layout, where the compositor tells it.
     if (answered && state.xdgOutputManager != nullptr) {
         for (const std::unique_ptr<OutputState>& output : state.outputs) {
@@ -180,7 +233,7 @@ std::optional<WaylandSurvey> SurveyWayland() {
         }
     }
     // The second round trip brings the outputs' own events.
-    if (answered && !state.outputs.empty()) answered = wl_display_roundtrip(display) >= 0;
+    if (answered && !state.outputs.empty()) answered = RoundTrip(display, deadline);
     for (const std::unique_ptr<OutputState>& output : state.outputs) {
         if (output->named && output->sized) state.survey.outputs.push_back(output->Scaled());
         if (output->xdgOutput != nullptr) {

@@ -6,6 +6,7 @@
 #include "layout/DisplayLayout.h"
 #include "platform/linux/ScaledOutputs.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,16 @@ struct WaylandSurvey {
 };
 
 // Asks the compositor of WAYLAND_DISPLAY; nullopt when there is none to
-// connect to.
-std::optional<WaylandSurvey> SurveyWayland();
+// connect to, or when it does not answer within `answerTime`.
+std::optional<WaylandSurvey> SurveyWayland(std::chrono::milliseconds answerTime = std::chrono::seconds(2));
 
 inline constexpr char kLayerShell[] = "zwlr_layer_shell_v1";
+// weston's desktop shell, which has no task bar or window list.
+inline constexpr char kWestonDesktopShell[] = "weston_desktop_shell";
+
+// False where a minimised window could not be brought back by the user:
+// the compositor of the session is weston with its desktop shell. True
+// elsewhere, and where the session cannot tell.
+bool MinimisedWindowsComeBack();
 
 } // namespace velmora::linux_desktop

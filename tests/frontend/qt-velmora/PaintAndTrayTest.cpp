@@ -172,6 +172,7 @@ class NoTrayTest : public MainWindowFixture {
 protected:
     NoTrayTest() {
         window.SetTrayHostProbe([this] { return trayAppeared; }, 10);
+        window.SetMinimisedWindowsProbe([this] { return minimisedComeBack; });
     }
     // The notice boxes open now. They stand on their own: a box the window
     // owned would be minimised with it.
@@ -188,6 +189,7 @@ protected:
             if (qobject_cast<QMessageBox*>(widget)) delete widget;
     }
     bool trayAppeared = false;
+    bool minimisedComeBack = true;
 };
 
 TEST_F(NoTrayTest, TheWindowMinimisesInsteadOfHidingAndSaysWhy) {
@@ -205,6 +207,21 @@ TEST_F(NoTrayTest, TheWindowMinimisesInsteadOfHidingAndSaysWhy) {
     window.Command(kCmdHide); // Enter, menu Hide
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isMinimized());
+}
+
+// weston's shell has no task bar: a minimised window could not come back,
+// so it stays open, and the notice says so.
+TEST_F(NoTrayTest, WhereNothingBringsAMinimisedWindowBackItStaysOpen) {
+    minimisedComeBack = false;
+    Start();
+    QTest::qWait(20);
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8(kNoTrayNoTaskBarNotice)});
+    logic->OnTimer(kHideTimerId);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    window.Command(kCmdHide);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
 }
 
 TEST_F(NoTrayTest, TheIconIsAddedWhenATrayAppearsLater) {

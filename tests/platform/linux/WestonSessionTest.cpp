@@ -5,6 +5,8 @@
 #include "platform/linux/ChildProcess.h"
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
+#include "platform/linux/WaylandOutputs.h"
+#include "tests/platform/linux/PlatformTestSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <cstdlib>
+#include <cstring>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -79,6 +85,8 @@ TEST_F(WestonSessionTest, ItIsAWaylandSessionVelmoraSaysItCannotSet) {
     EXPECT_TRUE(session.hasWaylandDisplay);
     EXPECT_FALSE(session.offersLayerShell);
     EXPECT_EQ(linux_desktop::ChooseDesktop(session), DesktopKind::None);
+    // Its shell has no task bar: a minimised window would be lost.
+    EXPECT_FALSE(linux_desktop::MinimisedWindowsComeBack());
 
     const std::optional<linux_desktop::WallpaperProblem> problem =
         linux_desktop::DesktopWallpaper().Change(dir_.File("a.bmp"));
@@ -92,6 +100,29 @@ TEST_F(WestonSessionTest, ItsOutputIsNamedThroughXdgOutput) {
     EXPECT_EQ(monitors[0].name, "headless");
     EXPECT_EQ(monitors[0].width, 1024);
     EXPECT_EQ(monitors[0].height, 768);
+}
+
+// A compositor that takes the connection and never answers (hung) must not
+// hang velmora: the survey gives up.
+TEST(WaylandSurveyTest, ACompositorThatNeverAnswersIsGivenUpOn) {
+    fakes::TempDir dir;
+    dir.Write("run/.keep", "");
+    ::chmod(dir.File("run").c_str(), 0700);
+    test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("run"));
+    test::ScopedEnv display("WAYLAND_DISPLAY", "velmora-hung");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = dir.File("run/velmora-hung");
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listening, 4), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(linux_desktop::SurveyWayland(std::chrono::milliseconds(200)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    ::close(listening);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/linux/DesktopWallpaper.h"
 #include "platform/linux/LinuxMonitors.h"
 #include "platform/linux/SwaybgProcesses.h"
+#include "platform/linux/WaylandOutputs.h"
 #include "tests/codecs/fixtures/CodecFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -59,6 +60,7 @@ TEST_F(WlrootsSessionTest, TheLayerShellMakesItAWlrootsSessionWithTheCompositors
     EXPECT_TRUE(session.offersLayerShell);
     EXPECT_FALSE(session.hasDisplay);
     EXPECT_EQ(linux_desktop::ChooseDesktop(session), DesktopKind::Wlroots);
+    EXPECT_TRUE(linux_desktop::MinimisedWindowsComeBack());
 
     const std::vector<Monitor> monitors = linux_desktop::LinuxMonitors().Monitors();
     ASSERT_EQ(monitors.size(), 2u);
