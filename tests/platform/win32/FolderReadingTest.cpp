@@ -3,6 +3,7 @@
 // (this program runs with UTF-8 as its code page, as velmora does), the
 // hidden attribute, paths longer than MAX_PATH, and changes followed as
 // they happen, a folder that goes away and comes back among them.
+#include "common/WideName_win32.h"
 #include "platform/win32/Win32FolderReader.h"
 #include "platform/win32/Win32FolderWatcher.h"
 #include "sources/FolderIndex.h"
@@ -215,6 +216,23 @@ TEST_F(Win32FolderReading, FoldersDeeperThanMaxPathAreRead) {
     EXPECT_EQ(All(index), std::vector<std::string>{tree_.Path(deep + L"\\far.jpg")});
     EXPECT_TRUE(reader_.Stamp(tree_.Path(deep)).readable);
     EXPECT_TRUE(reader_.Read(tree_.Path(deep)).readable);
+}
+
+TEST(WidePath, PathsOfMaxPathOrMoreGetTheLongForm) {
+    const std::string part(60, 'a');
+    const std::string longTail = part + "\\" + part + "\\" + part + "\\" + part + "\\" + part;
+    const struct {
+        std::string path;
+        std::wstring expected;
+    } cases[] = {
+        {"C:\\pics\\sea.jpg", L"C:\\pics\\sea.jpg"},
+        {"C:\\" + longTail, L"\\\\?\\C:\\" + std::wstring(longTail.begin(), longTail.end())},
+        {"\\\\server\\share\\" + longTail,
+         L"\\\\?\\UNC\\server\\share\\" + std::wstring(longTail.begin(), longTail.end())},
+        {"\\\\?\\C:\\" + longTail, L"\\\\?\\C:\\" + std::wstring(longTail.begin(), longTail.end())},
+        {"relative\\" + longTail, L"relative\\" + std::wstring(longTail.begin(), longTail.end())},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WidePath(c.path), c.expected) << c.path;
 }
 
 // ------------------------------------------------------------- watching
