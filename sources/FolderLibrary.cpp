@@ -18,7 +18,7 @@ std::string GroupedNumber(std::size_t number) {
 }
 
 std::string ReadingFoldersText(std::size_t found) {
-    return "Reading folders: " + GroupedNumber(found) + " pictures so far";
+    return "Reading folders: " + GroupedNumber(found) + (found == 1 ? " picture so far" : " pictures so far");
 }
 
 FolderLibrary::FolderLibrary(std::string listPath, std::string indexPath, FolderReader& reader,

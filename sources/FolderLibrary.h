@@ -105,7 +105,7 @@ private:
     std::thread worker_;
 };
 
-// "Reading folders: 12,345 pictures so far"
+// "Reading folders: 12,345 pictures so far" ("1 picture so far")
 std::string ReadingFoldersText(std::size_t found);
 // The user's text for a number with thousands separators ("12,345").
 std::string GroupedNumber(std::size_t number);

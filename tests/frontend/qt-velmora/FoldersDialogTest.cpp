@@ -115,8 +115,12 @@ TEST_F(FoldersDialogWiring, AddsThroughTheChooserAndRemovesTheSelectedRow) {
     EXPECT_TRUE(seen.afterAdd[1] == Row("pics", "being read") ||
                 seen.afterAdd[1] == Row("pics", "2 pictures"))
         << seen.afterAdd[1].toStdString();
-    EXPECT_EQ(seen.statusAfterAdd,
-              QString::fromStdString("Added the folder " + fakes::NativePath(fake.dir.File("pics")) + "."));
+    // Or, while the running velmora's worker reads it, how far it got.
+    EXPECT_TRUE(
+        seen.statusAfterAdd ==
+            QString::fromStdString("Added the folder " + fakes::NativePath(fake.dir.File("pics")) + ".") ||
+        seen.statusAfterAdd.startsWith("Reading folders: "))
+        << seen.statusAfterAdd.toStdString();
     EXPECT_TRUE(seen.removeEnabledOnSelection);
     ASSERT_EQ(seen.afterRemove.size(), 1);
     EXPECT_TRUE(seen.afterRemove[0].startsWith(Row("pics", "")));
