@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <windows.h>
@@ -314,6 +315,26 @@ TEST_F(Win32FolderWatching, AFolderThatGoesIsReportedAndWatchedAgainWhenItIsBack
         tree_.File(reach == Win32FolderWatcher::Reach::Subtree ? L"one.jpg" : L"two.jpg");
         EXPECT_TRUE(Reports(watcher, tree_.Root())) << "followed again";
     }
+}
+
+TEST_F(Win32FolderWatching, ASubFolderRemovedByAProgramGoesAndItsFolderIsReported) {
+    tree_.Folder(L"sub");
+    tree_.File(L"sub\\a.jpg");
+    Win32FolderWatcher watcher;
+    ASSERT_TRUE(watcher.Watch(tree_.Root()));
+    ASSERT_TRUE(watcher.Watch(tree_.Path(L"sub")));
+    Quiet(watcher);
+    tree_.Remove(L"sub\\a.jpg");
+    ASSERT_TRUE(RemoveDirectoryW(tree_.WidePath(L"sub").c_str())) << GetLastError();
+    // A folder removed while a watch holds it is gone only once the watch
+    // lets it go.
+    std::set<std::string> reported;
+    EXPECT_TRUE(Eventually([&] {
+        for (const std::string& folder : watcher.Wait(50)) reported.insert(folder);
+        return GetFileAttributesW(tree_.WidePath(L"sub").c_str()) == INVALID_FILE_ATTRIBUTES;
+    }));
+    EXPECT_EQ(watcher.WatchedFolders(), std::vector<std::string>{tree_.Root()});
+    EXPECT_EQ(reported.count(tree_.Root()), 1u) << "the folder it was in is read again";
 }
 
 // ----------------------------------------------------- the library over both
