@@ -141,6 +141,7 @@ void FolderLibrary::Publish(std::vector<std::shared_ptr<const FolderIndex>> inde
 }
 
 bool FolderLibrary::RefreshAll(bool allowStop) {
+    std::lock_guard refreshing(refreshMutex_);
     std::vector<SourceFolder> folders;
     std::shared_ptr<const FolderSources> before;
     std::set<std::string> changed;

@@ -43,7 +43,9 @@ public:
     // the new ones and then follows the changes.
     void StartWorker();
     // Checks and reads every folder on the calling thread and saves the
-    // indexes (a command line without a running velmora).
+    // indexes (a command line without a running velmora). Safe beside the
+    // worker: one refresh runs at a time, so an older one never publishes
+    // after a newer one.
     void RefreshNow();
 
     // Adds or removes a folder and stores the list; the worker reads a new
@@ -89,6 +91,8 @@ private:
     FolderWatcher* watcher_;
 
     mutable std::mutex mutex_;
+    // Held through a whole refresh, from the snapshot to the publishing.
+    std::mutex refreshMutex_;
     std::condition_variable wake_;
     std::vector<SourceFolder> folders_;
     std::shared_ptr<const FolderSources> pictures_;
