@@ -1,6 +1,5 @@
 #include "control/FolderCommands.h"
 
-#include "common/FileOps.h"
 
 namespace velmora {
 

@@ -1,6 +1,5 @@
 #include "frontend/qt-velsetup/SetupCommands.h"
 
-#include "common/FileOps.h"
 #include "common/ProgramDirectory.h"
 #include "control/CommandLine.h"
 #include "frontend/qt-common/QtMessageBoxes.h"
