@@ -15,11 +15,12 @@
 //                               where the tray host reports no double click)
 //   tray icon menu request   -> OnTrayMenu(point in screen coordinates),
 //                               where the front end does not show the
-//                               tray menu (uidata/TrayMenu.h) itself
+//                               tray menu itself; one that does renders
+//                               TrayMenuNow() each time the menu opens
 //   window minimised         -> OnMinimised()
 //   context-menu request     -> OnContextMenu(point in screen coordinates)
 //   F1                       -> OnHelpInfo()
-//   files dropped            -> OnDropFiles(paths)
+//   files or folders dropped -> OnDropFiles(paths)
 //   paint                    -> OnPaint()
 //
 // Message boxes go through Services::messages, not through this view.
@@ -38,6 +39,7 @@ class CImageListDlg;
 class COptionsDlg;
 class CAboutDlg;
 class CDisplayDlg;
+class CFoldersDlg;
 
 struct ScreenPoint {
     int x = 0;
@@ -139,6 +141,7 @@ public:
     virtual int RunOptionsDialog(COptionsDlg& dialog) = 0;
     virtual int RunAboutDialog(CAboutDlg& dialog) = 0;
     virtual int RunDisplayDialog(CDisplayDlg& dialog) = 0;
+    virtual int RunFoldersDialog(CFoldersDlg& dialog) = 0;
 
     // ----------------------------------------------------------- tray
     // Adds the notification-area icon (kTrayIconId, the application icon) with the

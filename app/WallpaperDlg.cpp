@@ -6,6 +6,7 @@
 #include "common/ShellLink.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/DisplayDlg.h"
+#include "dialogs/FoldersDlg.h"
 #include "dialogs/HelpPage.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
@@ -43,6 +44,21 @@ CWallpaperDlg::CWallpaperDlg(Services& services, MainWindowView& view)
 void CWallpaperDlg::ShowMessage(int stringId, const char* caption) {
     services_.messages->Show(std::string(LoadResString(stringId)), caption, MessageButtons::Ok,
                              MessageIcon::None);
+}
+
+void CWallpaperDlg::Tell(const std::string& text, MessageIcon icon) {
+    // The command line's answers end with a line feed, and its refusals
+    // start with the program's name; a box captioned "Velmora" needs
+    // neither, and its sentence starts with a capital.
+    std::string shown = text;
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    constexpr std::string_view kOwnName = "velmora: ";
+    if (shown.starts_with(kOwnName)) {
+        shown.erase(0, kOwnName.size());
+        if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
+            shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+    }
+    services_.messages->Show(shown, kMessageCaption, MessageButtons::Ok, icon);
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -110,6 +126,18 @@ bool CWallpaperDlg::OnCommand(unsigned id) {
         return true;
     case kCmdTrayPause:
         SetPaused(!Paused());
+        return true;
+    case kCmdTrayPrevious:
+        OnTrayPrevious();
+        return true;
+    case kCmdTrayFavourite:
+        OnTrayFavourite();
+        return true;
+    case kCmdTrayBan:
+        OnTrayBan();
+        return true;
+    case kCmdFolders:
+        OnFolders();
         return true;
     default:
         return false;
@@ -204,6 +232,20 @@ SourceCommandResult CWallpaperDlg::Unban(const std::string& path) {
     return UnbanText(sources_ && sources_->Unban(path), path);
 }
 
+void CWallpaperDlg::OnTrayPrevious() {
+    if (!OnPreviousPicture()) Tell(kNoEarlierPictureText, MessageIcon::Information);
+}
+
+void CWallpaperDlg::OnTrayFavourite() {
+    const SourceCommandResult result = OnFavourite();
+    Tell(result.text, result.done ? MessageIcon::Information : MessageIcon::Exclamation);
+}
+
+void CWallpaperDlg::OnTrayBan() {
+    const SourceCommandResult result = OnBan();
+    Tell(result.text, result.done ? MessageIcon::Information : MessageIcon::Exclamation);
+}
+
 void CWallpaperDlg::SetPaused(bool paused) {
     if (!pauseEnabled_) return;
     schedule_.SetPaused(paused);
@@ -215,7 +257,9 @@ void CWallpaperDlg::ShowWindow() { view_.ShowNormal(); }
 
 void CWallpaperDlg::OnTrayActivated() { ShowWindow(); }
 
-void CWallpaperDlg::OnTrayMenu(ScreenPoint point) { view_.TrackPopupMenu(TrayMenu(Paused()), point); }
+void CWallpaperDlg::OnTrayMenu(ScreenPoint point) { view_.TrackPopupMenu(TrayMenuNow(), point); }
+
+const MenuPopup& CWallpaperDlg::TrayMenuNow() const { return TrayMenu(Paused()); }
 
 void CWallpaperDlg::OnMinimised() { view_.Hide(); }
 
@@ -243,6 +287,10 @@ bool CWallpaperDlg::OnHelpInfo() {
 
 void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
+    if (KindOfFile(paths.front()) == FileKind::Directory) {
+        AddDroppedFolder(paths.front());
+        return;
+    }
     currentPath_ = paths.front();
     view_.HideControl(kCtlStartPicture);
     PictureLoad load = PictureLoad::Failed;
@@ -259,6 +307,16 @@ void CWallpaperDlg::OnDropFiles(const std::vector<std::string>& paths) {
     // A picture that could not be read leaves nothing to add.
     if (load != PictureLoad::Failed)
         ShowNotices(AppendListEntry(list_, currentPath_, services_).notices, services_);
+}
+
+void CWallpaperDlg::AddDroppedFolder(const std::string& folder) {
+    if (!folders_) {
+        Tell(kFoldersUnavailableText, MessageIcon::Exclamation);
+        return;
+    }
+    const FolderAdd add = AddFolderKeepingItsMark(*folders_, folder);
+    Tell(FolderAddAnswer(add, services_), FolderAddIcon(add));
+    if (add.result == FolderAddResult::Added) OnFolderMarksChanged();
 }
 
 void CWallpaperDlg::OnLookChanged(Look look) {
@@ -371,6 +429,14 @@ void CWallpaperDlg::OnDisplay() {
         services_.lockScreen)
         services_.lockScreen->Restore();
     OnDisplaySettingsChanged();
+}
+
+void CWallpaperDlg::OnFolders() {
+    CFoldersDlg dialog(services_, folders_.get());
+    view_.RunFoldersDialog(dialog);
+    // The folders may have changed: the picture follows the look when it no
+    // longer fits it, as after --add-folder and --remove-folder.
+    if (folders_) OnFolderMarksChanged();
 }
 
 void CWallpaperDlg::OnLockScreenSettingChanged() {

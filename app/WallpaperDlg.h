@@ -56,15 +56,18 @@ public:
     void OnTimer(unsigned id);
     // The tray icon was double-clicked: the window comes back.
     void OnTrayActivated();
-    // The tray icon's menu was asked for at `point`: the tray menu as it
-    // reads now (paused or not).
+    // The tray icon's menu was asked for at `point`: TrayMenuNow there.
     void OnTrayMenu(ScreenPoint point);
+    // The tray menu as it reads now (paused or not), for every front end.
+    const MenuPopup& TrayMenuNow() const;
     // A minimised window leaves the taskbar; the tray icon brings it back.
     void OnMinimised();
     void OnContextMenu(ScreenPoint point);
     void OnPaint();
     bool OnHelpInfo(); // F1: opens "vmindex.htm"; returns true (handled)
-    // Files dropped on the window: the first one only.
+    // Files dropped on the window: the first one only. A folder becomes a
+    // source of pictures (as the Folders dialog adds it); a file is opened
+    // and added to the list.
     void OnDropFiles(const std::vector<std::string>& paths);
     // Monitors were added, removed or resized: the current list entry is
     // shown again, so that the pictures made for the monitors fit the new
@@ -88,6 +91,8 @@ public:
     // The Display dialog; after OK the current picture is applied again
     // with the stored choices.
     void OnDisplay();
+    // The Folders dialog: the folders as sources, added and removed.
+    void OnFolders();
     // The placement or monitor mode was changed and stored (the Display
     // dialog, a control command): reads both again and applies the current
     // list entry anew, so that the desktop shows it the new way.
@@ -124,6 +129,12 @@ public:
     // Never shows the first monitor's picture again and changes now.
     SourceCommandResult OnBan();
     SourceCommandResult Unban(const std::string& path);
+    // The tray's "Previous picture", "Add to favourites" and "Never show
+    // this picture again": as the commands above, their answers told in a
+    // box as the other tray items tell theirs.
+    void OnTrayPrevious();
+    void OnTrayFavourite();
+    void OnTrayBan();
     // A folder was added, removed or marked for another look: the picture
     // follows the look at once when it no longer fits it.
     void OnFolderMarksChanged();
@@ -152,6 +163,9 @@ public:
 
 private:
     void ShowMessage(int stringId, const char* caption);
+    void Tell(const std::string& text, MessageIcon icon);
+    // A folder dropped on the window joins the folders.
+    void AddDroppedFolder(const std::string& folder);
     // Reads the folder list and starts reading the folders.
     void StartFolders();
     // Shows the entry the schedule applied last again (new settings or

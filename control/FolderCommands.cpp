@@ -10,12 +10,6 @@ std::string ErrorTextOf(int code, Services& services) {
     return code != 0 && services.errors ? services.errors->ErrorText(code) : std::string();
 }
 
-bool IsRefusal(FolderAddResult result) {
-    return result == FolderAddResult::Missing || result == FolderAddResult::NotAFolder ||
-           result == FolderAddResult::Unreadable || result == FolderAddResult::Unstorable ||
-           result == FolderAddResult::NotSaved;
-}
-
 CommandOutput Refusal(const std::string& text) { return {kBadFolderExitCode, {}, "velmora: " + text + "\n"}; }
 
 } // namespace
@@ -35,7 +29,7 @@ std::optional<CommandOutput> RefuseFolderToAdd(const std::string& folder, Servic
     // running velmora's (or the stored list's) business.
     std::vector<SourceFolder> none;
     const FolderAdd add = AddFolder(none, folder, *services.folders);
-    if (!IsRefusal(add.result)) return std::nullopt;
+    if (!IsFolderRefusal(add.result)) return std::nullopt;
     return Refusal(FolderAddText(add, ErrorTextOf(add.errorCode, services)));
 }
 
@@ -49,12 +43,12 @@ std::optional<CommandOutput> RefuseFolderToRemove(const std::string& folder, Ser
 CommandOutput AddFolderTo(FolderLibrary& library, const std::string& folder, Services& services, bool dark) {
     const FolderAdd add = library.Add(folder, dark);
     const std::string text = FolderAddText(add, ErrorTextOf(add.errorCode, services));
-    if (IsRefusal(add.result)) return Refusal(text);
+    if (IsFolderRefusal(add.result)) return Refusal(text);
     return {0, text + "\n", {}};
 }
 
 CommandOutput RemoveFolderFrom(FolderLibrary& library, const std::string& folder) {
-    if (!library.Remove(folder)) return Refusal(FolderNotOnListText(folder));
+    if (!library.Remove(folder)) return Refusal(FolderNotRemovedText(library.Folders(), folder));
     return {0, FolderRemovedText(folder) + "\n", {}};
 }
 

@@ -7,7 +7,9 @@
 
 #include "uidata/ControlEvent.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -61,5 +63,20 @@ class AboutDialogView : public DialogView {};
 // The Display dialog (template 144) paints control kCtlMonitorDrawing from
 // CDisplayDlg::MonitorShapes.
 class DisplayDialogView : public DialogView {};
+
+// The Folders dialog (template kDialogFolders): its list box, kCtlFolderList,
+// one row per folder, and the system's folder chooser. Rows are 0-based; -1
+// means none. The view calls CFoldersDlg::OnRefresh every kFoldersRefreshMs
+// while the dialog is open.
+class FoldersDialogView : public DialogView {
+public:
+    // Replaces the rows; the row at `selected` is selected afterwards (-1:
+    // none), and the list keeps its scroll position where it can.
+    virtual void SetFolderRows(const std::vector<std::string>& rows, int selected) = 0;
+    virtual int SelectedFolderRow() = 0;
+    // The folder chooser owned by the dialog, titled `title`: the chosen
+    // folder's full path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
+};
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "layout/RenderedSets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -137,6 +138,33 @@ std::string SourceFor(const DisplayRequest& request, const Monitor& monitor) {
     return found == request.pictureFor.end() ? request.picture : found->second;
 }
 
+// In Same, for a folder picture with a placement whose picture on a
+// monitor depends only on the monitor's shape (Fill, Desktop, Stretch):
+// for each monitor, the largest other monitor of exactly the same shape,
+// if it is at least twice as wide. Mirrored monitors and monitors of one size (which share
+// a file) are left to their own rules.
+std::vector<std::optional<std::size_t>> LargerOfSameShape(const DisplayRequest& request,
+                                                          const std::vector<Monitor>& monitors) {
+    std::vector<std::optional<std::size_t>> larger(monitors.size());
+    const bool byShape = request.placement == Placement::Fill || request.placement == Placement::Desktop ||
+                         request.placement == Placement::Stretch;
+    if (!request.decodeSmaller || request.mode != MonitorMode::Same || !byShape) return larger;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (EarlierTwin(monitors, i)) continue;
+        const Monitor& m = monitors[i];
+        for (std::size_t j = 0; j < monitors.size(); ++j) {
+            const Monitor& other = monitors[j];
+            // At least twice as wide, so that the second smoothing averages
+            // whole blocks of pixels and loses no more sharpness than one.
+            if (j == i || EarlierTwin(monitors, j) || other.width < 2 * m.width) continue;
+            const bool sameShape =
+                std::int64_t{other.width} * m.height == std::int64_t{m.width} * other.height;
+            if (sameShape && (!larger[i] || other.width > monitors[*larger[i]].width)) larger[i] = j;
+        }
+    }
+    return larger;
+}
+
 } // namespace
 
 std::vector<Monitor> PlanMonitors(const std::vector<Monitor>& monitors) {
@@ -196,6 +224,17 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
     // and the index of the picture each monitor shows.
     std::vector<std::size_t> drawnBy(monitors.size());
     std::map<std::pair<int, int>, std::size_t> sameSize;
+    // A folder picture covering or stretched over monitors of one shape
+    // in Same is rendered once for the largest of them, and those at most
+    // half as wide from that: the same part of the picture, from more
+    // pixels than they show, for a fraction of the work.
+    const std::vector<std::optional<std::size_t>> largerOfShape = LargerOfSameShape(request, monitors);
+    const auto render = [&](std::size_t k, const Pictures::Decoded& picture) {
+        const Monitor& at = monitors[k];
+        if (request.mode == MonitorMode::Span)
+            return RenderSpanPiece(ViewOf(picture.image), picture.own, request.placement, box, at);
+        return RenderForMonitor(ViewOf(picture.image), picture.own, request.placement, at.width, at.height);
+    };
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const Monitor& m = monitors[i];
         drawnBy[i] = i;
@@ -213,7 +252,8 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
         if (picture != nullptr) {
             shown.source = source;
         } else {
-            // Its own picture cannot be read: the chosen one, sharp here too.
+            // The chosen picture (in Each also for a monitor whose own one
+            // cannot be read), sharp here too.
             const bool span = request.mode == MonitorMode::Span;
             pictures.Need(request.picture, request.placement, span ? box.width : m.width,
                           span ? box.height : m.height, span ? m.y - box.y : 0, m.height);
@@ -232,10 +272,12 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
                 continue;
             }
         }
-        rendered[i] = request.mode == MonitorMode::Span
-                          ? RenderSpanPiece(ViewOf(picture->image), picture->own, request.placement, box, m)
-                          : RenderForMonitor(ViewOf(picture->image), picture->own, request.placement, m.width,
-                                             m.height);
+        if (const std::optional<std::size_t> larger = largerOfShape[i]) {
+            if (!rendered[*larger].pixels) rendered[*larger] = render(*larger, *picture);
+            rendered[i] = RenderForMonitor(ViewOf(rendered[*larger]), Placement::Stretch, m.width, m.height);
+        } else if (!rendered[i].pixels) {
+            rendered[i] = render(i, *picture);
+        }
         if (request.outputs.perMonitor) {
             shown.rendered = sets.Write(PartName(i), rendered[i]);
             if (shown.rendered.empty()) {
@@ -244,8 +286,11 @@ std::optional<DisplayPlan> RenderDisplay(const DisplayRequest& request) {
             }
         }
         plan.monitors.push_back(std::move(shown));
-        // The canvas needs them all; otherwise each can go once written.
-        if (!composed) rendered[i].Clear();
+        // The canvas needs them all; otherwise each can go once written
+        // (unless smaller monitors are still to be rendered from it).
+        const bool shapeSource =
+            std::find(largerOfShape.begin(), largerOfShape.end(), i) != largerOfShape.end();
+        if (!composed && !shapeSource) rendered[i].Clear();
     }
 
     if (composed) {

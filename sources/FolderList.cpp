@@ -208,6 +208,12 @@ bool RemoveFolder(std::vector<SourceFolder>& folders, const std::string& path) {
     return true;
 }
 
+bool IsFolderRefusal(FolderAddResult result) {
+    return result == FolderAddResult::Missing || result == FolderAddResult::NotAFolder ||
+           result == FolderAddResult::Unreadable || result == FolderAddResult::Unstorable ||
+           result == FolderAddResult::NotSaved;
+}
+
 std::string FolderAddText(const FolderAdd& add, const std::string& errorText) {
     switch (add.result) {
     case FolderAddResult::Added: {
@@ -249,6 +255,17 @@ std::string FolderNotOnListText(const std::string& folder) {
 
 std::string FolderRemovedText(const std::string& folder) {
     return "Removed the folder " + NormalFolderPath(folder) + ".";
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+std::string FolderNotRemovedText(const std::vector<SourceFolder>& folders, const std::string& folder) {
+    std::vector<SourceFolder> remaining = folders;
+    if (!RemoveFolder(remaining, folder)) return FolderNotOnListText(folder);
+    return "The folder list could not be written; the folder " + NormalFolderPath(folder) +
+           " was not removed.";
 }
 
 } // namespace velmora

@@ -77,6 +77,11 @@ struct FolderAdd {
     int errorCode = 0;
 };
 
+// True for the results that refuse the folder (it is not a readable
+// folder, or it cannot be kept): the user named a wrong one. The others
+// (added, or nothing new to add) are answers, not refusals.
+bool IsFolderRefusal(FolderAddResult result);
+
 // Adds `path` to `folders` when it is a readable folder that is neither on
 // the list nor below a folder on it, marked dark when `dark` is set. A
 // folder already on the list gets the mark as asked (Remarked when that
@@ -95,5 +100,8 @@ bool RemoveFolder(std::vector<SourceFolder>& folders, const std::string& path);
 std::string FolderAddText(const FolderAdd& add, const std::string& errorText);
 std::string FolderNotOnListText(const std::string& folder);
 std::string FolderRemovedText(const std::string& folder);
+// Why a removal of `folder` did nothing, given the list as it is now: the
+// folder is not on it, or (when it still is) the list could not be written.
+std::string FolderNotRemovedText(const std::vector<SourceFolder>& folders, const std::string& folder);
 
 } // namespace velmora

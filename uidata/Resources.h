@@ -1,5 +1,5 @@
 // velmora's resources as plain data: the string table, menu 135, the dialog
-// templates 102, 138, 141, 142 and 144, the ids of commands, controls, bitmaps and
+// templates 102, 138, 141, 142, 144 and 145, the ids of commands, controls, bitmaps and
 // icons, and the colours of the dialogs. Front ends build their windows from
 // this data, so every text, id and size lives in one place.
 //
@@ -37,6 +37,7 @@ inline constexpr int kDialogImageList = 138;
 inline constexpr int kDialogOptions = 141;
 inline constexpr int kDialogAbout = 142;
 inline constexpr int kDialogDisplay = 144;
+inline constexpr int kDialogFolders = 145;
 
 // --------------------------------------------------- command and control ids
 
@@ -52,6 +53,7 @@ inline constexpr unsigned kCmdOptions = 1010;
 inline constexpr unsigned kCmdHelpTopics = 1011;
 inline constexpr unsigned kCmdAbout = 1012;
 inline constexpr unsigned kCmdDisplay = 1013; // menu only: no hidden button carries it
+inline constexpr unsigned kCmdFolders = 1014; // menu only
 inline constexpr unsigned kCmdAutoLaunch = 32789;
 
 inline constexpr int kIdStatic = -1;
@@ -78,6 +80,10 @@ inline constexpr int kCtlMonitorsSpan = 1038;
 inline constexpr int kCtlMonitorDrawing = 1039;
 inline constexpr int kCtlPlacementBlur = 1040; // Display, after kCtlPlacementFill
 inline constexpr int kCtlLockScreen = 1041;    // Display: the lock screen shows the picture too
+inline constexpr int kCtlFolderList = 1042;    // Folders: one row per folder
+inline constexpr int kCtlAddFolder = 1043;
+inline constexpr int kCtlRemoveFolder = 1044;
+inline constexpr int kCtlFolderStatus = 1045; // what is being read, or what was done last
 
 // ------------------------------------------------------------- string table
 
@@ -192,11 +198,9 @@ inline constexpr MenuItem kFileMenuItems[] = {
     {kCmdImageList, "&View/Edit Image List..."},
 };
 inline constexpr MenuItem kApplicationMenuItems[] = {
-    {kCmdOptions, "&Options..."},
-    {kCmdDisplay, "&Display..."},
-    {kCmdAutoLaunch, "Automatically run Velmora when Windows starts"},
-    {kCmdHide, "&Hide"},
-    {0, nullptr},
+    {kCmdOptions, "&Options..."}, {kCmdDisplay, "&Display..."},
+    {kCmdFolders, "&Folders..."}, {kCmdAutoLaunch, "Automatically run Velmora when Windows starts"},
+    {kCmdHide, "&Hide"},          {0, nullptr},
     {kCmdExit, "E&xit"},
 };
 inline constexpr MenuItem kHelpMenuItems[] = {
@@ -325,6 +329,25 @@ inline constexpr ControlTemplate kDisplayControls[] = {
 inline constexpr DialogTemplate kDisplayDialog = {
     kDialogDisplay,  "Velmora Display", 279, 199, kDialogFont, 8, false, false, false, false, 0, 0,
     kDisplayControls};
+
+// The Folders dialog: the folders whose pictures join the rotation, one row
+// each with its picture count (CFoldersDlg::Rows), the buttons that add and
+// remove one, and a status line while the folders are being read.
+inline constexpr ControlTemplate kFoldersControls[] = {
+    {kCtlFolderList, ControlKind::ListBox, "", 7, 7, 250, 140, true, true},
+    {kCtlAddFolder, ControlKind::PushButton, "Add folder...", 264, 7, 62, 14, true, true},
+    {kCtlRemoveFolder, ControlKind::PushButton, "Remove", 264, 25, 62, 14, true, true},
+    {kIdCancel, ControlKind::DefPushButton, "Close", 264, 133, 62, 14, true, true},
+    {kCtlFolderStatus, ControlKind::StaticText, "", 7, 152, 319, 10, true, false},
+};
+
+inline constexpr DialogTemplate kFoldersDialog = {
+    kDialogFolders,  "Velmora Folders", 333, 166, kDialogFont, 8, false, false, false, false, 0, 0,
+    kFoldersControls};
+inline constexpr char kChooseFolderTitle[] = "Choose a folder of pictures";
+// The Folders dialog's status line, and the answer to a dropped folder, where
+// the system reads no folders.
+inline constexpr char kFoldersUnavailableText[] = "Folders cannot be read on this system.";
 
 // ----------------------------------------------------------------- colours
 

@@ -1,7 +1,9 @@
 // The tray icon's menu, the same on every system: show the window, the next
-// picture now, pause or resume timed changes, and the confirmed Exit. Each
-// front end renders it from this description; the chosen item reaches the
-// main window's logic as OnCommand(id).
+// and the previous picture, the picture shown kept as a favourite or never
+// shown again, pause or resume timed changes, and the confirmed Exit. Each
+// front end asks the main window's logic for it (CWallpaperDlg::TrayMenuNow)
+// and renders it from this description; the chosen item reaches the logic as
+// OnCommand(id).
 #pragma once
 
 #include "uidata/Resources.h"
@@ -12,9 +14,14 @@ inline constexpr unsigned kCmdTrayShow = 32800;
 inline constexpr unsigned kCmdTrayNext = 32801;
 // Pauses timed changes, or resumes them when they are paused.
 inline constexpr unsigned kCmdTrayPause = 32802;
+inline constexpr unsigned kCmdTrayPrevious = 32803;
+inline constexpr unsigned kCmdTrayFavourite = 32804;
+inline constexpr unsigned kCmdTrayBan = 32805;
 
 inline constexpr char kTrayPauseText[] = "Pause changes";
 inline constexpr char kTrayResumeText[] = "Resume changes";
+// "Previous picture" when the history holds nothing before the picture shown.
+inline constexpr char kNoEarlierPictureText[] = "There is no earlier picture to go back to.";
 // The tooltip while timed changes are paused (kTrayTip otherwise).
 inline constexpr char kPausedTrayTip[] = "Velmora paused...Double-click me to show it.";
 
@@ -32,6 +39,9 @@ inline constexpr char kNoTrayNoTaskBarNotice[] =
 inline constexpr MenuItem kTrayMenuItems[] = {
     {kCmdTrayShow, "Show Velmora"},
     {kCmdTrayNext, "Next picture"},
+    {kCmdTrayPrevious, "Previous picture"},
+    {kCmdTrayFavourite, "Add to favourites"},
+    {kCmdTrayBan, "Never show this picture again"},
     {kCmdTrayPause, kTrayPauseText},
     {0, nullptr},
     {kCmdExit, "Exit"},
@@ -39,6 +49,9 @@ inline constexpr MenuItem kTrayMenuItems[] = {
 inline constexpr MenuItem kPausedTrayMenuItems[] = {
     {kCmdTrayShow, "Show Velmora"},
     {kCmdTrayNext, "Next picture"},
+    {kCmdTrayPrevious, "Previous picture"},
+    {kCmdTrayFavourite, "Add to favourites"},
+    {kCmdTrayBan, "Never show this picture again"},
     {kCmdTrayPause, kTrayResumeText},
     {0, nullptr},
     {kCmdExit, "Exit"},

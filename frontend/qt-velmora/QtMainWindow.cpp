@@ -7,6 +7,7 @@
 #include "frontend/qt-velmora/DesktopNotice.h"
 #include "frontend/qt-velmora/QtAboutDialog.h"
 #include "frontend/qt-velmora/QtDisplayDialog.h"
+#include "frontend/qt-velmora/QtFoldersDialog.h"
 #include "frontend/qt-velmora/QtImageListDialog.h"
 #include "frontend/qt-velmora/DialogWindow.h"
 #include "frontend/qt-velmora/ResourceImages.h"
@@ -102,24 +103,45 @@ QtMainWindow::QtMainWindow() : icon_(AppIcon()) {
 
 void QtMainWindow::BuildTrayMenu() {
     trayMenu_ = new QMenu(this);
-    for (const MenuItem& item : kTrayMenu.items) {
+    // Filled again as it opens, so that it reads as the logic stands then.
+    connect(trayMenu_, &QMenu::aboutToShow, this, [this] { FillTrayMenu(); });
+    FillTrayMenu();
+    tray_->SetMenu(trayMenu_);
+}
+
+void QtMainWindow::FillTrayMenu() {
+    const MenuPopup& popup = Forwarding() ? logic_->TrayMenuNow() : kTrayMenu;
+    // The same items as before (the pause item's text is what changes) are
+    // relabelled in place: an item may be the one being chosen right now.
+    const QList<QAction*> actions = trayMenu_->actions();
+    bool sameItems = actions.size() == static_cast<qsizetype>(popup.items.size());
+    for (std::size_t i = 0; sameItems && i < popup.items.size(); ++i)
+        sameItems = actions[static_cast<qsizetype>(i)]->isSeparator() == popup.items[i].IsSeparator() &&
+                    actions[static_cast<qsizetype>(i)]->data().toUInt() == popup.items[i].id;
+    if (sameItems) {
+        for (std::size_t i = 0; i < popup.items.size(); ++i)
+            if (!popup.items[i].IsSeparator())
+                actions[static_cast<qsizetype>(i)]->setText(QString::fromUtf8(popup.items[i].text));
+        return;
+    }
+    trayMenu_->clear();
+    for (const MenuItem& item : popup.items) {
         if (item.IsSeparator()) {
-            trayMenu_->addSeparator();
+            trayMenu_->addSeparator()->setData(0u);
             continue;
         }
+        // The pause item says what it does ("Pause changes", "Resume
+        // changes") and carries no check mark: one beside "Resume changes"
+        // would read as "resuming is on".
         QAction* action = trayMenu_->addAction(QString::fromUtf8(item.text));
         const unsigned id = item.id;
-        // The pause item says what it does ("Pause changes", "Resume
-        // changes"); a check mark beside "Resume changes" would read as
-        // "resuming is on".
-        if (id == kCmdTrayPause) pauseAction_ = action;
+        action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] {
             Command(id);
             // Shows what the logic holds, also when it refused.
-            if (id == kCmdTrayPause) ShowPaused(Forwarding() && logic_->Paused());
+            if (Forwarding()) FillTrayMenu();
         });
     }
-    tray_->SetMenu(trayMenu_);
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -333,6 +355,11 @@ int QtMainWindow::RunDisplayDialog(CDisplayDlg& dialog) {
     return view.Run();
 }
 
+int QtMainWindow::RunFoldersDialog(CFoldersDlg& dialog) {
+    QtFoldersDialog view(dialog, this);
+    return view.Run();
+}
+
 // ------------------------------------------------------------------ tray
 
 void QtMainWindow::AddTrayIcon(const std::string& tip) {
@@ -366,8 +393,7 @@ void QtMainWindow::RemoveTrayIcon() {
 }
 
 void QtMainWindow::ShowPaused(bool paused) {
-    for (const MenuItem& item : velmora::TrayMenu(paused).items)
-        if (item.id == kCmdTrayPause) pauseAction_->setText(QString::fromUtf8(item.text));
+    FillTrayMenu();
     tray_->SetToolTip(FromNative(TrayTip(paused)));
     if (WaitingForTray()) pendingTrayTip_ = FromNative(TrayTip(paused));
 }

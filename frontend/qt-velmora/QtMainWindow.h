@@ -96,8 +96,8 @@ public:
     void SetMinimisedWindowsProbe(std::function<bool()> probe) { minimisedComeBack_ = std::move(probe); }
     // True while the icon waits for a notification area to appear.
     bool WaitingForTray() const { return !pendingTrayTip_.isNull(); }
-    // The tray icon's menu: "Show Velmora", "Next picture", the pause check
-    // item, "Exit".
+    // The tray icon's menu, filled from the logic's TrayMenuNow each time it
+    // opens and whenever the pause changes.
     QMenu* TrayMenu() const { return trayMenu_; }
 
     // ---------------------------------------------------- MainWindowView
@@ -126,6 +126,7 @@ public:
     int RunOptionsDialog(COptionsDlg& dialog) override;
     int RunAboutDialog(CAboutDlg& dialog) override;
     int RunDisplayDialog(CDisplayDlg& dialog) override;
+    int RunFoldersDialog(CFoldersDlg& dialog) override;
 
     void AddTrayIcon(const std::string& tip) override;
     void RemoveTrayIcon() override;
@@ -146,6 +147,8 @@ protected:
 private:
     void BuildMenuBar();
     void BuildTrayMenu();
+    // The tray menu's items as the logic gives them now.
+    void FillTrayMenu();
     void FillMenu(QMenu* menu, const MenuPopup& popup);
     void PaintClient(QPainter& painter);
     void AddTrayIconWhenHostAppears();
@@ -156,7 +159,6 @@ private:
     std::unique_ptr<TemplateControls> controls_;
     std::unique_ptr<TrayIcon> tray_;
     QMenu* trayMenu_ = nullptr;
-    QAction* pauseAction_ = nullptr;
     QIcon icon_;
     QPainter* painter_ = nullptr; // set while the client area paints
     std::function<void(int)> exitHandler_;

@@ -285,6 +285,7 @@ int MainWindow::RunImageListDialog(CImageListDlg& dialog) {
 int MainWindow::RunOptionsDialog(COptionsDlg& dialog) { return win32::RunOptionsDialog(Host(), dialog); }
 int MainWindow::RunAboutDialog(CAboutDlg& dialog) { return win32::RunAboutDialog(Host(), dialog); }
 int MainWindow::RunDisplayDialog(CDisplayDlg& dialog) { return win32::RunDisplayDialog(Host(), dialog); }
+int MainWindow::RunFoldersDialog(CFoldersDlg& dialog) { return win32::RunFoldersDialog(Host(), dialog); }
 
 // ---------------------------------------------------------------- tray
 

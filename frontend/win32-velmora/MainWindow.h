@@ -83,6 +83,7 @@ public:
     int RunOptionsDialog(COptionsDlg& dialog) override;
     int RunAboutDialog(CAboutDlg& dialog) override;
     int RunDisplayDialog(CDisplayDlg& dialog) override;
+    int RunFoldersDialog(CFoldersDlg& dialog) override;
 
     void AddTrayIcon(const std::string& tip) override;
     void RemoveTrayIcon() override;

@@ -3,8 +3,10 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/DialogView.h"
 #include "dialogs/DisplayDlg.h"
+#include "dialogs/FoldersDlg.h"
 #include "dialogs/ImageListDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "common/WideName_win32.h"
 #include "frontend/win32-velmora/DialogColours.h"
 #include "platform/win32/ControlEvents.h"
 #include "platform/win32/ListBoxExtent.h"
@@ -13,6 +15,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <optional>
@@ -85,6 +88,70 @@ public:
     int SelectedListItem() override {
         const LRESULT selected = SendMessageA(List(), LB_GETCURSEL, 0, 0);
         return selected == LB_ERR ? -1 : static_cast<int>(selected);
+    }
+};
+
+// The Folders dialog's list box of rows, and the system's folder chooser.
+class FoldersWindow final : public DialogWindow<FoldersDialogView> {
+public:
+    FoldersWindow() : DialogWindow(kFoldersDialog) {}
+    HWND List() const { return Control(kCtlFolderList); }
+    void SetFolderRows(const std::vector<std::string>& rows, int selected) override {
+        HWND list = List();
+        // Rows are replaced where they changed, without redrawing in between,
+        // so that a count moving every refresh neither flickers nor scrolls.
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const WPARAM at = static_cast<WPARAM>(i);
+            const LPARAM text = reinterpret_cast<LPARAM>(rows[i].c_str());
+            if (i < static_cast<std::size_t>(SendMessageA(list, LB_GETCOUNT, 0, 0))) {
+                if (RowText(static_cast<int>(i)) == rows[i]) continue;
+                SendMessageA(list, LB_DELETESTRING, at, 0);
+                SendMessageA(list, LB_INSERTSTRING, at, text);
+            } else {
+                SendMessageA(list, LB_ADDSTRING, 0, text);
+            }
+            WidenListExtentFor(list, rows[i]);
+        }
+        while (SendMessageA(list, LB_GETCOUNT, 0, 0) > static_cast<LRESULT>(rows.size()))
+            SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(rows.size()), 0);
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        if (top != LB_ERR) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+    int SelectedFolderRow() override {
+        const LRESULT selected = SendMessageA(List(), LB_GETCURSEL, 0, 0);
+        return selected == LB_ERR ? -1 : static_cast<int>(selected);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& title) override {
+        // The wide chooser, so that a folder of any name comes back whole;
+        // the name is turned into the program's code page (UTF-8 where the
+        // manifest is honoured).
+        const std::wstring wideTitle = WideName(title);
+        BROWSEINFOW browse{};
+        browse.hwndOwner = Window();
+        browse.lpszTitle = wideTitle.c_str();
+        browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+        PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+        if (chosen == nullptr) return std::nullopt;
+        std::vector<wchar_t> path(32768, L'\0');
+        const BOOL found = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), 0);
+        CoTaskMemFree(chosen);
+        if (!found) return std::nullopt;
+        return NarrowName(path.data());
+    }
+
+private:
+    std::string RowText(int index) const {
+        const LRESULT length = SendMessageA(List(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length == LB_ERR) return {};
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        const LRESULT copied = SendMessageA(List(), LB_GETTEXT, static_cast<WPARAM>(index),
+                                            reinterpret_cast<LPARAM>(text.data()));
+        text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+        return text;
     }
 };
 
@@ -196,6 +263,9 @@ void PaintMonitors(const DRAWITEMSTRUCT& item, const CDisplayDlg& logic) {
     DeleteObject(face);
 }
 
+// The timer of the open Folders dialog, which refreshes its rows.
+constexpr UINT_PTR kFoldersRefreshTimer = 1;
+
 } // namespace
 
 int RunOptionsDialog(const DialogHost& host, COptionsDlg& logic) {
@@ -251,6 +321,27 @@ int RunDisplayDialog(const DialogHost& host, CDisplayDlg& logic) {
                        if (wParam != static_cast<WPARAM>(kCtlMonitorDrawing)) return std::nullopt;
                        PaintMonitors(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), logic);
                        return TRUE;
+                   }
+                   return std::nullopt;
+               });
+}
+
+int RunFoldersDialog(const DialogHost& host, CFoldersDlg& logic) {
+    FoldersWindow view;
+    return Run(host, kFoldersDialog, logic,
+               [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+                   switch (message) {
+                   case WM_INITDIALOG:
+                       view.Attach(window);
+                       SetTimer(window, kFoldersRefreshTimer, kFoldersRefreshMs, nullptr);
+                       return logic.OnInitDialog(view) ? TRUE : FALSE;
+                   case WM_TIMER:
+                       if (wParam != kFoldersRefreshTimer) return std::nullopt;
+                       logic.OnRefresh();
+                       return TRUE;
+                   case WM_DESTROY:
+                       KillTimer(window, kFoldersRefreshTimer);
+                       return std::nullopt;
                    }
                    return std::nullopt;
                });

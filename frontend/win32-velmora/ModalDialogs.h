@@ -1,6 +1,6 @@
-// The Options, Image List, About and Display dialogs as Win32 dialogs on
-// their templates (kDialogOptions, kDialogImageList, kDialogAbout,
-// kDialogDisplay): each runs modally with DialogBoxParamA, owned by the
+// The Options, Image List, About, Display and Folders dialogs as Win32
+// dialogs on their templates (kDialogOptions, kDialogImageList, kDialogAbout,
+// kDialogDisplay, kDialogFolders): each runs modally with DialogBoxParamA, owned by the
 // main window, and forwards its messages to the dialog's logic object. The
 // modal loop keeps dispatching the main window's timer and tray messages.
 #pragma once
@@ -10,6 +10,7 @@
 namespace velmora {
 class CAboutDlg;
 class CDisplayDlg;
+class CFoldersDlg;
 class CImageListDlg;
 class COptionsDlg;
 } // namespace velmora
@@ -29,5 +30,6 @@ int RunOptionsDialog(const DialogHost& host, COptionsDlg& logic);
 int RunImageListDialog(const DialogHost& host, CImageListDlg& logic);
 int RunAboutDialog(const DialogHost& host, CAboutDlg& logic);
 int RunDisplayDialog(const DialogHost& host, CDisplayDlg& logic);
+int RunFoldersDialog(const DialogHost& host, CFoldersDlg& logic);
 
 } // namespace velmora::win32

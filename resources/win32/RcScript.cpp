@@ -194,7 +194,7 @@ std::string VelmoraScript() {
     script += PictureLines(kVelmoraPictures);
     script += MenuScript(kMenuMain, kMainMenu);
     for (const DialogTemplate* dialog :
-         {&kMainDialog, &kImageListDialog, &kOptionsDialog, &kAboutDialog, &kDisplayDialog})
+         {&kMainDialog, &kImageListDialog, &kOptionsDialog, &kAboutDialog, &kDisplayDialog, &kFoldersDialog})
         script += DialogScript(*dialog);
     script += StringTableScript(kStringTable);
     return script;

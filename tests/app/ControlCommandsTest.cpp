@@ -4,9 +4,12 @@
 
 #include "tests/app/FakeMainWindowView.h"
 #include "uidata/TrayMenu.h"
+#include "tests/support/FakeFolders.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace velmora {
 namespace {
@@ -164,10 +167,15 @@ TEST_F(ControlCommandsTest, TheTrayMenuReadsAsTheScheduleStandsWhereItWasAskedFo
     dialog.SetPaused(true);
     dialog.OnTrayMenu({10, 20});
     ASSERT_EQ(view.popups.size(), 2u);
-    EXPECT_EQ(Texts(*view.popups[0].menu),
-              (std::vector<std::string>{"Show Velmora", "Next picture", "Pause changes", "-", "Exit"}));
-    EXPECT_EQ(Texts(*view.popups[1].menu),
-              (std::vector<std::string>{"Show Velmora", "Next picture", "Resume changes", "-", "Exit"}));
+    EXPECT_EQ(
+        Texts(*view.popups[0].menu),
+        (std::vector<std::string>{"Show Velmora", "Next picture", "Previous picture", "Add to favourites",
+                                  "Never show this picture again", "Pause changes", "-", "Exit"}));
+    EXPECT_EQ(
+        Texts(*view.popups[1].menu),
+        (std::vector<std::string>{"Show Velmora", "Next picture", "Previous picture", "Add to favourites",
+                                  "Never show this picture again", "Resume changes", "-", "Exit"}));
+    EXPECT_EQ(&dialog.TrayMenuNow(), view.popups[1].menu) << "one list for every front end";
     EXPECT_EQ(view.popups[0].at.x, 790);
     EXPECT_EQ(view.popups[1].at.y, 20);
 }
@@ -195,6 +203,65 @@ TEST_F(ControlCommandsTest, TheTrayMenusItemsAct) {
     EXPECT_FALSE(view.exitCode.has_value());
     dialog.OnCommand(kTrayMenu.items.back().id);
     EXPECT_EQ(view.exitCode, 0);
+}
+
+class TrayPictureItemsTest : public ControlCommandsTest {
+protected:
+    TrayPictureItemsTest() {
+        fake.services.folders = &reader;
+        for (const char* name : {"p/1.bmp", "p/2.bmp", "p/3.bmp"}) fake.dir.Write(name, "BM");
+    }
+    void StartOnDisk() {
+        fake.dir.Write("windows/Velmora.LST", fake.dir.File("p/1.bmp") + "\r\n" + fake.dir.File("p/2.bmp") +
+                                                  "\r\n" + fake.dir.File("p/3.bmp") + "\r\n");
+        fake.store.values[kKey + "freq"] = "0";
+        fake.store.values[kKey + "mins"] = "2.00";
+        fake.store.values[kKey + "pick"] = "1";
+        fake.store.values[kKey + "lastindex"] = "1";
+        dialog.OnInitDialog();
+        fake.wallpaper.paths.clear();
+        fake.messages.shown.clear();
+    }
+    fakes::FakeFolderReader reader;
+};
+
+TEST_F(TrayPictureItemsTest, PreviousFavouriteAndBanActAndSayWhatTheyDid) {
+    StartOnDisk();
+    const std::string one = fake.dir.File("p/1.bmp"), two = fake.dir.File("p/2.bmp"),
+                      three = fake.dir.File("p/3.bmp");
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayPrevious));
+    EXPECT_EQ(fake.messages.Texts(), std::vector<std::string>{"There is no earlier picture to go back to."});
+    EXPECT_TRUE(fake.wallpaper.paths.empty());
+
+    dialog.OnCommand(kCmdTrayNext);
+    dialog.OnCommand(kCmdTrayNext);
+    fake.messages.shown.clear();
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayPrevious));
+    EXPECT_EQ(fake.wallpaper.paths, (std::vector<std::string>{two, three, two}));
+    EXPECT_TRUE(fake.messages.shown.empty()) << "going back says nothing when it can";
+
+    // Without a Pictures folder the refusal reads as a sentence of its own.
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayFavourite));
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text, "There is no Pictures folder to keep favourites in");
+    EXPECT_EQ(fake.messages.shown[0].caption, "Velmora");
+    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Exclamation);
+    fake.paths.picturesDirectory = fake.dir.File("Pictures");
+    fake.messages.shown.clear();
+    dialog.OnCommand(kCmdTrayFavourite);
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text, "Copied " + two + " to " + fake.dir.File("Pictures") +
+                                               fakes::NativePath("/Velmora Favourites/2.bmp"));
+    EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::Information);
+
+    fake.messages.shown.clear();
+    fake.wallpaper.paths.clear();
+    EXPECT_TRUE(dialog.OnCommand(kCmdTrayBan));
+    EXPECT_EQ(fake.messages.Texts(),
+              std::vector<std::string>{"Banned " + two + ": it will not be shown again."});
+    ASSERT_EQ(fake.wallpaper.paths.size(), 1u) << "a ban changes at once";
+    EXPECT_NE(fake.wallpaper.paths[0], two);
+    EXPECT_TRUE(std::filesystem::exists(two)) << "the file itself is left alone";
 }
 
 TEST_F(ControlCommandsTest, ExitNowSavesCleansUpAndEndsWithoutAsking) {

@@ -98,6 +98,10 @@ public:
         Log("RunDisplayDialog");
         return runDisplay ? runDisplay(dialog) : kIdCancel;
     }
+    int RunFoldersDialog(CFoldersDlg& dialog) override {
+        Log("RunFoldersDialog");
+        return runFolders ? runFolders(dialog) : kIdCancel;
+    }
 
     void AddTrayIcon(const std::string& tip) override {
         trayIcon = true;
@@ -142,6 +146,7 @@ public:
     std::function<int(COptionsDlg&)> runOptions;
     std::function<int(CAboutDlg&)> runAbout;
     std::function<int(CDisplayDlg&)> runDisplay;
+    std::function<int(CFoldersDlg&)> runFolders;
 
     bool trayIcon = false;
     std::string trayTip;

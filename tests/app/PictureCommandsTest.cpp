@@ -4,6 +4,7 @@
 #include "codecs/PictureReader.h"
 #include "tests/app/FakeMainWindowView.h"
 #include "tests/app/PictureFixtures.h"
+#include "tests/support/FakeFolders.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +402,64 @@ TEST_F(PictureCommandsTest, MinimisedWindowPaintsIconCentred) {
                   std::vector<std::string>{"DrawIcon:" + std::to_string(c.x) + "," + std::to_string(c.y)});
     }
     EXPECT_TRUE(view.painted.empty());
+}
+
+} // namespace
+} // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A folder dropped on the window joins the folders, as the Folders dialog
+// adds one; the image list and the current picture are left alone.
+class DroppedFolderTest : public ::testing::Test {
+protected:
+    void Start(bool readsFolders) {
+        if (readsFolders) fake.services.folders = &reader;
+        for (const char* name : {"pics/a.bmp", "pics/sub/b.gif"}) {
+            fake.dir.Write(name, "x");
+            reader.AddFile(fake.dir.File(name));
+        }
+        dialog.OnInitDialog();
+        fake.messages.shown.clear();
+        view.log.clear();
+    }
+    std::string ListFile() const { return fake.dir.Read("windows/Velmora.LST"); }
+
+    FakeServices fake;
+    fakes::FakeFolderReader reader;
+    FakeMainWindowView view;
+    CWallpaperDlg dialog{fake, view};
+};
+
+TEST_F(DroppedFolderTest, BecomesASourceOfPicturesWithTheFolderCommandsTexts) {
+    Start(true);
+    const std::string pics = fake.dir.File("pics");
+    dialog.OnDropFiles({pics, fake.dir.File("pics/a.bmp")});
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"Added the folder " + pics + ".", "Velmora",
+                                                   MessageButtons::Ok, MessageIcon::Information}}));
+    ASSERT_NE(dialog.Folders(), nullptr);
+    ASSERT_EQ(dialog.Folders()->Folders().size(), 1u);
+    EXPECT_EQ(dialog.Folders()->Folders()[0].path, pics);
+    EXPECT_EQ(ListFile(), "") << "the image list takes no folder";
+    EXPECT_EQ(dialog.CurrentPicturePath(), "");
+    EXPECT_TRUE(view.hiddenControls.empty());
+
+    fake.messages.shown.clear();
+    dialog.OnDropFiles({fake.dir.File("pics/sub")});
+    EXPECT_EQ(fake.messages.Texts(),
+              std::vector<std::string>{"The folder " + fake.dir.File("pics/sub") + " is inside " + pics +
+                                       ", which is already on the list; nothing was added."});
+    EXPECT_EQ(dialog.Folders()->Folders().size(), 1u);
+}
+
+TEST_F(DroppedFolderTest, WhereNoFolderCanBeReadItSaysSoAndListsNothing) {
+    Start(false);
+    dialog.OnDropFiles({fake.dir.File("pics")});
+    EXPECT_EQ(fake.messages.shown, (ShownMessages{{"Folders cannot be read on this system.", "Velmora",
+                                                   MessageButtons::Ok, MessageIcon::Exclamation}}));
+    EXPECT_EQ(ListFile(), "");
+    EXPECT_EQ(dialog.CurrentPicturePath(), "");
 }
 
 } // namespace

@@ -22,15 +22,15 @@ const ControlTemplate* Find(const DialogTemplate& dialog, int id) {
     return nullptr;
 }
 
-// The Display command came after the window's template and is a menu item
-// only.
-TEST(ResourcesTest, EveryMenuCommandHasItsHiddenButtonExceptAutostartAndDisplay) {
+// The Display and Folders commands came after the window's template and are
+// menu items only.
+TEST(ResourcesTest, EveryMenuCommandHasItsHiddenButtonExceptAutostartDisplayAndFolders) {
     std::set<unsigned> menuIds;
     for (const MenuPopup& popup : kMainMenu)
         for (const MenuItem& item : popup.items)
             if (!item.IsSeparator()) menuIds.insert(item.id);
     for (unsigned id : menuIds) {
-        if (id == kCmdAutoLaunch || id == kCmdDisplay) continue;
+        if (id == kCmdAutoLaunch || id == kCmdDisplay || id == kCmdFolders) continue;
         const ControlTemplate* button = Find(kMainDialog, static_cast<int>(id));
         ASSERT_NE(button, nullptr) << id;
         EXPECT_FALSE(button->visible) << id;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace velmora {
 namespace {
 
@@ -116,6 +119,29 @@ TEST(ReadPictureTest, AFailedReadLeavesNoPixelsAndOneMessage) {
         EXPECT_EQ(read.notices, Notices{c.message}) << c.path;
         EXPECT_EQ(read.status.Outcome(), c.outcome) << c.path;
         EXPECT_EQ(read.status.Text(), c.message.text) << c.path;
+    }
+}
+
+// Asked for decoder order, every reader gives the picture its bitmap-order
+// read gives, turned over, with the same outcome and nothing to show.
+TEST(ReadPictureTest, DecoderOrderIsTheBitmapOrderReadTurnedOver) {
+    const std::string corpus = VELMORA_FUZZ_CORPUS;
+    for (const std::string& name :
+         {std::string("/png/interlaced-rgb-9x9.png"), std::string("/png/rgb16-key-3x2.png"),
+          std::string("/webp/lossy-alpha-9x7.webp"), std::string("/webp/animated-12x8.webp")}) {
+        const std::string path = corpus + name;
+        GifGlobalColors colours;
+        const PictureRead bitmap = ReadPicture(path, FormatByEnding(path), colours);
+        const PictureRead decoder = ReadPicture(path, FormatByEnding(path), colours, {PixelOrder::Decoder});
+        ASSERT_TRUE(bitmap.status.IsOk()) << name << ": " << bitmap.status.Text();
+        EXPECT_TRUE(decoder.status.IsOk()) << name;
+        EXPECT_TRUE(decoder.notices.empty()) << name;
+        ASSERT_EQ(std::pair(decoder.image.width, decoder.image.height),
+                  std::pair(bitmap.image.width, bitmap.image.height))
+            << name;
+        Bytes turned = PixelsOf(bitmap.image);
+        SwapPixelOrder(turned.data(), bitmap.image.width, bitmap.image.height);
+        EXPECT_EQ(PixelsOf(decoder.image), turned) << name;
     }
 }
 

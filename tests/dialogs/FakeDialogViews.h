@@ -97,4 +97,34 @@ public:
     int selected = -1;
 };
 
+class FakeFoldersView : public FakeDialogControls<FoldersDialogView> {
+public:
+    FakeFoldersView() : FakeDialogControls(kFoldersDialog) {}
+
+    void SetFolderRows(const std::vector<std::string>& value, int selectedRow) override {
+        rows = value;
+        selected = selectedRow;
+        ++rowUpdates;
+    }
+    int SelectedFolderRow() override { return selected; }
+    std::optional<std::string> ChooseFolder(const std::string& title) override {
+        chooserTitle = title;
+        std::optional<std::string> chosen = folderToChoose;
+        folderToChoose.reset();
+        return chosen;
+    }
+    // The user selects row `index` (-1: none).
+    void Select(DialogLogic& logic, int index) {
+        selected = index;
+        logic.OnCommand(kCtlFolderList, ControlEvent::SelectionChanged);
+    }
+
+    std::vector<std::string> rows;
+    int selected = -1;
+    int rowUpdates = 0;
+    // What the chooser gives next (once); nothing: cancelled.
+    std::optional<std::string> folderToChoose;
+    std::string chooserTitle;
+};
+
 } // namespace velmora::fakes

@@ -23,27 +23,6 @@ const QString kRed = QStringLiteral("#DC1414");
 const QString kGreen = QStringLiteral("#14C828");
 const QString kBlue = QStringLiteral("#1428DC");
 
-struct Outcome {
-    bool finished = false;
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunToEnd(const QString& program, const QStringList& arguments,
-                 const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Outcome outcome;
-    outcome.finished = process.waitForStarted(5000) && process.waitForFinished(30000);
-    if (!outcome.finished) StopProgram(process);
-    outcome.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput().toStdString();
-    outcome.err = process.readAllStandardError().toStdString();
-    return outcome;
-}
-
 class ControlFromOutside : public DesktopWithTray {
 protected:
     void SetUp() override {
@@ -160,7 +139,7 @@ TEST_F(ControlFromOutside, WithoutARunningInstance) {
     EXPECT_TRUE(Stored("paused", "1")) << Settings();
 }
 
-TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
+TEST_F(ControlFromOutside, TheTrayMenusWindowItemsAct) {
     // Not paused, and no timed change during the test.
     desktop.Dir().Write("config/velmora/registry.reg",
                         "REGEDIT4\n\n" + Setting("ver", "3.0") + Setting("pick", "1") + Setting("freq", "0") +
@@ -183,62 +162,20 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
         << "the main window was not hidden";
 
     // The menu opens on a right click; the keyboard walks its items in
-    // order: Show Velmora, Next picture, Pause changes, Exit.
-    // The menu is a window of the program's own that appears on the click;
-    // each opening may bring a new one. The previous one must be gone first.
-    const QString programClass = QStringLiteral("^velmora$");
-    QStringList menus;
-    const auto noMenuShown = [&] {
-        for (const QString& window : desktop.VisibleWindowsOfClass(programClass))
-            if (menus.contains(window)) return false;
-        return true;
-    };
-    // Two presses of the same button on the same spot within the
-    // double-click interval (400 ms by default) make a double click, which
-    // opens no menu: a click waits until that interval has passed since the
-    // one before.
-    QElapsedTimer sinceClick;
-    const auto choose = [&](int item) -> std::string {
-        if (!VirtualDesktop::WaitFor(noMenuShown, 5000)) return "the previous menu stayed open";
-        const QStringList before = desktop.VisibleWindowsOfClass(programClass);
-        // The tray host may dock the icon anew (a new embedding window)
-        // when the program's windows change; click the one docked now.
-        if (!VirtualDesktop::WaitFor(
-                [&] {
-                    icon = desktop.DockedWindow(QStringLiteral("velmora"));
-                    return !icon.isEmpty();
-                },
-                5000))
-            return "no icon docked in the tray";
-        constexpr qint64 kBeyondDoubleClickMs = 700;
-        if (sinceClick.isValid() && sinceClick.elapsed() < kBeyondDoubleClickMs)
-            QThread::msleep(static_cast<unsigned long>(kBeyondDoubleClickMs - sinceClick.elapsed()));
-        if (!desktop.ClickOn(icon, 3)) return "the click on the icon failed";
-        sinceClick.start();
-        const bool opened = VirtualDesktop::WaitFor(
-            [&] {
-                for (const QString& window : desktop.VisibleWindowsOfClass(programClass))
-                    if (!before.contains(window)) {
-                        menus << window;
-                        return true;
-                    }
-                return false;
-            },
-            5000);
-        if (!opened) return "no menu opened on the right click";
-        QStringList keys;
-        for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
-        keys << QStringLiteral("Return");
-        return desktop.PressKeys(keys) ? "" : "the keys could not be typed";
-    };
+    // order: Show Velmora, Next picture, Previous picture, Add to
+    // favourites, Never show this picture again, Pause changes, Exit (the
+    // picture items act in FolderPicturesOnTwoMonitors).
+    TrayMenuDriver tray(desktop);
+    const auto choose = [&](int item) { return tray.Choose(item); };
 
     ASSERT_EQ(choose(2), "");
     EXPECT_TRUE(RootBecomes(kGreen, 3000)) << "Next picture: " << desktop.RootPixel(10, 10).toStdString();
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("lastindex", "2"); }, 2000)) << Settings();
 
-    ASSERT_EQ(choose(3), "");
+    constexpr int kPause = 6, kExit = 7;
+    ASSERT_EQ(choose(kPause), "");
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("paused", "1"); }, 3000)) << Settings();
-    ASSERT_EQ(choose(3), "");
+    ASSERT_EQ(choose(kPause), "");
     EXPECT_TRUE(VirtualDesktop::WaitFor([&] { return Stored("paused", "0"); }, 3000)) << Settings();
 
     ASSERT_EQ(choose(1), "");
@@ -251,7 +188,7 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
 
     // Exit asks first: No keeps it running, Yes ends it.
     const QString confirmation = QStringLiteral("^Confirmation$");
-    ASSERT_EQ(choose(4), "");
+    ASSERT_EQ(choose(kExit), "");
     ASSERT_TRUE(
         VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000))
         << "Exit asked nothing";
@@ -259,7 +196,7 @@ TEST_F(ControlFromOutside, TheTrayMenuOffersFourItemsThatAct) {
     EXPECT_TRUE(
         VirtualDesktop::WaitFor([&] { return desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000));
     EXPECT_EQ(running.state(), QProcess::Running);
-    ASSERT_EQ(choose(4), "");
+    ASSERT_EQ(choose(kExit), "");
     ASSERT_TRUE(
         VirtualDesktop::WaitFor([&] { return !desktop.WindowsNamed(confirmation, true).isEmpty(); }, 3000));
     ASSERT_TRUE(desktop.PressKeys({QStringLiteral("Return")}));

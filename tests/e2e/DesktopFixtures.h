@@ -4,7 +4,9 @@
 
 #include "tests/e2e/VirtualDesktop.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,31 @@ std::string Setting(const std::string& name, const std::string& value);
 std::string Today();
 // Ends `process` if it still runs: politely first, then for good.
 void StopProgram(QProcess& process);
+
+// How a program run to its end ended, and what it printed.
+struct Outcome {
+    bool finished = false;
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+Outcome RunToEnd(const QString& program, const QStringList& arguments,
+                 const QProcessEnvironment& environment);
+
+// Chooses items of velmora's tray menu as a user does: a right click on
+// the docked icon, then the keyboard (Down `item` times, Return).
+class TrayMenuDriver {
+public:
+    explicit TrayMenuDriver(const VirtualDesktop& desktop) : desktop_(desktop) {}
+    // Empty when the item was chosen, else what went wrong.
+    std::string Choose(int item);
+
+private:
+    const VirtualDesktop& desktop_;
+    // The menus opened so far (each opening may bring a new window).
+    QStringList menus_;
+    QElapsedTimer sinceClick_;
+};
 
 // A private desktop with a tray host for each test; skipped when the X
 // programs it needs are missing.

@@ -129,6 +129,13 @@ TEST_F(ScaledDecodeRenderTest, ThePictureIsDecodedForTheLargestMonitorShowingIt)
     ExpectAsFaithfulAsWhole(Request(Placement::Fill, MonitorMode::Same,
                                     {{"small", 0, 0, 400, 300}, {"large", 400, 0, 800, 600}}, "same"),
                             "same");
+    // Three of one shape: the one half as wide is made from the largest's
+    // picture, the one four fifths as wide from the picture itself.
+    ExpectAsFaithfulAsWhole(
+        Request(Placement::Fill, MonitorMode::Same,
+                {{"small", 0, 0, 400, 225}, {"large", 400, 0, 800, 450}, {"mid", 1200, 0, 640, 360}},
+                "shape"),
+        "shape");
     // In Each the large monitor's own picture is missing: it shows the
     // chosen one, which was first decoded for the small monitor alone.
     DisplayRequest each = Request(Placement::Fill, MonitorMode::Each,

@@ -28,10 +28,9 @@ struct Probe {
 };
 
 const Probe kProbes[] = {
-    {kCmdOptions, kOptionsDialog.caption},
-    {kCmdImageList, kImageListDialog.caption},
-    {kCmdAbout, kAboutDialog.caption},
-    {kCmdDisplay, kDisplayDialog.caption},
+    {kCmdOptions, kOptionsDialog.caption}, {kCmdImageList, kImageListDialog.caption},
+    {kCmdAbout, kAboutDialog.caption},     {kCmdDisplay, kDisplayDialog.caption},
+    {kCmdFolders, kFoldersDialog.caption},
 };
 
 BOOL CALLBACK FindMain(HWND window, LPARAM found) {

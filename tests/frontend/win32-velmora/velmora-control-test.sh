@@ -175,7 +175,7 @@ contains "$out" "velmora is running" || fail "--status after the window's reques
 # The tray icon sits at the right end of the virtual desktop's taskbar. A
 # right click there opens the menu above and to the left of the pointer:
 # its items stand at these heights, its right edge at the desktop's.
-declare -A item_y=([show]=507 [next]=524 [pause]=541 [exit]=567)
+declare -A item_y=([show]=456 [next]=473 [previous]=490 [favourite]=507 [ban]=524 [pause]=541 [exit]=567)
 tray_item() { # tray_item NAME [SHOT.png]: opens the menu (saves it) and clicks the item
   xdotool mousemove 790 590 click 3
   sleep 1
@@ -189,6 +189,15 @@ xdotool key Return
 wait_for 10 window_hidden || fail "Enter did not hide the window"
 tray_item next
 wait_for 10 is_colour 255,0,0 || fail "the tray menu's Next picture did not make the red wallpaper"
+# Previous picture either goes back or says in a box that there is nothing
+# before (no history is kept where the system reads no folders).
+previous_answered() { window_shown || ! is_colour 255,0,0; }
+tray_item previous "$work/tray-menu.png"
+wait_for 10 previous_answered || fail "the tray menu's Previous picture did nothing"
+if window_shown; then
+  xdotool key Return
+  wait_for 10 window_hidden || fail "the answer to Previous picture did not close"
+fi
 tray_item pause
 wait_for 10 setting_is paused 1 || fail "the tray menu's Pause changes stored '$(read_setting paused)'"
 # The menu now offers to resume, with the item checked (see the picture).

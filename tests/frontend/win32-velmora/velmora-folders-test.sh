@@ -133,6 +133,18 @@ expect 0 --next
 expect 0 --next
 wait_for 10 is_colour '255,0,0' || fail "the added picture did not become the wallpaper: $(pixel 400 300)"
 
+# History, favourites and bans go to the running velmora too.
+expect 0 --previous
+wait_for 10 is_colour "$green" || fail "--previous to the running velmora did not go back: $(pixel 400 300)"
+expect 0 --favourite
+grep -qF 'Velmora Favourites\green (3).bmp' <<<"$out" || fail "--favourite to the running velmora says: $out"
+expect 0 --ban
+[ "$out" = 'Banned C:\pics\sub\green.bmp: it will not be shown again.' ] || fail "--ban to the running velmora: $out"
+wait_for 10 is_colour '255,0,0' || fail "--ban to the running velmora did not change: $(pixel 400 300)"
+expect 0 --unban 'C:\pics\sub\green.bmp'
+expect 2 --unban 'C:\pics\nothing.bmp'
+[ "$err" = 'velmora: C:\pics\nothing.bmp is not banned' ] || fail "--unban of another to the running velmora: $err"
+
 mv "$drive/pics" "$drive/pics.away"
 wait_for 20 folders_are $'0\tC:\\pics' || fail "a folder that vanished still counts: $out"
 mv "$drive/pics.away" "$drive/pics"

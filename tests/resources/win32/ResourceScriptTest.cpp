@@ -145,6 +145,7 @@ TEST_F(CompiledResourcesTest, DialogsCarryTheirStylesAndEveryControl) {
         {"velmora", &kOptionsDialog, kDsModalFrame, kWsVisible | kWsThickFrame | kWsMinimizeBox, 0},
         {"velmora", &kAboutDialog, kDsModalFrame, kWsVisible | kWsThickFrame | kWsMinimizeBox, 0},
         {"velmora", &kDisplayDialog, kDsModalFrame, kWsVisible | kWsThickFrame | kWsMinimizeBox, 0},
+        {"velmora", &kFoldersDialog, kDsModalFrame, kWsVisible | kWsThickFrame | kWsMinimizeBox, 0},
         {"velsetup", &setup_resources::kSetupDialog, kDsModalFrame, kWsMinimizeBox | kWsMaximizeBox,
          kWsExAppWindow},
     };
