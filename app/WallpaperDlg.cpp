@@ -22,6 +22,11 @@ namespace velmora {
 
 namespace {
 
+// How often a look whose folders are still being read looks again.
+constexpr std::uint32_t kLookRetryMs = 500;
+// Looks without a change of the folders before the waiting ends.
+constexpr int kLookIdleTicks = 4;
+
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {
 public:
@@ -78,7 +83,7 @@ bool CWallpaperDlg::OnInitDialog() {
     if (sources_) sources_->SetLook(look_);
     ShowNotices(schedule_.RunSchedule(), services_);
     // What was shown when velmora last ran may be of the other look.
-    ShowNotices(schedule_.FollowLook(look_).notices, services_);
+    FollowLook();
     services_.timers->Start(kHideTimerId, 500);
     return true;
 }
@@ -186,6 +191,10 @@ void CWallpaperDlg::OnTimer(unsigned id) {
     if (id == kHideTimerId) {
         view_.Hide();
         services_.timers->Kill(kHideTimerId);
+        return;
+    }
+    if (id == kLookTimerId) {
+        OnLookTimer();
         return;
     }
     // A timer event already on its way when changes were paused is dropped.
@@ -325,10 +334,44 @@ void CWallpaperDlg::OnLookChanged(Look look) {
     OnFolderMarksChanged();
 }
 
-void CWallpaperDlg::OnFolderMarksChanged() {
+void CWallpaperDlg::OnFolderMarksChanged() { FollowLook(); }
+
+void CWallpaperDlg::FollowLook() {
+    // Taken first, so that pictures published while the look is followed
+    // are looked at again.
+    const std::uint64_t generation = folders_ ? folders_->Generation() : 0;
     const Outcome<std::optional<std::string>> applied = schedule_.FollowLook(look_);
     ShowNotices(applied.notices, services_);
     if (applied.value) view_.SetTitle(*applied.value);
+    if (!folders_ || !sources_ || !sources_->HasDarkFolders()) {
+        StopLookWait();
+        return;
+    }
+    // A folder not read yet (at a start, or just added) may hold the
+    // pictures of the look: the look is followed again as they are read.
+    lookWaitGeneration_ = generation;
+    lookIdleTicks_ = 0;
+    if (!lookWaiting_) {
+        lookWaiting_ = true;
+        services_.timers->Start(kLookTimerId, kLookRetryMs);
+    }
+}
+
+void CWallpaperDlg::OnLookTimer() {
+    if (!folders_) return StopLookWait();
+    if (folders_->Generation() != lookWaitGeneration_) return FollowLook();
+    if (folders_->Progress().active) {
+        lookIdleTicks_ = 0;
+        return;
+    }
+    // The folders stay as they are: an idle velmora wakes up no more.
+    if (++lookIdleTicks_ >= kLookIdleTicks) StopLookWait();
+}
+
+void CWallpaperDlg::StopLookWait() {
+    if (!lookWaiting_) return;
+    lookWaiting_ = false;
+    services_.timers->Kill(kLookTimerId);
 }
 
 void CWallpaperDlg::OnDisplayChanged() {

@@ -16,6 +16,7 @@
 #include "rotation/Settings.h"
 #include "sources/FolderLibrary.h"
 
+#include <cstdint>
 #include <memory>
 
 #include <string>
@@ -173,6 +174,11 @@ private:
     Notices ShowLastEntryAgain();
     // A change now; the applied path becomes the window title.
     void ChangePictureNow();
+    // Follows the look at once, and again while the folders are read when
+    // its share has nothing shown yet (a start, or a folder just added).
+    void FollowLook();
+    void OnLookTimer();
+    void StopLookWait();
 
     Services& services_;
     MainWindowView& view_;
@@ -188,6 +194,11 @@ private:
     bool pauseEnabled_ = false;
     std::unique_ptr<FolderLibrary> folders_;
     std::unique_ptr<SourceRotation> sources_;
+    // The folders' state when the look last found nothing of its own to
+    // show; the look is followed again once they have been read further.
+    std::uint64_t lookWaitGeneration_ = 0;
+    bool lookWaiting_ = false;
+    int lookIdleTicks_ = 0;
 };
 
 } // namespace velmora

@@ -3,8 +3,10 @@
 # that the narrow calls (...A), the C library's file calls and the command
 # line carry every name a user can make, in the UTF-8 the core works in.
 # Where Windows does not honour it (before Windows 10 1903) the program keeps
-# the system's ANSI code page as before. The manifest asks for nothing else:
-# no execution level, no common-controls version.
+# the system's ANSI code page as before. It also declares the program aware
+# of paths longer than MAX_PATH, which Windows honours where its long-path
+# policy is on. The manifest asks for nothing else: no execution level, no
+# common-controls version.
 include_guard(GLOBAL)
 enable_language(RC)
 function(velmora_add_utf8_manifest target)

@@ -2,6 +2,8 @@
 
 #include "uidata/Resources.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -70,6 +72,9 @@ bool CFoldersDlg::OnCommand(int id, ControlEvent event) {
     case kCtlRemoveFolder:
         OnRemoveFolder();
         return true;
+    case kCtlFolderDark:
+        OnDarkClicked();
+        return true;
     case kIdOk:
     case kIdCancel:
         // Every change is stored as it is made: Close keeps them all.
@@ -113,6 +118,21 @@ void CFoldersDlg::OnRemoveFolder() {
         Tell(FolderNotRemovedText(library_->Folders(), folder), MessageIcon::Exclamation);
     }
     ShowRows(true);
+    ShowStatus();
+    EnableButtons();
+}
+
+void CFoldersDlg::OnDarkClicked() {
+    const int selected = view_->SelectedFolderRow();
+    if (!library_ || selected < 0 || static_cast<std::size_t>(selected) >= rows_.size()) return;
+    const std::string folder = rows_[static_cast<std::size_t>(selected)].folder;
+    const FolderAdd add = library_->Add(folder, view_->IsChecked(kCtlFolderDark));
+    const std::string text = FolderAddAnswer(add, services_);
+    if (add.result == FolderAddResult::Remarked)
+        lastAction_ = text;
+    else if (IsFolderRefusal(add.result))
+        Tell(text, FolderAddIcon(add));
+    ShowRows(true, folder);
     ShowStatus();
     EnableButtons();
 }
@@ -167,8 +187,18 @@ void CFoldersDlg::ShowStatus() {
 }
 
 void CFoldersDlg::EnableButtons() {
+    const int selected = view_->SelectedFolderRow();
+    const FolderRow* row =
+        library_ != nullptr && selected >= 0 && static_cast<std::size_t>(selected) < rows_.size()
+            ? &rows_[static_cast<std::size_t>(selected)]
+            : nullptr;
     view_->EnableControl(kCtlAddFolder, library_ != nullptr);
-    view_->EnableControl(kCtlRemoveFolder, library_ != nullptr && view_->SelectedFolderRow() >= 0);
+    view_->EnableControl(kCtlRemoveFolder, library_ != nullptr && selected >= 0);
+    // The box shows the selected folder's mark; without a selection it is
+    // off and cannot be changed.
+    view_->SetChecked(kCtlFolderDark,
+                      row && std::find(row->flags.begin(), row->flags.end(), kDarkFlag) != row->flags.end());
+    view_->EnableControl(kCtlFolderDark, row != nullptr);
 }
 
 } // namespace velmora

@@ -1,7 +1,8 @@
 // Logic of the Folders dialog (template kDialogFolders): the folders whose
 // pictures join the rotation, each with its picture count; "Add folder..."
 // and "Remove" change the folder list as --add-folder and --remove-folder
-// do, with the same rules and texts; a status line tells how far the worker
+// do, with the same rules and texts; "For dark mode" marks the selected
+// folder as --add-folder --dark does (and unmarks it); a status line tells how far the worker
 // has read. The dialog only looks at the library: reading stays on the
 // library's worker, so a folder of 100,000 pictures never holds the window.
 #pragma once
@@ -73,6 +74,8 @@ public:
 private:
     void OnAddFolder();
     void OnRemoveFolder();
+    // "For dark mode" clicked: the selected folder gets the box's mark.
+    void OnDarkClicked();
     // Shows an answer that needs no reply, in a box.
     void Tell(const std::string& text, MessageIcon icon);
     // The rows as the library has them, given to the view when they changed

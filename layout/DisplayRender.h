@@ -37,8 +37,10 @@ struct DisplayRequest {
     // Decode each picture no larger than the monitors need: a JPEG at the
     // cheapest of libjpeg's M/8 scalings that still has a pixel for every
     // pixel its placement covers on the largest monitor showing it (see
-    // DecodeScale.h). For the folders' pictures; the list's entries are
-    // decoded whole, as they always were.
+    // DecodeScale.h), and with Fill only the rows the monitors show; in
+    // Same, a monitor at most half as wide as another of its shape is
+    // rendered from that one's picture. For the folders' pictures; the
+    // list's entries are decoded and rendered whole, as they always were.
     bool decodeSmaller = false;
 };
 

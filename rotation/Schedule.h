@@ -19,6 +19,8 @@ namespace velmora {
 
 inline constexpr unsigned kChangeTimerId = 1;
 inline constexpr unsigned kHideTimerId = 2;
+// While the look's share of the folders is still being read.
+inline constexpr unsigned kLookTimerId = 3;
 
 // A position from 0 to count - 1, reseeded from the time in seconds before
 // every draw.

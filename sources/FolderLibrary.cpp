@@ -18,7 +18,7 @@ std::string GroupedNumber(std::size_t number) {
 }
 
 std::string ReadingFoldersText(std::size_t found) {
-    return "Reading folders: " + GroupedNumber(found) + " pictures so far";
+    return "Reading folders: " + GroupedNumber(found) + (found == 1 ? " picture so far" : " pictures so far");
 }
 
 FolderLibrary::FolderLibrary(std::string listPath, std::string indexPath, FolderReader& reader,
@@ -141,6 +141,7 @@ void FolderLibrary::Publish(std::vector<std::shared_ptr<const FolderIndex>> inde
 }
 
 bool FolderLibrary::RefreshAll(bool allowStop) {
+    std::lock_guard refreshing(refreshMutex_);
     std::vector<SourceFolder> folders;
     std::shared_ptr<const FolderSources> before;
     std::set<std::string> changed;

@@ -43,7 +43,9 @@ public:
     // the new ones and then follows the changes.
     void StartWorker();
     // Checks and reads every folder on the calling thread and saves the
-    // indexes (a command line without a running velmora).
+    // indexes (a command line without a running velmora). Safe beside the
+    // worker: one refresh runs at a time, so an older one never publishes
+    // after a newer one.
     void RefreshNow();
 
     // Adds or removes a folder and stores the list; the worker reads a new
@@ -89,6 +91,8 @@ private:
     FolderWatcher* watcher_;
 
     mutable std::mutex mutex_;
+    // Held through a whole refresh, from the snapshot to the publishing.
+    std::mutex refreshMutex_;
     std::condition_variable wake_;
     std::vector<SourceFolder> folders_;
     std::shared_ptr<const FolderSources> pictures_;
@@ -105,7 +109,7 @@ private:
     std::thread worker_;
 };
 
-// "Reading folders: 12,345 pictures so far"
+// "Reading folders: 12,345 pictures so far" ("1 picture so far")
 std::string ReadingFoldersText(std::size_t found);
 // The user's text for a number with thousands separators ("12,345").
 std::string GroupedNumber(std::size_t number);

@@ -84,6 +84,7 @@ inline constexpr int kCtlFolderList = 1042;    // Folders: one row per folder
 inline constexpr int kCtlAddFolder = 1043;
 inline constexpr int kCtlRemoveFolder = 1044;
 inline constexpr int kCtlFolderStatus = 1045; // what is being read, or what was done last
+inline constexpr int kCtlFolderDark = 1046;   // "For dark mode": the selected folder's mark
 
 // ------------------------------------------------------------- string table
 
@@ -332,11 +333,13 @@ inline constexpr DialogTemplate kDisplayDialog = {
 
 // The Folders dialog: the folders whose pictures join the rotation, one row
 // each with its picture count (CFoldersDlg::Rows), the buttons that add and
-// remove one, and a status line while the folders are being read.
+// remove one, the check box that marks the selected folder for the dark
+// look, and a status line while the folders are being read.
 inline constexpr ControlTemplate kFoldersControls[] = {
     {kCtlFolderList, ControlKind::ListBox, "", 7, 7, 250, 140, true, true},
     {kCtlAddFolder, ControlKind::PushButton, "Add folder...", 264, 7, 62, 14, true, true},
     {kCtlRemoveFolder, ControlKind::PushButton, "Remove", 264, 25, 62, 14, true, true},
+    {kCtlFolderDark, ControlKind::CheckBox, "For dark mode", 264, 45, 64, 10, true, true},
     {kIdCancel, ControlKind::DefPushButton, "Close", 264, 133, 62, 14, true, true},
     {kCtlFolderStatus, ControlKind::StaticText, "", 7, 152, 319, 10, true, false},
 };

@@ -21,9 +21,9 @@ constexpr ULONG_PTR kWakeKey = 0;
 constexpr std::size_t kSubtreeBufferBytes = 64 * 1024;
 constexpr std::size_t kFolderBufferBytes = 4 * 1024;
 
-// Folders checked in one look when each has a watch of its own; the others
-// wait for the next look.
-constexpr std::size_t kChecksPerLook = 64;
+// Watches renewed in one look when each folder has a watch of its own; the
+// others wait for the next looks.
+constexpr std::size_t kRenewalsPerLook = 16;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -47,6 +47,14 @@ std::uint64_t IdentityOf(HANDLE handle) {
         return 0;
     const std::uint64_t index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return ((static_cast<std::uint64_t>(info.dwVolumeSerialNumber) << 40) ^ index) | 1;
+}
+
+// When the folder held by `handle` last changed; 0 when unknown.
+std::uint64_t WriteTimeOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info)) return 0;
+    return (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+           info.ftLastWriteTime.dwLowDateTime;
 }
 
 // Which folder is at `folder` now; 0 when none is.
@@ -274,25 +282,41 @@ void Win32FolderWatcher::Look(std::set<std::string>& changed) {
     }
     // Watched folders that are gone, renamed or replaced; a watch is not
     // always told (a folder renamed away keeps its watch on Windows, and
-    // Wine tells nothing when a watched folder goes).
-    // Every top folder each time; with a watch for each folder, the
-    // others a few at a time.
+    // Wine tells nothing when a watched folder goes). Every top folder
+    // each time. With a watch for each folder (Wine), the others' watches
+    // are renewed a few at a time: there a folder that a program removes
+    // stays, and can still be opened, until the last handle on it closes.
     std::vector<std::string> lost;
     for (const auto& [folder, armed] : watches_)
         if ((armed->top || reach_ == Reach::Subtree) && IdentityAt(folder) != armed->identity)
             lost.push_back(folder);
+    std::vector<std::string> renewed;
     if (reach_ == Reach::EachFolder) {
-        std::size_t checked = 0;
         auto it = watches_.upper_bound(lookFrom_);
-        for (; it != watches_.end() && checked < kChecksPerLook; ++it) {
-            if (it->second->top) continue;
-            ++checked;
-            if (IdentityAt(it->first) != it->second->identity) lost.push_back(it->first);
-        }
+        for (; it != watches_.end() && renewed.size() < kRenewalsPerLook; ++it)
+            if (!it->second->top) renewed.push_back(it->first);
         lookFrom_ = it == watches_.end() ? std::string() : std::prev(it)->first;
     }
     for (const std::string& folder : lost)
         if (watches_.count(folder) != 0) Lose(folder, changed);
+    for (const std::string& folder : renewed)
+        if (watches_.count(folder) != 0) Renew(folder, changed);
+}
+
+void Win32FolderWatcher::Renew(const std::string& folder, std::set<std::string>& changed) {
+    const auto watch = watches_.find(folder);
+    const std::uint64_t identity = watch->second->identity;
+    const std::uint64_t written = WriteTimeOf(watch->second->handle);
+    Retire(std::move(watch->second));
+    watches_.erase(watch);
+    if (Arm(folder, false) != Arming::Armed) {
+        // It went with the watch that held it.
+        changed.insert(folder);
+        changed.insert(folder.substr(0, folder.find_last_of('\\')));
+        return;
+    }
+    const Armed& again = *watches_.at(folder);
+    if (again.identity != identity || WriteTimeOf(again.handle) != written) changed.insert(folder);
 }
 
 Win32FolderWatcher::Taken Win32FolderWatcher::TakeOne(DWORD waitMs, std::set<std::string>& changed) {

@@ -69,6 +69,9 @@ private:
     // The top folder whose watch `folder` is below; empty when none.
     std::string TopAbove(const std::string& folder) const;
     void Look(std::set<std::string>& changed);
+    // Closes the watch of `folder` and watches it again when it is still
+    // there; reports it when it went or changed meanwhile.
+    void Renew(const std::string& folder, std::set<std::string>& changed);
     enum class Taken { Nothing, Wake, Completion };
     Taken TakeOne(DWORD waitMs, std::set<std::string>& changed);
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace velmora {
@@ -60,7 +61,11 @@ protected:
 TEST_F(LookChangeTest, TheLookChangingShowsAPictureOfItsShareAtOnce) {
     const auto dialog = Run(true);
     EXPECT_EQ(dialog->GetSchedule().ChangeNow().value, fake.dir.File("list.bmp"));
-    const std::size_t timerEvents = fake.timers.events.size();
+    const auto changeTimerEvents = [&] {
+        return std::count_if(fake.timers.events.begin(), fake.timers.events.end(),
+                             [](const fakes::TimerEvent& event) { return event.id == kChangeTimerId; });
+    };
+    const auto timerEvents = changeTimerEvents();
     fake.wallpaper.plans.clear();
     dialog->OnLookChanged(Look::Dark);
     ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
@@ -70,7 +75,7 @@ TEST_F(LookChangeTest, TheLookChangingShowsAPictureOfItsShareAtOnce) {
     dialog->OnLookChanged(Look::Light);
     ASSERT_EQ(fake.wallpaper.plans.size(), 2u);
     EXPECT_EQ(fake.wallpaper.plans[1].picture, Day()) << "after the list entry the light look showed";
-    EXPECT_EQ(fake.timers.events.size(), timerEvents) << "the change timer is left as it runs";
+    EXPECT_EQ(changeTimerEvents(), timerEvents) << "the change timer is left as it runs";
 }
 
 TEST_F(LookChangeTest, AStartInTheOtherLookShowsAPictureOfItsShare) {
@@ -83,7 +88,38 @@ TEST_F(LookChangeTest, AStartInTheOtherLookShowsAPictureOfItsShare) {
     fake.wallpaper.paths.clear();
     CWallpaperDlg again{fake, view};
     again.OnInitDialog();
+    // The index the first run saved may miss the dark folder, whose
+    // pictures are then read after the start: the look is followed once
+    // they are.
+    again.Folders()->RefreshNow();
+    again.OnTimer(kLookTimerId);
     ASSERT_EQ(fake.wallpaper.plans.size(), 1u) << "the minutes mode changes nothing else at start-up";
+    EXPECT_EQ(fake.wallpaper.plans[0].picture, Night());
+    for (int tick = 0; tick < 8; ++tick) again.OnTimer(kLookTimerId);
+    EXPECT_EQ(fake.wallpaper.plans.size(), 1u) << "once the look is followed, the timer changes nothing";
+    EXPECT_FALSE(fake.timers.IsRunning(kLookTimerId)) << "with the folders read, the waiting ends";
+}
+
+TEST_F(LookChangeTest, ADarkFolderWithNothingReadYetIsShownOnceItsPicturesArrive) {
+    fake.look.look = Look::Dark;
+    CWallpaperDlg dialog{fake, view};
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.GetSchedule().ChangeNow().value, fake.dir.File("list.bmp"));
+    fake.wallpaper.plans.clear();
+    // The dark folder is added while nothing of it is known yet, as when
+    // its reading has only begun.
+    reader.Remove(Night());
+    dialog.Folders()->Add(fake.dir.File("night"), true);
+    dialog.Folders()->RefreshNow();
+    dialog.OnFolderMarksChanged();
+    EXPECT_TRUE(fake.wallpaper.plans.empty());
+    ASSERT_TRUE(fake.timers.IsRunning(kLookTimerId)) << "the look waits for the folder's pictures";
+    dialog.OnTimer(kLookTimerId);
+    EXPECT_TRUE(fake.wallpaper.plans.empty()) << "nothing new read, nothing tried";
+    reader.AddFile(fake.dir.File("night/n.bmp"));
+    dialog.Folders()->RefreshNow();
+    dialog.OnTimer(kLookTimerId);
+    ASSERT_EQ(fake.wallpaper.plans.size(), 1u);
     EXPECT_EQ(fake.wallpaper.plans[0].picture, Night());
 }
 

@@ -142,6 +142,43 @@ TEST_F(FoldersDlgTest, OpensWithEachFolderAndItsCount) {
     EXPECT_TRUE(fake.messages.shown.empty());
 }
 
+TEST_F(FoldersDlgTest, ForDarkModeMarksAndUnmarksTheSelectedFolder) {
+    FolderLibrary& folders = Library();
+    ASSERT_EQ(folders.Add(fake.dir.File("pics")).result, FolderAddResult::Added);
+    ASSERT_EQ(folders.Add(fake.dir.File("other"), true).result, FolderAddResult::Added);
+    folders.RefreshNow();
+    CFoldersDlg dialog(fake, &folders);
+    dialog.OnInitDialog(view);
+    EXPECT_EQ(view.rows, Rows({{"pics", "4 pictures"}, {"other", "1 picture; dark"}}));
+    EXPECT_FALSE(view.enabled[kCtlFolderDark]) << "no folder selected";
+    EXPECT_FALSE(view.checked[kCtlFolderDark]);
+    view.Select(dialog, 1);
+    EXPECT_TRUE(view.enabled[kCtlFolderDark]);
+    EXPECT_TRUE(view.checked[kCtlFolderDark]) << "the selected folder's mark";
+    view.Select(dialog, 0);
+    EXPECT_FALSE(view.checked[kCtlFolderDark]);
+
+    view.Click(dialog, kCtlFolderDark);
+    EXPECT_EQ(view.rows, Rows({{"pics", "4 pictures; dark"}, {"other", "1 picture; dark"}}));
+    EXPECT_EQ(view.selected, 0) << "the selection stays on its folder";
+    EXPECT_TRUE(view.checked[kCtlFolderDark]);
+    EXPECT_EQ(view.text[kCtlFolderStatus], "The folder " + Path("pics") + " is now marked for dark mode.");
+    view.Select(dialog, 1);
+    view.Click(dialog, kCtlFolderDark);
+    EXPECT_EQ(view.text[kCtlFolderStatus],
+              "The folder " + Path("other") + " is no longer marked for dark mode.");
+    EXPECT_FALSE(view.checked[kCtlFolderDark]);
+    EXPECT_TRUE(fake.messages.shown.empty()) << "said in the status line, no box";
+
+    // Stored as the command line stores it.
+    auto again = std::make_unique<FolderLibrary>(fake.dir.File("data/Velmora.folders"),
+                                                 fake.dir.File("cache/folder-index"), reader, nullptr);
+    again->Load();
+    ASSERT_EQ(again->Folders().size(), 2u);
+    EXPECT_TRUE(again->Folders()[0].IsDark());
+    EXPECT_FALSE(again->Folders()[1].IsDark());
+}
+
 TEST_F(FoldersDlgTest, AddingFollowsTheCommandLinesRulesAndTexts) {
     const struct {
         const char* name;

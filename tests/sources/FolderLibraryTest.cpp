@@ -121,6 +121,8 @@ TEST_F(FolderLibraryTest, OutOfWatchesItSaysSoOnceAndStillFindsChanges) {
 
 TEST(ReadingText, CountsWithThousandsSeparators) {
     EXPECT_EQ(ReadingFoldersText(12345), "Reading folders: 12,345 pictures so far");
+    EXPECT_EQ(ReadingFoldersText(1), "Reading folders: 1 picture so far");
+    EXPECT_EQ(ReadingFoldersText(0), "Reading folders: 0 pictures so far");
     EXPECT_EQ(GroupedNumber(0), "0");
     EXPECT_EQ(GroupedNumber(999), "999");
     EXPECT_EQ(GroupedNumber(1000000), "1,000,000");

@@ -6,6 +6,7 @@
 #include "tests/frontend/qt-velmora/QtViewTestSupport.h"
 #include "tests/support/FakeFolders.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -114,13 +115,50 @@ TEST_F(FoldersDialogWiring, AddsThroughTheChooserAndRemovesTheSelectedRow) {
     EXPECT_TRUE(seen.afterAdd[1] == Row("pics", "being read") ||
                 seen.afterAdd[1] == Row("pics", "2 pictures"))
         << seen.afterAdd[1].toStdString();
-    EXPECT_EQ(seen.statusAfterAdd,
-              QString::fromStdString("Added the folder " + fakes::NativePath(fake.dir.File("pics")) + "."));
+    // Or, while the running velmora's worker reads it, how far it got.
+    EXPECT_TRUE(
+        seen.statusAfterAdd ==
+            QString::fromStdString("Added the folder " + fakes::NativePath(fake.dir.File("pics")) + ".") ||
+        seen.statusAfterAdd.startsWith("Reading folders: "))
+        << seen.statusAfterAdd.toStdString();
     EXPECT_TRUE(seen.removeEnabledOnSelection);
     ASSERT_EQ(seen.afterRemove.size(), 1);
     EXPECT_TRUE(seen.afterRemove[0].startsWith(Row("pics", "")));
     ASSERT_EQ(logic->Folders()->Folders().size(), 1u);
     EXPECT_EQ(logic->Folders()->Folders()[0].path, fakes::NativePath(fake.dir.File("pics")));
+}
+
+TEST_F(FoldersDialogWiring, ForDarkModeShowsAndSetsTheSelectedFoldersMark) {
+    Start();
+    logic->Folders()->Add(fake.dir.File("pics"));
+    logic->Folders()->Add(fake.dir.File("other"), true);
+    logic->Folders()->RefreshNow();
+    CFoldersDlg dialog(fake, logic->Folders());
+    struct Seen {
+        bool enabledAtFirst = true, checkedOnDark = false, checkedAfterClick = false;
+        QString text;
+        QStringList rows;
+    } seen;
+    WhenModalOpens([&](QWidget* modal) {
+        QCheckBox* box = ControlOf<QCheckBox>(modal, kCtlFolderDark);
+        ASSERT_NE(box, nullptr);
+        seen.text = box->text();
+        seen.enabledAtFirst = box->isEnabled();
+        ControlOf<QListWidget>(modal, kCtlFolderList)->setCurrentRow(1);
+        seen.checkedOnDark = box->isChecked();
+        ControlOf<QListWidget>(modal, kCtlFolderList)->setCurrentRow(0);
+        box->click();
+        seen.checkedAfterClick = box->isChecked();
+        seen.rows = RowsOf(modal);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    window.RunFoldersDialog(dialog);
+    EXPECT_EQ(seen.text, "For dark mode");
+    EXPECT_FALSE(seen.enabledAtFirst) << "no folder selected";
+    EXPECT_TRUE(seen.checkedOnDark);
+    EXPECT_TRUE(seen.checkedAfterClick);
+    EXPECT_EQ(seen.rows, (QStringList{Row("pics", "2 pictures; dark"), Row("other", "1 picture; dark")}));
+    EXPECT_TRUE(logic->Folders()->Folders()[0].IsDark());
 }
 
 TEST_F(FoldersDialogWiring, CountsMoveWhileItIsOpen) {

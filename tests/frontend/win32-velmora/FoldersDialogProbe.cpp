@@ -111,6 +111,24 @@ int main(int argc, char** argv) {
         std::printf("row: %s\n", row.c_str());
     std::printf("status: %s\n", ControlText(dialog, kCtlFolderStatus).c_str());
     std::printf("add: %s\n", IsWindowEnabled(GetDlgItem(dialog, kCtlAddFolder)) ? "enabled" : "disabled");
+    const auto darkBox = [&] {
+        HWND box = GetDlgItem(dialog, kCtlFolderDark);
+        return std::string(IsWindowEnabled(box) ? "enabled" : "disabled") +
+               (SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked" : " unchecked");
+    };
+    std::printf("dark: %s\n", darkBox().c_str());
+    if (!expected.empty()) {
+        // The first row highlighted, as a click on it does: the box shows its
+        // mark; a click on the box takes the mark off.
+        HWND list = GetDlgItem(dialog, kCtlFolderList);
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kCtlFolderList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        std::printf("dark highlighted: %s\n", darkBox().c_str());
+        SendMessageW(GetDlgItem(dialog, kCtlFolderDark), BM_CLICK, 0, 0);
+        std::printf("dark clicked: %s\n", darkBox().c_str());
+        for (const std::string& row : Rows(list)) std::printf("row clicked: %s\n", row.c_str());
+    }
     std::printf("remove: %s\n",
                 IsWindowEnabled(GetDlgItem(dialog, kCtlRemoveFolder)) ? "enabled" : "disabled");
     std::fflush(stdout);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Under 64-bit Wine on a private X server: the Folders dialog of a running
 # velmora.exe. Where the system reads folders, a folder stored from the
-# command line shows with its picture count; where it does not, the dialog
-# says so and offers nothing to add or remove.
+# command line (marked for dark mode) shows with its picture count and its
+# mark, and "For dark mode" shows and takes off the highlighted folder's
+# mark; where it does not, the dialog says so and offers nothing to add or
+# remove.
 #
 #   folders-dialog-test.sh VELMORA_EXE PROBE_EXE WORK_DIR
 set -euo pipefail
@@ -27,7 +29,7 @@ setting freq 0
 setting mins 60
 
 added=0
-wine "$exe" --add-folder 'C:\pics' > "$work/add.out" 2> "$work/add.err" || added=$?
+wine "$exe" --add-folder 'C:\pics' --dark > "$work/add.out" 2> "$work/add.err" || added=$?
 "$WINESERVER" -w
 
 # The probe holds the dialog open at the end, for a screenshot of it.
@@ -43,8 +45,15 @@ probe() { # probe EXPECTED: runs the probe, with its output in $work/probe.out
 wine "$exe" &
 wine_track "$!"
 if [ "$added" = 0 ]; then
-  probe 'C:\pics: 3 pictures' || fail "$(cat "$work/probe.out")"
+  probe 'C:\pics: 3 pictures; dark' || fail "$(cat "$work/probe.out")"
   grep -q '^add: enabled' "$work/probe.out" || fail "Add folder... is disabled: $(cat "$work/probe.out")"
+  # "For dark mode": off and disabled with nothing highlighted, the folder's
+  # mark once it is, and a click takes the mark off.
+  shown="$(tr -d '\r' < "$work/probe.out")"
+  grep -qx 'dark: disabled unchecked' <<<"$shown" || fail "For dark mode without a selection: $shown"
+  grep -qx 'dark highlighted: enabled checked' <<<"$shown" || fail "For dark mode on the dark folder: $shown"
+  grep -qx 'dark clicked: enabled unchecked' <<<"$shown" || fail "For dark mode after a click: $shown"
+  grep -qxF 'row clicked: C:\pics: 3 pictures' <<<"$shown" || fail "the row after the click: $shown"
 else
   # No folder reader on this system yet: the refusal is the command line's,
   # and the dialog shows the same answer cleanly.

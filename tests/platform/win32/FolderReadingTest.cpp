@@ -3,6 +3,7 @@
 // (this program runs with UTF-8 as its code page, as velmora does), the
 // hidden attribute, paths longer than MAX_PATH, and changes followed as
 // they happen, a folder that goes away and comes back among them.
+#include "common/WideName_win32.h"
 #include "platform/win32/Win32FolderReader.h"
 #include "platform/win32/Win32FolderWatcher.h"
 #include "sources/FolderIndex.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <windows.h>
@@ -216,6 +218,23 @@ TEST_F(Win32FolderReading, FoldersDeeperThanMaxPathAreRead) {
     EXPECT_TRUE(reader_.Read(tree_.Path(deep)).readable);
 }
 
+TEST(WidePath, PathsOfMaxPathOrMoreGetTheLongForm) {
+    const std::string part(60, 'a');
+    const std::string longTail = part + "\\" + part + "\\" + part + "\\" + part + "\\" + part;
+    const struct {
+        std::string path;
+        std::wstring expected;
+    } cases[] = {
+        {"C:\\pics\\sea.jpg", L"C:\\pics\\sea.jpg"},
+        {"C:\\" + longTail, L"\\\\?\\C:\\" + std::wstring(longTail.begin(), longTail.end())},
+        {"\\\\server\\share\\" + longTail,
+         L"\\\\?\\UNC\\server\\share\\" + std::wstring(longTail.begin(), longTail.end())},
+        {"\\\\?\\C:\\" + longTail, L"\\\\?\\C:\\" + std::wstring(longTail.begin(), longTail.end())},
+        {"relative\\" + longTail, L"relative\\" + std::wstring(longTail.begin(), longTail.end())},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WidePath(c.path), c.expected) << c.path;
+}
+
 // ------------------------------------------------------------- watching
 
 class Win32FolderWatching : public ::testing::Test {
@@ -314,6 +333,26 @@ TEST_F(Win32FolderWatching, AFolderThatGoesIsReportedAndWatchedAgainWhenItIsBack
         tree_.File(reach == Win32FolderWatcher::Reach::Subtree ? L"one.jpg" : L"two.jpg");
         EXPECT_TRUE(Reports(watcher, tree_.Root())) << "followed again";
     }
+}
+
+TEST_F(Win32FolderWatching, ASubFolderRemovedByAProgramGoesAndItsFolderIsReported) {
+    tree_.Folder(L"sub");
+    tree_.File(L"sub\\a.jpg");
+    Win32FolderWatcher watcher;
+    ASSERT_TRUE(watcher.Watch(tree_.Root()));
+    ASSERT_TRUE(watcher.Watch(tree_.Path(L"sub")));
+    Quiet(watcher);
+    tree_.Remove(L"sub\\a.jpg");
+    ASSERT_TRUE(RemoveDirectoryW(tree_.WidePath(L"sub").c_str())) << GetLastError();
+    // A folder removed while a watch holds it is gone only once the watch
+    // lets it go.
+    std::set<std::string> reported;
+    EXPECT_TRUE(Eventually([&] {
+        for (const std::string& folder : watcher.Wait(50)) reported.insert(folder);
+        return GetFileAttributesW(tree_.WidePath(L"sub").c_str()) == INVALID_FILE_ATTRIBUTES;
+    }));
+    EXPECT_EQ(watcher.WatchedFolders(), std::vector<std::string>{tree_.Root()});
+    EXPECT_EQ(reported.count(tree_.Root()), 1u) << "the folder it was in is read again";
 }
 
 // ----------------------------------------------------- the library over both
