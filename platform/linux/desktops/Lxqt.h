@@ -29,13 +29,19 @@ std::vector<CommandStep> LxqtPlanSteps(const DisplayPlan& plan, const std::strin
 // profile: "lxqt", or "default" when only that one exists.
 std::string LxqtSettingsFile();
 
+// The command that asks the session bus whether pcmanfm-qt runs.
+Argv LxqtOnBusCommand();
+// The profile the settings file belongs to, for pcmanfm-qt's --profile.
+std::string LxqtProfileName();
+
 class LxqtBackend final : public DesktopBackend {
 public:
     // The desktop's own mode is remembered in `store` (none: not at all).
     LxqtBackend(const SessionInfo& session, std::chrono::milliseconds timeLimit,
                 SettingsStore* store = nullptr);
     // Each change is written to the settings file as well: pcmanfm-qt
-    // before 1.4 applies --wallpaper-mode without saving it.
+    // before 1.4 applies --wallpaper-mode without keeping it, so a change
+    // of the mode starts its desktop again on the written file.
     std::optional<WallpaperProblem> ShowPicture(const std::string& absolutePath) override;
     std::optional<WallpaperProblem> ShowPlan(const DisplayPlan& plan) override;
     std::optional<WallpaperProblem> RestoreOwnMode() override;
@@ -45,6 +51,16 @@ public:
 private:
     // Runs `steps` and records what they set in the settings file.
     std::optional<WallpaperProblem> RunAndSave(const std::vector<CommandStep>& steps);
+    // Turns pcmanfm-qt's desktop off, writes `values` once it has ended and
+    // starts it again, waiting until it answers on the bus.
+    std::optional<WallpaperProblem> RestartWith(
+        const std::vector<std::pair<std::string, std::string>>& values,
+        const std::vector<CommandStep>& steps);
+    // Whether pcmanfm-qt owns its name on the session bus; none when the
+    // bus gives no answer.
+    std::optional<bool> OnBus() const;
+    // Waits (up to the tools' time limit) until it is there, or gone.
+    bool WaitOnBus(bool there) const;
 
     SessionInfo session_;
     StepRunner runner_;
