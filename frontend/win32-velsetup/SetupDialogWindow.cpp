@@ -1,6 +1,7 @@
 #include "frontend/win32-velsetup/SetupDialogWindow.h"
 
 #include "platform/win32/ControlEvents.h"
+#include "platform/win32/DriveSurvey.h"
 #include "platform/win32/ListBoxExtent.h"
 #include "setup/SetupDialog.h"
 #include "uidata/SetupResources.h"
