@@ -52,7 +52,10 @@ protected:
         ASSERT_GT(shell_, 0) << "gnome-shell did not start: errno " << error_;
         ::setenv("WAYLAND_DISPLAY", "velmora-gnome", 1);
         // Up once it names both outputs.
-        for (int i = 0; i < 1500 && monitors_.size() < 2; ++i) {
+        // By the clock: a query of a shell that is up but does not answer
+        // takes its own two seconds.
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (monitors_.size() < 2 && std::chrono::steady_clock::now() < deadline) {
             if (dir_.Exists("run/velmora-gnome")) monitors_ = linux_desktop::LinuxMonitors().Monitors();
             if (monitors_.size() < 2) std::this_thread::sleep_for(20ms);
         }
