@@ -76,15 +76,7 @@ public:
         SendMessageA(List(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
     int ListItemCount() override { return static_cast<int>(SendMessageA(List(), LB_GETCOUNT, 0, 0)); }
-    std::string ListItemText(int index) override {
-        const LRESULT length = SendMessageA(List(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length == LB_ERR) return {};
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        const LRESULT copied = SendMessageA(List(), LB_GETTEXT, static_cast<WPARAM>(index),
-                                            reinterpret_cast<LPARAM>(text.data()));
-        text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
-        return text;
-    }
+    std::string ListItemText(int index) override { return ListLineText(List(), index); }
     int SelectedListItem() override {
         const LRESULT selected = SendMessageA(List(), LB_GETCURSEL, 0, 0);
         return selected == LB_ERR ? -1 : static_cast<int>(selected);
@@ -144,15 +136,7 @@ public:
     }
 
 private:
-    std::string RowText(int index) const {
-        const LRESULT length = SendMessageA(List(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length == LB_ERR) return {};
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        const LRESULT copied = SendMessageA(List(), LB_GETTEXT, static_cast<WPARAM>(index),
-                                            reinterpret_cast<LPARAM>(text.data()));
-        text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
-        return text;
-    }
+    std::string RowText(int index) const { return ListLineText(List(), index); }
 };
 
 // What a dialog adds to the common handling: its start and, where it draws

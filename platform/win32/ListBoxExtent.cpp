@@ -9,6 +9,16 @@ constexpr int kItemTextMargin = 3;
 
 } // namespace
 
+std::string ListLineText(HWND list, int index) {
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT copied =
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}
+
 int ListLineWidth(HWND list, const std::string& line) {
     HDC dc = GetDC(list);
     if (dc == nullptr) return 0;

@@ -1,5 +1,6 @@
-// A list box's horizontal scroll range, kept wide enough for its longest
-// line, so that a line wider than the box scrolls instead of being cut.
+// A list box's lines: the text of one, and the horizontal scroll range kept
+// wide enough for the longest, so that a line wider than the box scrolls
+// instead of being cut.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,9 @@
 #include <string>
 
 namespace velmora::win32 {
+
+// The text of `list`'s line `index`; empty when there is no such line.
+std::string ListLineText(HWND list, int index);
 
 // The width in pixels `line` takes in `list`'s font, with the margin the
 // list box leaves on either side of an item's text.

@@ -25,6 +25,19 @@ std::optional<WallpaperProblem> ProblemOf(const Argv& command, const RunResult& 
     return problem;
 }
 
+Argv NameHasOwnerCommand(const std::string& busName) {
+    return {"gdbus",
+            "call",
+            "--session",
+            "--dest",
+            "org.freedesktop.DBus",
+            "--object-path",
+            "/org/freedesktop/DBus",
+            "--method",
+            "org.freedesktop.DBus.NameHasOwner",
+            busName};
+}
+
 std::optional<WallpaperProblem> StepRunner::Run(const std::vector<CommandStep>& steps) const {
     std::optional<WallpaperProblem> first;
     for (const CommandStep& step : steps) {

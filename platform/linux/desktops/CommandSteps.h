@@ -22,6 +22,10 @@ struct CommandStep {
 // A step with one way to do it.
 CommandStep Only(Argv argv);
 
+// Asks the session bus whether a program owns `busName`; gdbus prints
+// "(true,)" when one does.
+Argv NameHasOwnerCommand(const std::string& busName);
+
 // What a command's result says went wrong; nothing when it succeeded.
 std::optional<WallpaperProblem> ProblemOf(const Argv& command, const RunResult& result,
                                           std::chrono::milliseconds timeLimit);

@@ -98,18 +98,7 @@ std::vector<CommandStep> LxqtPlanSteps(const DisplayPlan& plan, const std::strin
                   "--wallpaper-mode=" + (mode != nullptr ? std::string(mode) : ownMode)})};
 }
 
-Argv LxqtOnBusCommand() {
-    return {"gdbus",
-            "call",
-            "--session",
-            "--dest",
-            "org.freedesktop.DBus",
-            "--object-path",
-            "/org/freedesktop/DBus",
-            "--method",
-            "org.freedesktop.DBus.NameHasOwner",
-            kBusName};
-}
+Argv LxqtOnBusCommand() { return NameHasOwnerCommand(kBusName); }
 
 std::string LxqtProfileName() {
     const std::string file = LxqtSettingsFile();

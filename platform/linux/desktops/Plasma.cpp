@@ -326,18 +326,7 @@ Argv PlasmaGdbusScriptCommand(const std::string& script) {
             script};
 }
 
-Argv PlasmaShellOwnerCommand() {
-    return {"gdbus",
-            "call",
-            "--session",
-            "--dest",
-            "org.freedesktop.DBus",
-            "--object-path",
-            "/org/freedesktop/DBus",
-            "--method",
-            "org.freedesktop.DBus.NameHasOwner",
-            "org.kde.plasmashell"};
-}
+Argv PlasmaShellOwnerCommand() { return NameHasOwnerCommand("org.kde.plasmashell"); }
 
 WallpaperProblem PlasmaShellNotRunning() {
     WallpaperProblem problem;
