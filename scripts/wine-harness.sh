@@ -132,6 +132,24 @@ velmora_key='HKLM\Software\Zavorovaz\Velmora\3.0'
 setting() { wine reg add "$velmora_key\\$1" /ve /d "$2" /f >/dev/null 2>&1; }
 read_setting() { wine reg query "$velmora_key\\$1" /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $NF}'; }
 
+# run OPTION...: runs "$exe" under Wine with a time limit; its exit code,
+# output and errors are left in $code, $out and $err (line ends as on
+# Linux) and logged in $work/commands.log.
+run() {
+  code=0
+  timeout 60 "$WINELOADER" "$exe" "$@" >"$work/out" 2>"$work/err" || code=$?
+  out="$(tr -d '\r' <"$work/out")"
+  err="$(tr -d '\r' <"$work/err")"
+  printf '%s %s: %s\n%s\n%s\n' "$(basename "$exe")" "$*" "$code" "$out" "$err" >>"$work/commands.log"
+}
+# expect CODE OPTION...: runs it and fails unless it ends with CODE.
+expect() {
+  local want="$1"
+  shift
+  run "$@"
+  [ "$code" = "$want" ] || fail "$(basename "$exe") $* ended with $code, not $want (out: $out; err: $err)"
+}
+
 fail() {
   echo "FAIL: $*" >&2
   [ -n "${work:-}" ] && import -window root "$work/failure.png" 2>/dev/null

@@ -49,19 +49,6 @@ setting_is() { [ "$(read_setting "$1")" = "$2" ]; }
 
 # velmora.exe OPTION... with its output in $out, its errors in $err and its
 # exit code in $code; the output goes to a file.
-run() {
-  code=0
-  timeout 60 "$WINELOADER" "$exe" "$@" >"$work/out" 2>"$work/err" || code=$?
-  out="$(tr -d '\r' <"$work/out")"
-  err="$(tr -d '\r' <"$work/err")"
-  printf 'velmora.exe %s: %s\n%s\n%s\n' "$*" "$code" "$out" "$err" >>"$work/commands.log"
-}
-expect() { # expect CODE OPTION...: runs it and checks the exit code
-  local want="$1"
-  shift
-  run "$@"
-  [ "$code" = "$want" ] || fail "velmora.exe $* ended with $code, not $want (out: $out; err: $err)"
-}
 contains() { case "$1" in *"$2"*) return 0 ;; esac; return 1; }
 
 # ------------------------------------------------------ none running

@@ -36,19 +36,6 @@ look 1
 wine start /min notepad >/dev/null 2>&1
 sleep 3
 
-run() {
-  code=0
-  timeout 60 "$WINELOADER" "$exe" "$@" >"$work/out" 2>"$work/err" || code=$?
-  out="$(tr -d '\r' <"$work/out")"
-  err="$(tr -d '\r' <"$work/err")"
-  printf 'velmora.exe %s: %s\n%s\n%s\n' "$*" "$code" "$out" "$err" >>"$work/commands.log"
-}
-expect() { # expect CODE OPTION...
-  local want="$1"
-  shift
-  run "$@"
-  [ "$code" = "$want" ] || fail "velmora.exe $* ended with $code, not $want (out: $out; err: $err)"
-}
 is_colour() { [ "$(pixel 400 300)" = "$1" ]; }
 green='0,255,0'
 blue='0,0,255'
