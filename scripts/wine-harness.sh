@@ -114,6 +114,16 @@ wine_virtual_desktop() {
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${1:-800x600}" /f >/dev/null 2>&1
 }
 
+# wine_session WORK: WORK made afresh with a fresh prefix in it, a private
+# X server and Wine's virtual desktop on it: how an end-to-end run begins.
+wine_session() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  wine_fresh_prefix "$1/prefix"
+  wine_x_server
+  wine_virtual_desktop
+}
+
 wait_for() {
   local deadline=$((SECONDS + $1))
   shift

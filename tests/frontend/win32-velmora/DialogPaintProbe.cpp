@@ -8,19 +8,21 @@
 //
 // With HOLD_MS, each dialog stays open that long after it was measured (time
 // for a screenshot).
+#include "tests/frontend/win32-velmora/ProbeWindows.h"
 #include "uidata/Resources.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace velmora;
+using probe::WaitFor;
+using probe::WaitForMainWindow;
 
 struct Probe {
     unsigned command;
@@ -32,26 +34,6 @@ const Probe kProbes[] = {
     {kCmdAbout, kAboutDialog.caption},     {kCmdDisplay, kDisplayDialog.caption},
     {kCmdFolders, kFoldersDialog.caption},
 };
-
-BOOL CALLBACK FindMain(HWND window, LPARAM found) {
-    char title[256] = {};
-    GetWindowTextA(window, title, sizeof title);
-    const std::string prefix(LoadResString(kStrAppTitle));
-    if (std::strncmp(title, prefix.c_str(), prefix.size()) == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-template <class Find>
-HWND WaitFor(Find find, int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += 100) {
-        if (HWND window = find()) return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
 
 // The share of the client area's pixels on the screen that are not black.
 double PaintedShare(HWND window) {
@@ -90,13 +72,7 @@ double PaintedShare(HWND window) {
 
 int main(int argc, char** argv) {
     const int hold = argc > 1 ? std::atoi(argv[1]) : 0;
-    HWND main = WaitFor(
-        [] {
-            HWND found = nullptr;
-            EnumWindows(FindMain, reinterpret_cast<LPARAM>(&found));
-            return found;
-        },
-        30000);
+    HWND main = WaitForMainWindow(30000);
     if (!main) {
         std::puts("velmora's main window was not found");
         return 2;

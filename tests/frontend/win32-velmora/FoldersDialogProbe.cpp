@@ -10,39 +10,21 @@
 //
 // With HOLD_MS, the dialog stays open that long at the end (time for a
 // screenshot).
+#include "tests/frontend/win32-velmora/ProbeWindows.h"
 #include "uidata/Resources.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace velmora;
-
-BOOL CALLBACK FindMain(HWND window, LPARAM found) {
-    char title[256] = {};
-    GetWindowTextA(window, title, sizeof title);
-    const std::string prefix(LoadResString(kStrAppTitle));
-    if (std::strncmp(title, prefix.c_str(), prefix.size()) == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-template <class Find>
-HWND WaitFor(Find find, int milliseconds) {
-    for (int waited = 0; waited < milliseconds; waited += 100) {
-        if (HWND window = find()) return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
+using probe::WaitFor;
+using probe::WaitForMainWindow;
 
 // The rows as UTF-8, read with the wide messages: Wine hands an ANSI
 // caller of another process the list box's text as it keeps it.
@@ -81,13 +63,7 @@ std::string ControlText(HWND dialog, int id) {
 int main(int argc, char** argv) {
     const std::string expected = argc > 1 ? argv[1] : "";
     const int hold = argc > 2 ? std::atoi(argv[2]) : 0;
-    HWND main = WaitFor(
-        [] {
-            HWND found = nullptr;
-            EnumWindows(FindMain, reinterpret_cast<LPARAM>(&found));
-            return found;
-        },
-        30000);
+    HWND main = WaitForMainWindow(30000);
     if (!main) {
         std::puts("velmora's main window was not found");
         return 2;

@@ -17,11 +17,7 @@ shot="${3:-}"
 . "$(dirname "$0")/../../../scripts/wine-harness.sh"
 wine_require Xvfb import convert xdotool
 
-rm -rf "$work"
-mkdir -p "$work"
-wine_fresh_prefix "$work/prefix"
-wine_x_server
-wine_virtual_desktop
+wine_session "$work"
 
 # Three full-screen bitmaps and the list that names them.
 drive="$WINEPREFIX/drive_c"

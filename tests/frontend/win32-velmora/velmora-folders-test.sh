@@ -15,11 +15,7 @@ work="$(readlink -f "$2")"
 . "$(dirname "$0")/../../../scripts/wine-harness.sh"
 wine_require Xvfb import convert
 
-rm -rf "$work"
-mkdir -p "$work"
-wine_fresh_prefix "$work/prefix"
-wine_x_server
-wine_virtual_desktop
+wine_session "$work"
 drive="$WINEPREFIX/drive_c"
 
 # The prefix's Pictures folder is a link to the real home: the favourites

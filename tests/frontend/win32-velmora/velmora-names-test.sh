@@ -18,11 +18,7 @@ driver="$(readlink -f "$4")"
 . "$(dirname "$0")/../../../scripts/wine-harness.sh"
 wine_require Xvfb import convert iconv xdotool
 
-rm -rf "$work"
-mkdir -p "$work"
-wine_fresh_prefix "$work/prefix"
-wine_x_server
-wine_virtual_desktop
+wine_session "$work"
 drive="$WINEPREFIX/drive_c"
 
 # Each picture: its colour, its folder and name under C:\pics, as UTF-8.
